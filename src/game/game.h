@@ -1,0 +1,126 @@
+// The game: its module variables and its procedures, by the names of its
+// design. Every procedure reads and changes the variables directly, as the
+// original program's did; they are grouped in one struct so that a test can
+// build a fresh game on a machine of its own, set the Board it wants and call
+// CheckWin.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "device/device.h"
+#include "pc/machine.h"
+#include "platform/keyboard_services.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+
+namespace game {
+
+constexpr int kColumns = 12;
+constexpr int kRows = 8;
+constexpr int kPieceColours = 8;
+constexpr int kFrames = 9;
+constexpr int kImageSlotWords = 141;
+constexpr int kPointerShapeCount = 5;
+constexpr int kNoticeLines = 23;
+constexpr int kNoticeWidth = 80;
+
+using ImageSlot = std::array<int16_t, kImageSlotWords>;
+
+// Thrown by the win sequence once the closing notice is up: the run is over.
+struct ProgramEnd {
+  int status;
+};
+
+// A fault of the game's own logic, such as a cell off the board: a clear
+// error rather than a read or write outside the game's tables.
+class GameFault : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// The texts the program prints that are its own.
+inline constexpr std::string_view kBanner = "Tessaro   2026    T.P.";
+inline constexpr std::string_view kTitleLine = "      Tessaro  (2026, T.P.)";
+inline constexpr std::string_view kTrapMessage = "This program requires EGA and a mouse.";
+inline constexpr std::string_view kKeyHint = "H i t   a n y   k e y ";
+
+// The framed notice of rows 2 to 24, 80 code page 437 characters a line.
+const std::array<std::string, kNoticeLines>& ClosingNotice();
+
+class Game {
+ public:
+  explicit Game(pc::Machine& machine);
+
+  // The main routine: start-up, the mode prompt, the main loop, and the quit,
+  // win or trap path. Returns the exit status: 0 after the quit path or the
+  // win sequence, 1 after the trap path.
+  int Main();
+
+  // Game flow and main loop.
+  void StartUp();
+  void MainLoop();
+  void QuitPath();
+  void TrapPath();
+  void ChooseNextPointer();
+
+  // Board and flip rules.
+  void DealBoard();
+  void FlipFrom(int16_t direction);
+  void FlipAlongRow(const int16_t& start, const int16_t& limit, const int16_t& step);
+  void FlipAlongColumn(const int16_t& start, const int16_t& limit, const int16_t& step);
+  void TurnCoin(int column, int row);
+
+  // Piece images and flip animation.
+  void MakePieces();
+  void FlipOut(const int16_t& x, const int16_t& y, const int16_t& colour);
+  void FlipIn(const int16_t& x, const int16_t& y, const int16_t& colour);
+  ImageSlot& Image(int colour, int frame);
+
+  // Direction pointers and mouse set-up.
+  void InitTables();
+  void SetUpMouse();
+
+  // Win check and celebration.
+  void CheckWin();
+  void Celebrate();
+
+  // Text displays.
+  void PrintVertical(const std::string& text);
+  void ShowCounter(const std::string& label, const int16_t& value, const int16_t& digits,
+                   const int16_t& column, const int16_t& colour);
+  void DiscardKeys();
+  void ShowClosingNotice();
+
+  // The module variables.
+  int16_t ClickCount = 0;
+  int16_t FlipCount = 0;
+  int16_t GameMode = 1;
+  int16_t CurrentDirection = 1;
+  int16_t PointerIndex = 1;
+  int16_t CurrentColumn = 0;
+  int16_t CurrentRow = 0;
+  std::string KeyText;
+  // Board[c][r]: column c 0..11 left to right, row r 0..7 top to bottom.
+  std::array<std::array<int16_t, kRows>, kColumns> Board{};
+  std::array<std::array<ImageSlot, kFrames>, kPieceColours> ImageStore{};
+  std::array<device::ShapeRecord, kPointerShapeCount> PointerShapes{};
+  std::array<int16_t, kColumns> ColumnX{};
+  std::array<int16_t, kRows> RowY{};
+  // The main loop's mouse call record.
+  int16_t m1 = 0;
+  int16_t m2 = 0;
+  int16_t m3 = 0;
+  int16_t m4 = 0;
+
+  pc::Machine& machine;
+  platform::Screen screen;
+  platform::KeyboardServices keyboard;
+  platform::Random random;
+  device::Device device;
+};
+
+}  // namespace game

@@ -1,0 +1,155 @@
+// The main routine: start-up, the mode prompt, the main loop and its two
+// plain endings. The win sequence lives with the win check.
+#include "game/game.h"
+#include "platform/numbers.h"
+#include "platform/service_failure.h"
+
+namespace game {
+
+namespace {
+
+constexpr int16_t kReset = 0;
+constexpr int16_t kShowPointer = 1;
+constexpr int16_t kHidePointer = 2;
+constexpr int16_t kReadMouse = 3;
+constexpr int16_t kSetShape = 9;
+constexpr int16_t kHotSpot = 7;
+constexpr int16_t kMousePresent = -1;
+constexpr int kPromptColour = 4;
+constexpr int kBoardColour = 1;
+constexpr int kBoardRight = 297;
+constexpr int kBoardBottom = 195;
+constexpr char kEscape = 27;
+
+}  // namespace
+
+Game::Game(pc::Machine& machine)
+    : machine(machine), screen(machine), keyboard(machine), device(machine) {}
+
+int Game::Main() {
+  random.SeedRandom(keyboard.SecondsSinceMidnight());
+  // From here on any failure a service reports ends the run through the
+  // trap path.
+  try {
+    StartUp();
+    MainLoop();
+    QuitPath();
+    return 0;
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (const platform::ServiceFailure&) {
+    TrapPath();
+    return 1;
+  }
+}
+
+void Game::StartUp() {
+  screen.SetGraphicsMode();
+
+  m1 = m2 = m3 = m4 = 0;
+  m1 = kReset;
+  device.MouseCall(m1, m2, m3, m4);
+  if (m1 != kMousePresent) throw platform::ServiceFailure("no mouse");
+
+  CurrentDirection = 1;
+  ClickCount = 0;
+  FlipCount = 0;
+
+  MakePieces();
+  InitTables();
+
+  // The prompt stands on row 6, over "Making pieces".
+  screen.PrintText("", true);
+  screen.SetTextColour(kPromptColour);
+  screen.PrintText("Press 1 for normal or 0 for hard", false);
+  do {
+    KeyText = keyboard.ReadKey();
+  } while (KeyText != "1" && KeyText != "0");
+
+  PrintVertical(std::string(kBanner));
+  GameMode = KeyText == "1" ? 1 : 0;
+  screen.FillBox(0, 0, kBoardRight, kBoardBottom, kBoardColour);
+  DealBoard();
+  SetUpMouse();
+}
+
+void Game::MainLoop() {
+  for (;;) {
+    KeyText = keyboard.ReadKey();
+    if (KeyText == std::string(1, kEscape)) return;
+
+    m1 = kReadMouse;
+    device.MouseCall(m1, m2, m3, m4);
+    const int16_t buttons = m2;
+    // The driver reports x doubled in this mode.
+    CurrentRow = platform::ToInteger(platform::Floor(m4 / 25.0));
+    CurrentColumn = platform::ToInteger(platform::Floor(m3 / 50.0));
+
+    if (buttons != 0) {
+      ClickCount = static_cast<int16_t>(ClickCount + 1);
+      // Hide the pointer before drawing, or a driver that restores what was
+      // under it would put stale pixels back over the new coins.
+      m1 = kHidePointer;
+      m2 = m3 = m4 = 0;
+      device.MouseCall(m1, m2, m3, m4);
+      ShowCounter("Clicks=", ClickCount, 4, 39, 12);
+      FlipFrom(CurrentDirection);
+      ShowCounter("Flips=", FlipCount, 5, 40, 13);
+      // One press, one click: wait until every button is up again.
+      do {
+        m1 = kReadMouse;
+        device.MouseCall(m1, m2, m3, m4);
+      } while (m2 != 0);
+      CheckWin();
+      ChooseNextPointer();
+    }
+
+    m1 = kShowPointer;
+    m2 = m3 = m4 = 0;
+    device.MouseCall(m1, m2, m3, m4);
+  }
+}
+
+void Game::ChooseNextPointer() {
+  if (GameMode == 1) {
+    CurrentDirection = static_cast<int16_t>(CurrentDirection + 1);
+    if (CurrentDirection == 5) CurrentDirection = 1;
+    PointerIndex = CurrentDirection;
+  } else {
+    const int16_t drawn = platform::ToInteger(platform::Floor(double{random.NextRandom()} * 5));
+    CurrentDirection = drawn;
+    PointerIndex = drawn;
+    if (drawn == 0) {
+      // The compass hides a direction drawn with a fresh value.
+      CurrentDirection =
+          platform::ToInteger(platform::Floor(double{random.NextRandom()} * 4) + 1);
+      PointerIndex = 0;
+    }
+  }
+  int16_t n1 = kSetShape;
+  int16_t n2 = kHotSpot;
+  int16_t n3 = kHotSpot;
+  device.MouseCall(n1, n2, n3, PointerShapes.at(static_cast<size_t>(PointerIndex)));
+}
+
+void Game::QuitPath() {
+  screen.MoveTextCursor(1, 1);
+  screen.ClearScreen();
+  screen.PrintText("Quitting at", true);
+  screen.PrintText("mouse clicks=", false);
+  screen.PrintNumber(ClickCount);
+  screen.PrintText("flips=", false);
+  screen.PrintNumber(FlipCount);
+  screen.PrintText("", true);
+  screen.PrintText("Hit any key!", true);
+  keyboard.WaitKeyPress();
+  ShowClosingNotice();
+}
+
+void Game::TrapPath() {
+  screen.ClearScreen();
+  screen.SetTextMode();
+  screen.PrintText(kTrapMessage, true);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// What the command line asked for.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct Options {
+  bool headless = false;
+  std::string scriptPath;  // "-" is standard input
+  // The emulated time of day at start, in hundredths of a second since
+  // midnight; when absent, the host's local time in a window and 12:00:00.00
+  // headless.
+  std::optional<uint32_t> clock_cs;
+  bool noMouse = false;
+  bool noGraphics = false;
+  std::optional<int> scale;  // window only: 1 to 16
+  bool fullscreen = false;
+  bool squarePixels = false;
+  std::string recordPath;  // window only
+};
+
+constexpr uint32_t kHeadlessDefaultClock_cs = 12u * 60u * 60u * 100u;
+
+// "HH:MM:SS.CC", hours 0-23, hundredths 00-99.
+std::optional<uint32_t> ParseClock(const std::string& text);
+std::string FormatClock(uint32_t clock_cs);
+
+}  // namespace host

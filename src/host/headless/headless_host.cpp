@@ -1,0 +1,187 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "game/game.h"
+#include "host/common/png_writer.h"
+#include "pc/screen_text.h"
+
+namespace host {
+
+namespace {
+
+constexpr uint64_t kInputPollStep_pit = pc::kPitClocksPerSecond / 1000;
+constexpr uint64_t kSettleQuiet_pit = 2 * pc::kPitClocksPerTick;
+constexpr uint64_t kSettleLimit_pit = 600 * pc::kPitClocksPerSecond;
+constexpr int kExitInternalFault = 70;
+
+void WriteText(const std::string& path, const pc::VideoAdapter& video) {
+  std::ofstream file(path, std::ios::binary);
+  if (!file) throw HostIoError("cannot write '" + path + "': " + std::strerror(errno));
+  for (const std::string& row : pc::ScreenRows(video)) file << row << '\n';
+  file.flush();
+  if (!file) throw HostIoError("cannot write '" + path + "': " + std::strerror(errno));
+}
+
+}  // namespace
+
+bool HeadlessHost::NextCommand() {
+  current_ = script_.Next();
+  started_ = false;
+  clickStage_ = 0;
+  return current_.has_value();
+}
+
+void HeadlessHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  bool advanced = false;
+  for (;;) {
+    if (!current_ && !NextCommand()) {
+      // The program wants time to pass and the script gives it none.
+      if (!advanced && (kind == pc::PollKind::kClock || idle)) throw ScriptEnded{};
+      return;
+    }
+    if (!Step(machine, kind, idle, advanced)) return;
+    current_.reset();
+  }
+}
+
+bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool& advanced) {
+  const auto now = [&machine] { return machine.Clock().Elapsed(); };
+  // Moves time on towards the target, by as much as this poll allows.
+  const auto advanceTowards = [&](uint64_t target) {
+    if (advanced || now() >= target) return;
+    uint64_t step = target - now();
+    if (!idle) {
+      step = std::min(step, kind == pc::PollKind::kClock ? machine.Clock().PitClocksUntilNextTick()
+                                                         : kInputPollStep_pit);
+    }
+    machine.AdvanceTime(step);
+    advanced = true;
+  };
+
+  using Kind = ScriptCommand::Kind;
+  const ScriptCommand& command = *current_;
+  switch (command.kind) {
+    case Kind::kWait:
+    case Kind::kTicks:
+      if (!started_) {
+        deadline_ = now() + (command.kind == Kind::kWait
+                                 ? command.amount * pc::kPitClocksPerSecond / 1000
+                                 : command.amount * pc::kPitClocksPerTick);
+        started_ = true;
+      }
+      advanceTowards(deadline_);
+      return now() >= deadline_;
+
+    case Kind::kSettle: {
+      if (!started_) {
+        settleStart_ = lastChange_ = now();
+        lastGeneration_ = machine.ScreenGeneration();
+        started_ = true;
+      }
+      if (machine.ScreenGeneration() != lastGeneration_) {
+        lastGeneration_ = machine.ScreenGeneration();
+        lastChange_ = now();
+      }
+      const auto settled = [&] {
+        return kind == pc::PollKind::kInput && now() - lastChange_ >= kSettleQuiet_pit;
+      };
+      if (settled()) return true;
+      if (now() - settleStart_ >= kSettleLimit_pit) {
+        throw ScriptError(command.line, "settle: the program did not settle within 600 s");
+      }
+      // A poll of the clock is never a settled moment: time must move on.
+      const uint64_t target = kind == pc::PollKind::kClock
+                                  ? now() + machine.Clock().PitClocksUntilNextTick()
+                                  : lastChange_ + kSettleQuiet_pit;
+      advanceTowards(std::min(target, settleStart_ + kSettleLimit_pit));
+      return settled();
+    }
+
+    case Kind::kKey:
+      machine.PressKey(command.key.stroke, command.key.entersBuffer);
+      return true;
+
+    case Kind::kMove:
+      machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
+      return true;
+
+    case Kind::kPress:
+    case Kind::kRelease:
+      machine.SetButton(command.button, command.kind == Kind::kPress);
+      return true;
+
+    case Kind::kClick:
+      if (clickStage_ == 0) {
+        machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
+        machine.SetButton(command.button, true);
+        deadline_ = now() + pc::kPitClocksPerTick;
+        clickStage_ = 1;
+      }
+      advanceTowards(deadline_);
+      if (now() < deadline_) return false;
+      machine.SetButton(command.button, false);
+      return true;
+
+    case Kind::kShot: {
+      pc::Frame frame;
+      machine.ComposeFrame(frame);
+      WritePng(command.path, frame);
+      return true;
+    }
+
+    case Kind::kText:
+      WriteText(command.path, machine.Video());
+      return true;
+  }
+  return true;
+}
+
+int RunHeadless(const Options& options) {
+  std::unique_ptr<ScriptReader> script;
+  try {
+    script = std::make_unique<ScriptReader>(options.scriptPath);
+  } catch (const ScriptError& error) {
+    std::cerr << error.what() << "\n";
+    return 2;
+  } catch (const HostIoError& error) {
+    std::cerr << "tessaro: " << error.what() << "\n";
+    return 2;
+  }
+
+  pc::MachineOptions machineOptions;
+  machineOptions.hasGraphicsMode = !options.noGraphics;
+  machineOptions.mouseInstalled = !options.noMouse;
+  machineOptions.timeOfDay_cs = options.clock_cs.value_or(kHeadlessDefaultClock_cs);
+  pc::Machine machine(machineOptions);
+  HeadlessHost host(*script);
+  machine.SetHost(&host);
+  game::Game game(machine);
+
+  int status = 0;
+  try {
+    status = game.Main();
+  } catch (const ScriptEnded&) {
+    return 3;
+  } catch (const ScriptError& error) {
+    std::cerr << error.what() << "\n";
+    return 2;
+  } catch (const HostIoError& error) {
+    std::cerr << "tessaro: " << error.what() << "\n";
+    return 2;
+  } catch (const game::GameFault& fault) {
+    std::cerr << "tessaro: internal fault: " << fault.what() << "\n";
+    return kExitInternalFault;
+  }
+  if (machine.Video().Mode() == pc::VideoMode::kText80x25) {
+    std::cout << pc::ScreenDump(machine.Video()) << std::flush;
+  }
+  return status;
+}
+
+}  // namespace host

@@ -1,0 +1,54 @@
+// The headless host: the game on virtual time, fed by a script.
+//
+// Virtual time passes only while the program polls, and only as the script
+// lets it:
+//  - a poll of the clock (the flip animation's wait) moves time on to the
+//    next tick, or to the end of the script's current wait if that is nearer;
+//  - an idle poll for input (the program is only waiting for the player)
+//    moves time straight on to the end of the current wait, or to the moment
+//    a settle is reached;
+//  - any other poll for input moves time on by one millisecond, as a busy
+//    loop on the real machine would take a little time.
+// Script commands that take no time (key, move, press, release, shot, text)
+// run at the poll where the one before them ended, so the program sees their
+// effect at that very poll. When the program needs time to pass and the
+// script has nothing left, the run ends with exit status 3.
+#pragma once
+
+#include <optional>
+
+#include "host/common/options.h"
+#include "host/headless/script.h"
+#include "pc/machine.h"
+
+namespace host {
+
+// Ends the run: the script has ended while the program still runs.
+struct ScriptEnded {};
+
+class HeadlessHost : public pc::Host {
+ public:
+  explicit HeadlessHost(ScriptReader& script) : script_(script) {}
+  void OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) override;
+
+ private:
+  // Runs the current command as far as it goes at this poll; true when it has
+  // finished.
+  bool Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool& advanced);
+  bool NextCommand();
+
+  ScriptReader& script_;
+  std::optional<ScriptCommand> current_;
+  bool started_ = false;
+  uint64_t deadline_ = 0;
+  uint64_t settleStart_ = 0;
+  uint64_t lastChange_ = 0;
+  uint64_t lastGeneration_ = 0;
+  // What a click still has to do after its move and press.
+  int clickStage_ = 0;
+};
+
+// The whole headless run; returns the exit status.
+int RunHeadless(const Options& options);
+
+}  // namespace host

@@ -1,0 +1,111 @@
+// The emulated PC: one object that owns the video adapter, the mouse driver,
+// the BIOS clock and the keyboard, and the one place where a host meets them.
+//
+// The program runs on the host's thread and polls, as it did on a real PC.
+// Every time it polls the keyboard, the mouse or the clock it calls Poll(),
+// and the machine hands control to its host. There the host delivers what
+// the player did (keys, pointer, buttons), lets time pass, and shows a frame
+// when the picture has changed. The headless host lets virtual time pass; the
+// window and the web page follow the real clock. Since all three drive the
+// machine through these same calls, the same clock and the same input give
+// the same game everywhere.
+//
+// A poll is idle when nothing the program can observe has changed since the
+// previous poll and that one was an input poll too: no picture change, no
+// key, no pointer or button change, no key taken from the buffer. A program
+// that polls for input and sees nothing new is then only waiting for the
+// player, so a host may sleep until the next input event (or jump virtual
+// time to the next scripted one) without changing what the program does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/bios_clock.h"
+#include "pc/keyboard.h"
+#include "pc/mouse_driver.h"
+#include "pc/video_adapter.h"
+
+namespace pc {
+
+enum class PollKind {
+  kInput,  // the keyboard buffer or the mouse
+  kClock,  // the BIOS tick count
+};
+
+class Machine;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Called before every poll takes effect, so what the host delivers here is
+  // what the poll sees.
+  virtual void OnPoll(Machine& machine, PollKind kind, bool idle) = 0;
+};
+
+// A picture ready to show: 0xRRGGBB pixels, 320 x 200 in the graphics mode
+// and 640 x 350 (8 x 14 characters) in the text mode.
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+struct MachineOptions {
+  bool hasGraphicsMode = true;
+  bool mouseInstalled = true;
+  uint32_t timeOfDay_cs = 12u * 60u * 60u * 100u;
+};
+
+class Machine {
+ public:
+  explicit Machine(const MachineOptions& options = {});
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  VideoAdapter& Video() { return video_; }
+  const VideoAdapter& Video() const { return video_; }
+  MouseDriver& Mouse() { return mouse_; }
+  const MouseDriver& Mouse() const { return mouse_; }
+  BiosClock& Clock() { return clock_; }
+  const BiosClock& Clock() const { return clock_; }
+  Keyboard& Keys() { return keyboard_; }
+  const Keyboard& Keys() const { return keyboard_; }
+
+  // A word of the interrupt vector table at 0000:0000 to 0000:03FF. Only the
+  // mouse driver's vector, 33h, is filled (when a driver is installed); an
+  // address outside the table reads 0.
+  uint16_t ReadVectorTableWord(uint16_t address) const;
+  bool MouseInstalled() const { return mouseInstalled_; }
+
+  // The program's side.
+  void SetHost(Host* host) { host_ = host; }
+  void Poll(PollKind kind);
+
+  // The host's side.
+  void PressKey(KeyStroke key, bool entersBuffer) { keyboard_.Press(key, entersBuffer); }
+  void MovePointer(int x_units, int y_units) { mouse_.HostMoveTo(x_units, y_units); }
+  void SetButton(uint16_t buttonBit, bool down) { mouse_.HostButton(buttonBit, down); }
+  void AdvanceTime(uint64_t pitClocks) { clock_.Advance(pitClocks); }
+
+  // Changes whenever what the screen shows may have changed.
+  uint64_t ScreenGeneration() const { return video_.Generation() + mouse_.DisplayGeneration(); }
+  // The attributes the screen shows in the graphics mode, pointer included.
+  void ComposeAttributes(std::array<uint8_t, kGraphicsWidth * kGraphicsHeight>& out) const;
+  void ComposeFrame(Frame& frame) const;
+
+ private:
+  uint64_t ObservableState() const;
+
+  VideoAdapter video_;
+  MouseDriver mouse_;
+  BiosClock clock_;
+  Keyboard keyboard_;
+  bool mouseInstalled_;
+  Host* host_ = nullptr;
+  bool lastPollWasInput_ = false;
+  uint64_t stateAtLastPoll_ = ~uint64_t{0};
+};
+
+}  // namespace pc
