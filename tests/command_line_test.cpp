@@ -1,0 +1,79 @@
+#include "host/common/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+Outcome Tessaro(const std::string& arguments) {
+  const std::string out = testing::TempDir() + "cli_out.txt";
+  const std::string err = testing::TempDir() + "cli_err.txt";
+  const std::string command =
+      std::string(TESSARO_BINARY) + " " + arguments + " >" + out + " 2>" + err + " </dev/null";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const Outcome help = Tessaro("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  const Outcome version = Tessaro("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tessaro 1.0.0\n");
+}
+
+TEST(CommandLine, UsageErrorsAreOneLineNamingTheOption) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--bogus", "--bogus"},
+      {"--headless", "--headless"},
+      {"--headless --script", "--script"},
+      {"--headless --script x --clock 24:00:00.00", "--clock"},
+      {"--headless --script x --clock 12:00:00", "--clock"},
+      {"--headless --script x --clock 12:60:00.00", "--clock"},
+      {"--scale 17", "--scale"},
+      {"--scale two", "--scale"},
+      {"--script x", "--script"},
+      {"--headless --script x --record y", "--record"},
+  };
+  for (const auto& [arguments, named] : cases) {
+    const Outcome run = Tessaro(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_TRUE(run.out.empty()) << arguments;
+    EXPECT_NE(run.err.find(named), std::string::npos) << arguments << ": " << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << arguments << ": " << run.err;
+  }
+}
+
+TEST(CommandLine, ClockValues) {
+  const std::pair<const char*, uint32_t> good[] = {
+      {"00:00:00.00", 0}, {"23:59:59.99", 8639999}, {"12:00:00.00", 4320000}, {"7:05:09.10", 2550910}};
+  for (const auto& [text, value] : good) {
+    EXPECT_EQ(host::ParseClock(text), value) << text;
+  }
+  for (const char* bad : {"", "12", "12:00:00.0", "12:00:00.000", "-1:00:00.00", "12:00:60.00", "ab:cd:ef.gh"}) {
+    EXPECT_FALSE(host::ParseClock(bad).has_value()) << bad;
+  }
+  EXPECT_EQ(host::FormatClock(2550910), "07:05:09.10");
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what building Tessaro needs on Debian, skipping what is there.
+#   tools/setup.sh          what the game needs to build and play
+#   tools/setup.sh --test   also what the tests, sanitizers, web page and window tests need
+set -euo pipefail
+
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcli11-dev)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+             xvfb xdotool imagemagick emscripten chromium python3)
+  command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ "$(id -u)" -ne 0 ]] && sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Tessaro and runs every test: the unit and scripted tests, the same
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the window
+# under Xvfb and the web page in headless Chromium.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh --test
+
+jobs=$(nproc)
+cmake --preset default
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+for extra in tools/web-test.sh tools/fuzz.sh; do
+  if [[ -x "$extra" ]]; then
+    "$extra"
+  fi
+done
+echo "All tests passed."
