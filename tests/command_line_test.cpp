@@ -25,8 +25,11 @@ std::string Slurp(const std::string& path) {
 }
 
 Outcome Tessaro(const std::string& arguments) {
-  const std::string out = testing::TempDir() + "cli_out.txt";
-  const std::string err = testing::TempDir() + "cli_err.txt";
+  // ctest runs each test in its own process, side by side: one pair of files a test.
+  const std::string stem =
+      testing::TempDir() + "cli_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string out = stem + "_out.txt";
+  const std::string err = stem + "_err.txt";
   const std::string command =
       std::string(TESSARO_BINARY) + " " + arguments + " >" + out + " 2>" + err + " </dev/null";
   const int raw = std::system(command.c_str());
