@@ -1,20 +1,39 @@
 #include "host/common/options.h"
 
 #include <cstdio>
-#include <regex>
 
 namespace host {
 
-std::optional<uint32_t> ParseClock(const std::string& text) {
-  static const std::regex pattern(R"(^(\d{1,2}):(\d{2}):(\d{2})\.(\d{2})$)");
-  std::smatch match;
-  if (!std::regex_match(text, match, pattern)) return std::nullopt;
-  const uint32_t hours = std::stoul(match[1]);
-  const uint32_t minutes = std::stoul(match[2]);
-  const uint32_t seconds = std::stoul(match[3]);
-  const uint32_t hundredths = std::stoul(match[4]);
-  if (hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
-  return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+namespace {
+
+// Reads exactly `digits` decimal digits at `position`.
+std::optional<uint32_t> Digits(std::string_view text, size_t position, size_t digits) {
+  if (position + digits > text.size()) return std::nullopt;
+  uint32_t value = 0;
+  for (size_t i = position; i < position + digits; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(text[i] - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+// By hand rather than with a regular expression, which would more than
+// double the web page's download.
+std::optional<uint32_t> ParseClock(std::string_view text) {
+  // One or two digits of hours, then ":MM:SS.CC".
+  const size_t hourDigits = text.size() == 10 ? 1 : 2;
+  if (text.size() != hourDigits + 9) return std::nullopt;
+  const size_t m = hourDigits;
+  if (text[m] != ':' || text[m + 3] != ':' || text[m + 6] != '.') return std::nullopt;
+  const auto hours = Digits(text, 0, hourDigits);
+  const auto minutes = Digits(text, m + 1, 2);
+  const auto seconds = Digits(text, m + 4, 2);
+  const auto hundredths = Digits(text, m + 7, 2);
+  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+  if (*hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
+  return ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
 }
 
 std::string FormatClock(uint32_t clock_cs) {

@@ -1,0 +1,106 @@
+// EM_JS bodies go through the C preprocessor: comments in them are C
+// comments and strings use double quotes.
+#include "host/web/browser.h"
+
+#include <emscripten.h>
+
+#include <vector>
+
+namespace {
+
+EM_JS(double, js_now_ms, (), { return performance.now(); });
+
+EM_JS(int, js_local_time_cs, (), {
+  const d = new Date();
+  return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 +
+         Math.floor(d.getMilliseconds() / 10);
+});
+
+EM_JS(void, js_address_fragment, (char* out, int size), {
+  let fragment = location.hash;
+  try {
+    fragment = decodeURIComponent(fragment);
+  } catch (e) {
+    /* A malformed escape leaves the fragment as it is. */
+  }
+  stringToUTF8(fragment, out, size);
+});
+
+EM_JS(int, js_take_event, (int* fields, char* name, int nameSize),
+      { return Module.page.takeEvent(fields, name, nameSize); });
+
+EM_JS(void, js_draw_frame, (const uint8_t* rgba, int width, int height),
+      { Module.page.draw(rgba, width, height); });
+
+EM_ASYNC_JS(void, js_wait_for_event, (double delay_ms),
+            { await Module.page.waitForEvent(delay_ms); });
+
+EM_ASYNC_JS(void, js_yield_to_browser, (), { await Module.page.yieldNow(); });
+
+EM_JS(void, js_show_clock_link, (const char* clockText, int fragmentWasBad),
+      { Module.page.showClockLink(UTF8ToString(clockText), fragmentWasBad != 0); });
+
+EM_JS(void, js_show_end, (int status, const char* message),
+      { Module.page.showEnd(status, UTF8ToString(message)); });
+
+}  // namespace
+
+namespace host::web {
+
+double NowMs() {
+  return js_now_ms();
+}
+
+uint32_t LocalTimeOfDay_cs() {
+  return static_cast<uint32_t>(js_local_time_cs());
+}
+
+std::string AddressFragment() {
+  char fragment[256];
+  js_address_fragment(fragment, sizeof fragment);
+  return fragment;
+}
+
+PageEventRecord TakeEvent() {
+  int fields[2] = {0, 0};
+  char name[32] = {};
+  PageEventRecord record;
+  record.kind = static_cast<PageEvent>(js_take_event(fields, name, sizeof name));
+  record.a = fields[0];
+  record.b = fields[1];
+  record.name = name;
+  return record;
+}
+
+void DrawFrame(const uint32_t* pixels, int width, int height) {
+  // The canvas takes bytes in the order red, green, blue, alpha.
+  static std::vector<uint8_t> rgba;
+  rgba.resize(size_t(width) * height * 4);
+  for (size_t i = 0; i < size_t(width) * height; ++i) {
+    rgba[i * 4 + 0] = static_cast<uint8_t>(pixels[i] >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(pixels[i]);
+    rgba[i * 4 + 3] = 0xFF;
+  }
+  js_draw_frame(rgba.data(), width, height);
+}
+
+void WaitForEvent() {
+  js_wait_for_event(-1);
+}
+void WaitForEventOrDelay(double delay_ms) {
+  js_wait_for_event(delay_ms < 0 ? 0 : delay_ms);
+}
+void YieldToBrowser() {
+  js_yield_to_browser();
+}
+
+void ShowClockLink(const std::string& clockText, bool fragmentWasBad) {
+  js_show_clock_link(clockText.c_str(), fragmentWasBad ? 1 : 0);
+}
+
+void ShowEnd(int status, const std::string& message) {
+  js_show_end(status, message.c_str());
+}
+
+}  // namespace host::web

@@ -1,0 +1,46 @@
+// The page's side of the host: the few calls the C++ host makes into the
+// JavaScript of page.js. Everything the browser does (events, the canvas,
+// timers) stays there; everything the machine needs stays in C++.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host::web {
+
+enum class PageEvent : int {
+  kNone = 0,
+  kKey = 1,      // name: one printable character, or a key name of pc::KeyForName
+  kPointer = 2,  // a, b: the hot spot in driver units
+  kButton = 3,   // a: the button bit, b: 1 down, 0 up
+};
+
+struct PageEventRecord {
+  PageEvent kind = PageEvent::kNone;
+  int a = 0;
+  int b = 0;
+  std::string name;
+};
+
+double NowMs();
+uint32_t LocalTimeOfDay_cs();
+std::string AddressFragment();
+
+// Takes the oldest event the page has queued; kNone when there is none.
+PageEventRecord TakeEvent();
+
+// Shows 0xRRGGBB pixels as a width x height canvas at 1:1.
+void DrawFrame(const uint32_t* pixels, int width, int height);
+
+// Asyncify waits. The first returns when an event is queued; the second as
+// well, or when `delay_ms` has passed; the third lets the browser run its
+// pending tasks and comes straight back.
+void WaitForEvent();
+void WaitForEventOrDelay(double delay_ms);
+void YieldToBrowser();
+
+// What the page shows beside the screen.
+void ShowClockLink(const std::string& clockText, bool fragmentWasBad);
+void ShowEnd(int status, const std::string& message);
+
+}  // namespace host::web

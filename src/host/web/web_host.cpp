@@ -1,0 +1,101 @@
+#include "host/web/web_host.h"
+
+#include "host/web/browser.h"
+#include "pc/key_codes.h"
+
+namespace host::web {
+
+namespace {
+
+constexpr double kBusyYield_ms = 10;
+constexpr double kPitClocksPerMs = double(pc::kPitClocksPerSecond) / 1000.0;
+
+}  // namespace
+
+WebHost::WebHost() : start_ms_(NowMs()), lastYield_ms_(start_ms_) {}
+
+bool WebHost::DeliverEvents(pc::Machine& machine) {
+  bool any = false;
+  for (;;) {
+    const PageEventRecord event = TakeEvent();
+    switch (event.kind) {
+      case PageEvent::kNone:
+        return any;
+      case PageEvent::kKey: {
+        const auto key = event.name.size() == 1 ? pc::KeyForCharacter(event.name[0])
+                                                : pc::KeyForName(event.name);
+        if (key) machine.PressKey(key->stroke, key->entersBuffer);
+        break;
+      }
+      case PageEvent::kPointer:
+        machine.MovePointer(event.a, event.b);
+        break;
+      case PageEvent::kButton:
+        machine.SetButton(static_cast<uint16_t>(event.a), event.b != 0);
+        break;
+    }
+    any = true;
+  }
+}
+
+double WebHost::TimeOfElapsed_ms(uint64_t pitClocks) const {
+  return start_ms_ + double(pitClocks) / kPitClocksPerMs;
+}
+
+void WebHost::FollowClock(pc::Machine& machine) {
+  // Counting from the start rather than adding up each step's rounding keeps
+  // the fractions of a timer clock: the machine never drifts from real time.
+  const double passed_ms = NowMs() - start_ms_;
+  const uint64_t target = passed_ms > 0 ? uint64_t(passed_ms * kPitClocksPerMs) : 0;
+  const uint64_t elapsed = machine.Clock().Elapsed();
+  if (target > elapsed) machine.AdvanceTime(target - elapsed);
+}
+
+void WebHost::ShowFrame(const pc::Machine& machine) {
+  if (machine.ScreenGeneration() == shownGeneration_) return;
+  shownGeneration_ = machine.ScreenGeneration();
+  machine.ComposeFrame(frame_);
+  DrawFrame(frame_.pixels.data(), frame_.width, frame_.height);
+}
+
+void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  // The tick count the program last read, before this poll lets time pass.
+  const uint32_t ticksRead = machine.Clock().TickCount();
+  DeliverEvents(machine);
+  FollowClock(machine);
+
+  if (kind == pc::PollKind::kInput && idle) {
+    ShowFrame(machine);
+    WaitForEvent();
+    DeliverEvents(machine);
+    FollowClock(machine);
+    lastYield_ms_ = NowMs();
+    return;
+  }
+
+  if (kind == pc::PollKind::kClock) {
+    // The program reads the tick count again and again until it changes:
+    // sleep until the change is due. An event cuts the sleep short, and the
+    // program sees it at once.
+    while (machine.Clock().TickCount() == ticksRead) {
+      ShowFrame(machine);
+      const uint64_t due = machine.Clock().Elapsed() + machine.Clock().PitClocksUntilNextTick();
+      WaitForEventOrDelay(TimeOfElapsed_ms(due) - NowMs());
+      const bool events = DeliverEvents(machine);
+      FollowClock(machine);
+      if (events) break;
+    }
+    lastYield_ms_ = NowMs();
+    return;
+  }
+
+  if (NowMs() - lastYield_ms_ >= kBusyYield_ms) {
+    ShowFrame(machine);
+    YieldToBrowser();
+    DeliverEvents(machine);
+    FollowClock(machine);
+    lastYield_ms_ = NowMs();
+  }
+}
+
+}  // namespace host::web

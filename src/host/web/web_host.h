@@ -1,0 +1,49 @@
+// The host behind the web page.
+//
+// The game runs as it ran on a PC: it polls, and never returns to its
+// caller until it ends. In a browser nothing happens (no event, no timer, no
+// picture) until the script returns, so every poll is a point where the host
+// may give control back to the browser through Asyncify and take it again
+// later. When it does is the whole policy:
+//
+//   - an idle input poll (the program is only waiting for the player) shows
+//     the pending frame and sleeps until the page queues an event: no timer
+//     at all, so a page waiting for a key costs nothing;
+//   - a clock poll that sees no new tick shows the pending frame and sleeps
+//     until the next tick is due, or until an event comes first;
+//   - any other poll comes back at once, except that at most every
+//     kBusyYield_ms of real time it shows the pending frame and lets the
+//     browser run, so that a program busy polling never freezes the page.
+//
+// Time follows the browser's clock: at every poll the machine is advanced to
+// the number of timer input clocks that have really passed since the start.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/machine.h"
+
+namespace host::web {
+
+class WebHost : public pc::Host {
+ public:
+  WebHost();
+
+  void OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) override;
+
+  // Draws the screen when it has changed since it was last drawn.
+  void ShowFrame(const pc::Machine& machine);
+
+ private:
+  // Returns whether there was anything.
+  bool DeliverEvents(pc::Machine& machine);
+  void FollowClock(pc::Machine& machine);
+  double TimeOfElapsed_ms(uint64_t pitClocks) const;
+
+  double start_ms_;
+  double lastYield_ms_;
+  uint64_t shownGeneration_ = ~uint64_t{0};
+  pc::Frame frame_;
+};
+
+}  // namespace host::web

@@ -1,0 +1,60 @@
+// tessaro.wasm: the game on the emulated PC, shown by the web page.
+#include <emscripten.h>
+
+#include <string>
+
+#include "game/game.h"
+#include "host/common/options.h"
+#include "host/web/browser.h"
+#include "host/web/web_clock.h"
+#include "host/web/web_host.h"
+#include "pc/screen_text.h"
+
+namespace {
+
+pc::Machine* runningMachine = nullptr;
+
+}  // namespace
+
+// The characters the screen shows, its 25 rows joined by line feeds: how a
+// test reads the screen without reading pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_screen_text() {
+  static std::string text;
+  text.clear();
+  if (runningMachine == nullptr) return "";
+  for (const std::string& row : pc::ScreenRows(runningMachine->Video())) {
+    text += row;
+    text += '\n';
+  }
+  return text.c_str();
+}
+
+int main() {
+  using namespace host::web;
+
+  const FragmentClock named = ClockFromFragment(AddressFragment());
+  pc::MachineOptions options;
+  options.timeOfDay_cs = named.clock_cs.value_or(LocalTimeOfDay_cs());
+  ShowClockLink(host::FormatClock(options.timeOfDay_cs), named.named && !named.clock_cs);
+
+  // The machine outlives main, so that the page can still read the screen
+  // the program left behind.
+  static pc::Machine machine(options);
+  static WebHost host;
+  runningMachine = &machine;
+  machine.SetHost(&host);
+  static game::Game game(machine);
+
+  int status = 0;
+  std::string message;
+  try {
+    status = game.Main();
+  } catch (const game::GameFault& fault) {
+    status = 70;
+    message = std::string("internal fault: ") + fault.what();
+  }
+  // The closing notice, or the error message, stays on the screen.
+  host.ShowFrame(machine);
+  ShowEnd(status, message);
+  return 0;
+}
