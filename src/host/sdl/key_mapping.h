@@ -1,0 +1,43 @@
+// The window's key events as BIOS keystrokes.
+//
+// Printable characters come from SDL's text input, so they are what the
+// keyboard layout in force types; the keys that type nothing (Escape, Enter,
+// the arrows, the function keys, Shift, Ctrl, Alt ...) come from key-down
+// events. Each keystroke carries the name a recorded script gives it.
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/key_codes.h"
+
+namespace host {
+
+struct WindowKey {
+  pc::KeyPress press;
+  // The script's name for the key: a printable ASCII character or a name
+  // from the script's list.
+  std::string scriptName;
+};
+
+// A key-down that types no text: nothing for a key that types text (its
+// character comes as text input) or that the machine has no key for.
+std::optional<WindowKey> KeyForKeyDown(SDL_Keycode key, uint16_t modifiers);
+
+// One typed character. Every character is a key press; outside ASCII it
+// enters the buffer as its code page 437 code with scan code 0 when it has
+// one, and enters nothing when it has none.
+WindowKey KeyForTypedCharacter(char32_t character);
+
+// The characters of SDL's UTF-8 text; a malformed byte reads as U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+
+// Alt+Enter is the window's own: it toggles full screen.
+bool IsFullScreenToggle(SDL_Keycode key, uint16_t modifiers);
+
+}  // namespace host

@@ -1,0 +1,47 @@
+// What the player does in the window, written as a script that the headless
+// mode replays to the same end.
+//
+// Every input is stamped with the emulated time at which the machine got it.
+// Before each command the recorder writes a wait for the time passed since
+// the previous one, rounded to whole milliseconds so that the waits always
+// add up to the rounded emulated time: rounding never accumulates, however
+// long the game. The replay, started at the same clock, then sees every
+// input at the same moment of the game, within half a millisecond.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "host/common/options.h"
+
+namespace host {
+
+class ScriptRecorder {
+ public:
+  explicit ScriptRecorder(std::ostream& out) : out_(out) {}
+
+  // The comment that opens the script: the command line that replays it.
+  static std::string HeaderLine(uint32_t clock_cs, const Options& options,
+                                const std::string& path);
+  void Header(const std::string& line);
+
+  // The times are the machine's elapsed timer clocks; positions in driver
+  // units. A move is written only when it changes the screen pixel.
+  void Move(uint64_t elapsed_pit, int x_units, int y_units);
+  // A press is always preceded by the move to where it happened, so that a
+  // script cut at any press still clicks in the right place.
+  void Button(uint64_t elapsed_pit, uint16_t buttonBit, bool down, int x_units, int y_units);
+  void Key(uint64_t elapsed_pit, const std::string& scriptName);
+
+ private:
+  void Line(uint64_t elapsed_pit, const std::string& command);
+
+  std::ostream& out_;
+  uint64_t written_ms_ = 0;
+  std::optional<std::pair<int, int>> lastPixel_;
+  bool lastLineWasMove_ = false;
+};
+
+}  // namespace host

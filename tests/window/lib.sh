@@ -1,0 +1,129 @@
+# Shared by the window tests: a private Xvfb server, the game started in a
+# window on it, and clean-up of exactly the processes a test started.
+#
+# A test is `bash tests/window/NAME_test.sh PATH_TO_TESSARO`; it exits 0 when
+# it passes, 1 when it fails and 77 (skipped) when a tool it needs is missing.
+set -euo pipefail
+
+TESSARO=${1:?usage: $0 PATH_TO_TESSARO}
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WORK=$(mktemp -d)
+STARTED=()
+
+cleanup() {
+  local pid
+  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$WORK"/*.err; do
+    [[ -s $log ]] && { echo "--- $log" >&2; cat "$log" >&2; }
+  done
+  exit 1
+}
+
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool not found"; exit 77; }
+  done
+}
+
+# Waits up to 10 s for a command to succeed.
+wait_for() {
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.02
+  done
+}
+
+# Starts a private X server on a display it picks itself and exports DISPLAY.
+# -noreset keeps it alive between clients, as a desktop's server stays up.
+start_xvfb() {
+  need Xvfb xdotool
+  local fifo="$WORK/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$fifo" 2>"$WORK/xvfb.log" &
+  STARTED+=($!)
+  local number
+  read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  export TESSARO_SOFTWARE_RENDERER=1 TESSARO_TRACE_LATENCY=1
+}
+
+# Starts the game in a window: sets GAME (its pid) and WIN (its window), and
+# logs to $WORK/NAME.out and $WORK/NAME.err.
+start_game() {
+  local name=$1
+  shift
+  "$TESSARO" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  GAME=$!
+  STARTED+=("$GAME")
+  WIN=$(timeout 10 xdotool search --sync --all --pid "$GAME" --name Tessaro | head -n 1) ||
+    fail "no window for $name"
+  [[ -n $WIN ]] || fail "no window for $name"
+  # The first frame is the mode prompt: the program polls for the first
+  # time once it is drawn.
+  wait_for grep -q "trace: first frame" "$WORK/$name.err" || fail "$name never showed a frame"
+  xdotool windowfocus --sync "$WIN"
+}
+
+# Lines of the trace in the game's log that match a pattern.
+trace_count() { grep -c -- "$2" "$WORK/$1.err" || true; }
+
+trace_at_least() { (($(trace_count "$1" "$2") >= $3)); }
+
+# Waits until the trace has at least N lines matching the pattern.
+wait_trace() {
+  wait_for trace_at_least "$1" "$2" "$3" || fail "$1: waited for $3 lines of '$2'"
+}
+
+# Types a key into the focused window and waits for the frame it changes.
+press_key() {
+  local name=$1 key=$2
+  local before
+  before=$(trace_count "$name" "key press ->")
+  xdotool key "$key"
+  wait_trace "$name" "key press ->" $((before + 1))
+}
+
+# Clicks screen pixel (X, Y) of a --square-pixels --scale 2 window and waits
+# until the program polls idly again: the flip has been played out.
+click_pixel() {
+  local name=$1 x=$2 y=$3
+  local before
+  before=$(trace_count "$name" "click busy")
+  xdotool mousemove --window "$WIN" $((2 * x)) $((2 * y))
+  xdotool click 1
+  wait_trace "$name" "click busy" $((before + 1))
+  # The pointer takes its next shape once the button is seen up again.
+  sleep 0.2
+}
+
+# Waits for the game to end and sets STATUS to its exit status.
+wait_game() {
+  local deadline=$((SECONDS + 10))
+  while kill -0 "$GAME" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the game did not end"
+    sleep 0.02
+  done
+  STATUS=0
+  wait "$GAME" || STATUS=$?
+}
+
+# Captures the window at one pixel a screen pixel (from scale 2).
+capture_half() {
+  import -window "$WIN" "$WORK/shot-full.png"
+  convert "$WORK/shot-full.png" -filter point -resize 50% "$1"
+}
+
+same_pixels() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+  [[ $differing == 0 ]] || fail "$1 and $2 differ in $differing pixels"
+}
