@@ -3,5 +3,6 @@
 # tessaro.wasm) with Debian's Emscripten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/setup.sh --web
 cmake --preset web >/dev/null
 cmake --build --preset web
