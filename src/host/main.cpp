@@ -1,4 +1,7 @@
 // tessaro: the game in a window, or headless on a script.
+#include <signal.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <variant>
 
@@ -9,7 +12,35 @@
 #include "host/sdl/sdl_host.h"
 #endif
 
+namespace {
+
+// Ctrl+C and kill end the program at once, whatever it is doing, with the
+// statuses a shell gives them (128 + the signal: 130, 143). Nothing more is
+// written: the screen the program would leave on standard output at its end
+// is not that of an ending it reached. The program never changes the
+// terminal's modes, so there is nothing to put back.
+extern "C" void EndAtSignal(int signal) {
+  _exit(128 + signal);
+}
+
+void EndAtInterrupts() {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction was {};
+    sigaction(signal, nullptr, &was);
+    // One the program was started with ignored stays ignored, as a shell
+    // has Ctrl+C ignored in a job it starts in the background.
+    if (was.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = EndAtSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  EndAtInterrupts();
   const auto parsed = host::ParseCommandLine(argc, argv);
   if (const auto* exit = std::get_if<host::ExitNow>(&parsed)) return exit->status;
   const auto& options = std::get<host::Options>(parsed);

@@ -3,35 +3,47 @@
 #include <png.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
-#include "host/common/host_error.h"
+#include "host/common/output_file.h"
 
 namespace host {
 
-void WritePng(const std::string& path, const pc::Frame& frame) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    throw HostIoError("cannot write '" + path + "': " + std::strerror(errno));
-  }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+namespace {
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// libpng would print its own line on standard error before giving up; the
+// caller names the path and the reason in one line of its own instead, so
+// the failure only keeps errno as the write left it and jumps back.
+void KeepError(png_structp png, png_const_charp) {
+  int* error = static_cast<int*>(png_get_error_ptr(png));
+  if (*error == 0) *error = errno != 0 ? errno : EIO;
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+void WritePng(const std::string& path, const pc::Frame& frame) {
+  OutputFile file(path);
+  // Kept off this function's frame, which the jump back does not restore.
+  const auto error = std::make_unique<int>(0);
+  errno = 0;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, error.get(), KeepError, IgnoreWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    throw HostIoError("cannot write '" + path + "': out of memory");
+    file.Fail(ENOMEM);
   }
   std::vector<uint8_t> row(size_t(frame.width) * 3);
   // libpng reports its errors by jumping back here.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw HostIoError("cannot write '" + path + "': " + std::strerror(errno ? errno : EIO));
+    file.Fail(*error);
   }
-  png_init_io(png, file);
+  png_init_io(png, file.Stream());
   png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -46,9 +58,7 @@ void WritePng(const std::string& path, const pc::Frame& frame) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file) != 0) {
-    throw HostIoError("cannot write '" + path + "': " + std::strerror(errno));
-  }
+  file.Close();
 }
 
 }  // namespace host

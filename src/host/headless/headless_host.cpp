@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "game/game.h"
+#include "host/common/output_file.h"
 #include "host/common/png_writer.h"
 #include "pc/screen_text.h"
 
@@ -21,11 +21,12 @@ constexpr uint64_t kSettleLimit_pit = 600 * pc::kPitClocksPerSecond;
 constexpr int kExitInternalFault = 70;
 
 void WriteText(const std::string& path, const pc::VideoAdapter& video) {
-  std::ofstream file(path, std::ios::binary);
-  if (!file) throw HostIoError("cannot write '" + path + "': " + std::strerror(errno));
-  for (const std::string& row : pc::ScreenRows(video)) file << row << '\n';
-  file.flush();
-  if (!file) throw HostIoError("cannot write '" + path + "': " + std::strerror(errno));
+  OutputFile file(path);
+  for (const std::string& row : pc::ScreenRows(video)) {
+    file.Write(row);
+    file.Write("\n");
+  }
+  file.Close();
 }
 
 }  // namespace
@@ -180,6 +181,10 @@ int RunHeadless(const Options& options) {
   }
   if (machine.Video().Mode() == pc::VideoMode::kText80x25) {
     std::cout << pc::ScreenDump(machine.Video()) << std::flush;
+    if (!std::cout) {
+      std::cerr << "tessaro: cannot write standard output: " << std::strerror(errno) << "\n";
+      return 2;
+    }
   }
   return status;
 }

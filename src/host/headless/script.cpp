@@ -1,5 +1,7 @@
 #include "host/headless/script.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -132,9 +134,19 @@ ScriptReader::ScriptReader(const std::string& path) : path_(path) {
   if (source == nullptr) {
     throw HostIoError("cannot read script '" + path + "': " + std::strerror(errno));
   }
-  std::FILE* copy = standardInput ? std::tmpfile() : nullptr;
-  if (standardInput && copy == nullptr) {
-    throw HostIoError("cannot keep the script from standard input: " + std::string(std::strerror(errno)));
+  // Only a plain file can be read a second time: standard input, and a named
+  // pipe such as the shell's <(...), are kept as they are read.
+  struct stat status {};
+  const bool plain =
+      !standardInput && fstat(fileno(source), &status) == 0 && S_ISREG(status.st_mode);
+  const auto closeSource = [&] {
+    if (!standardInput) std::fclose(source);
+  };
+  std::FILE* copy = plain ? nullptr : std::tmpfile();
+  if (!plain && copy == nullptr) {
+    const int error = errno;
+    closeSource();
+    throw HostIoError("cannot keep the script '" + path + "': " + std::strerror(error));
   }
   std::string text;
   int line = 0;
@@ -150,17 +162,26 @@ ScriptReader::ScriptReader(const std::string& path) : path_(path) {
     if (std::ferror(source)) {
       throw HostIoError("cannot read script '" + path + "': " + std::strerror(errno));
     }
+    if (copy != nullptr && (std::fflush(copy) != 0 || std::ferror(copy))) {
+      throw HostIoError("cannot keep the script '" + path + "': " + std::strerror(errno));
+    }
   } catch (...) {
     if (copy != nullptr) std::fclose(copy);
-    if (!standardInput) std::fclose(source);
+    closeSource();
     throw;
   }
-  if (standardInput) {
-    file_ = copy;
-  } else {
+  if (plain) {
     file_ = source;
+  } else {
+    closeSource();
+    file_ = copy;
   }
-  std::rewind(file_);
+  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+    const int error = errno;
+    std::fclose(file_);
+    file_ = nullptr;
+    throw HostIoError("cannot read script '" + path + "': " + std::strerror(error));
+  }
 }
 
 ScriptReader::~ScriptReader() {
@@ -172,6 +193,9 @@ std::optional<ScriptCommand> ScriptReader::Next() {
   while (ReadLine(file_, text)) {
     ++line_;
     if (auto command = ParseScriptLine(text, line_)) return command;
+  }
+  if (std::ferror(file_)) {
+    throw HostIoError("cannot read script '" + path_ + "': " + std::strerror(errno));
   }
   return std::nullopt;
 }

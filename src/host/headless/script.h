@@ -3,8 +3,10 @@
 // A script is read twice: once in full before the program starts, so that a
 // malformed line is reported before anything runs, and once more, a line at
 // a time, while the program runs. A script of any length therefore runs in
-// the memory of one line. Standard input is kept in an unnamed temporary
-// file during the first reading so that it can be read the second time.
+// the memory of one line. Standard input, or a script that is not a plain
+// file (a pipe, as the shell's <(...) gives), is kept in an unnamed
+// temporary file during the first reading so that it can be read the second
+// time.
 #pragma once
 
 #include <cstdint>
