@@ -27,14 +27,20 @@ uint8_t VideoAdapter::Pixel(int x, int y) const {
 }
 
 void VideoAdapter::SetPixel(int x, int y, uint8_t attribute) {
-  if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) return;
+  if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) {
+    ++droppedWrites_;
+    return;
+  }
   // Four bit planes: an attribute has no more than four bits.
   pixels_[y * kGraphicsWidth + x] = attribute & 0x0F;
   ++generation_;
 }
 
 void VideoAdapter::DrawGlyph(int column, int row, uint8_t code, uint8_t colour) {
-  if (column < 0 || column >= kGraphicsColumns || row < 0 || row >= kTextRows) return;
+  if (column < 0 || column >= kGraphicsColumns || row < 0 || row >= kTextRows) {
+    ++droppedWrites_;
+    return;
+  }
   const auto& font = Font8x8();
   for (int gy = 0; gy < kGraphicsCellHeight; ++gy) {
     const uint8_t bits = font[code * kGraphicsCellHeight + gy];
@@ -80,7 +86,10 @@ VideoAdapter::Cell VideoAdapter::TextCell(int column, int row) const {
 }
 
 void VideoAdapter::SetTextCell(int column, int row, Cell cell) {
-  if (column < 0 || column >= kTextColumns || row < 0 || row >= kTextRows) return;
+  if (column < 0 || column >= kTextColumns || row < 0 || row >= kTextRows) {
+    ++droppedWrites_;
+    return;
+  }
   cells_[row * kTextColumns + column] = cell;
   ++generation_;
 }

@@ -68,6 +68,9 @@ class VideoAdapter {
 
   // Changes whenever what the screen shows may have changed.
   uint64_t Generation() const { return generation_; }
+  // Writes of a pixel, glyph or text cell outside the screen, which the
+  // adapter dropped: the game's own drawing never makes one.
+  uint64_t DroppedWrites() const { return droppedWrites_; }
 
   const std::array<uint8_t, kGraphicsWidth * kGraphicsHeight>& Pixels() const { return pixels_; }
 
@@ -78,6 +81,7 @@ class VideoAdapter {
   std::array<Cell, kTextColumns * kTextRows> cells_{};
   std::array<uint8_t, 16> palette_{};
   uint64_t generation_ = 0;
+  uint64_t droppedWrites_ = 0;
 };
 
 }  // namespace pc
