@@ -42,7 +42,9 @@ class PassCountingHost : public pc::Host {
       }
       return;
     }
-    if (stage_ == 2) {
+    // Not before the Escape has been read: the quit screen's wait for a key
+    // counts only the presses that come after it begins.
+    if (stage_ == 2 && machine.Keys().Empty()) {
       machine.PressKey(pc::KeyForCharacter('a')->stroke, true);
       stage_ = 3;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "host/common/last_screen.h"
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
 #include "pc/screen_text.h"
@@ -179,14 +180,7 @@ int RunHeadless(const Options& options) {
     std::cerr << "tessaro: internal fault: " << fault.what() << "\n";
     return kExitInternalFault;
   }
-  if (machine.Video().Mode() == pc::VideoMode::kText80x25) {
-    std::cout << pc::ScreenDump(machine.Video()) << std::flush;
-    if (!std::cout) {
-      std::cerr << "tessaro: cannot write standard output: " << std::strerror(errno) << "\n";
-      return 2;
-    }
-  }
-  return status;
+  return WriteLastScreen(machine, status);
 }
 
 }  // namespace host

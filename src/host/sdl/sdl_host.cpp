@@ -17,9 +17,11 @@
 //
 // Frames. A frame is shown when the screen has changed (or the window needs
 // repainting), at most once a refresh of the display, and at once when the
-// last one is older than that: a click reaches the screen at the first poll
-// after the program has drawn its answer. Presentation is never paced by
-// vsync, which some renderers ignore.
+// last one is older than that. The first frame after a key or button press
+// is never held back: a click reaches the screen at the first poll after the
+// program has drawn its answer, even when the pointer moved on the screen a
+// moment before it. Presentation is never paced by vsync, which some
+// renderers ignore.
 //
 // The picture is a streaming texture of the emulated frame (320 x 200, or
 // 640 x 350 in the text mode) that the renderer stretches to the picture box
@@ -43,6 +45,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "host/common/last_screen.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/picture_geometry.h"
 #include "host/sdl/script_recorder.h"
@@ -126,7 +129,15 @@ class Window {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (initialised_) SDL_Quit();
+    // SDL_Quit is left out on purpose. While the program sleeps in
+    // SDL_WaitEvent, SDL's X11 driver answers each event it queues with a
+    // wake-up message to the window over a second connection to the X
+    // server; after the last event (the close button, the key that
+    // dismisses the closing notice) the window goes at once, and the server
+    // may take that message after it has gone. Its BadWindow error would be
+    // read when SDL_Quit closes that connection, where Xlib's default
+    // handler ends the program with status 1. The end of the process closes
+    // the connections without reading them.
   }
 
   // Opens the window; false, with the reason, when there is no display to
@@ -162,7 +173,6 @@ class Window {
       reason = SDL_GetError();
       return false;
     }
-    initialised_ = true;
     // With no display SDL falls back to drivers that show nothing and would
     // leave the player waiting for a window that never comes.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -269,7 +279,6 @@ class Window {
     textureHeight_ = height;
   }
 
-  bool initialised_ = false;
   bool squarePixels_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -281,8 +290,10 @@ class Window {
 
 // With TESSARO_TRACE_LATENCY set, standard error gets one line for the first
 // frame, one for every key or button press (the time from handling its event
-// to the present of the first frame after it), and one for every click's busy
-// spell (from the press to the program's next idle poll, in time and ticks).
+// to the present of the first frame after it, and the real time of that
+// present, to set beside the moment the press was sent), and one for every
+// click's busy spell (from the press to the program's next idle poll, in time
+// and ticks).
 class LatencyTrace {
  public:
   explicit LatencyTrace(bool enabled) : enabled_(enabled) {}
@@ -317,8 +328,13 @@ class LatencyTrace {
     }
     if (pending_ && generation != generation_) {
       pending_ = false;
-      std::fprintf(stderr, "trace: %s -> first changed frame presented in %.3f ms (queued %u ms)\n",
-                   what_, Milliseconds(now - handled_), queued_ms_);
+      timespec real{};
+      clock_gettime(CLOCK_REALTIME, &real);
+      std::fprintf(stderr,
+                   "trace: %s -> first changed frame presented in %.3f ms (queued %u ms) "
+                   "at %lld.%09ld\n",
+                   what_, Milliseconds(now - handled_), queued_ms_,
+                   static_cast<long long>(real.tv_sec), real.tv_nsec);
     }
   }
 
@@ -442,7 +458,9 @@ class WindowHost : public pc::Host {
   bool FramePending(const pc::Machine& machine) const {
     return repaint_ || machine.ScreenGeneration() != shownGeneration_;
   }
-  SteadyClock::time_point FrameDue() const { return lastPresent_ + window_.FrameInterval(); }
+  SteadyClock::time_point FrameDue() const {
+    return answerPending_ ? lastPresent_ : lastPresent_ + window_.FrameInterval();
+  }
 
   void Present(pc::Machine& machine) {
     machine.ComposeFrame(frame_);
@@ -450,7 +468,13 @@ class WindowHost : public pc::Host {
     shownGeneration_ = machine.ScreenGeneration();
     repaint_ = false;
     lastPresent_ = SteadyClock::now();
+    if (shownGeneration_ != answerAfter_) answerPending_ = false;
     trace_.Presented(shownGeneration_);
+  }
+
+  void AwaitAnswer(const pc::Machine& machine) {
+    answerPending_ = true;
+    answerAfter_ = machine.ScreenGeneration();
   }
 
   void Handle(pc::Machine& machine, const SDL_Event& event) {
@@ -482,8 +506,10 @@ class WindowHost : public pc::Host {
         // A release whose press the machine never saw (it began outside the
         // window) is no news to it.
         if (!down && (buttonsDown_ & bit) == 0) break;
-        if (down) trace_.InputHandled("button press", event.button.timestamp,
-                                      machine.ScreenGeneration());
+        if (down) {
+          AwaitAnswer(machine);
+          trace_.InputHandled("button press", event.button.timestamp, machine.ScreenGeneration());
+        }
         SetButton(machine, bit, down);
         if (down) trace_.ClickDelivered(machine.Clock().TickCount());
         break;
@@ -497,12 +523,14 @@ class WindowHost : public pc::Host {
         // Repeats are passed on: the BIOS buffers a held key's typematic
         // repeats too.
         if (const auto windowKey = KeyForKeyDown(key.sym, key.mod)) {
+          AwaitAnswer(machine);
           trace_.InputHandled("key press", event.key.timestamp, machine.ScreenGeneration());
           PressKey(machine, *windowKey);
         }
         break;
       }
       case SDL_TEXTINPUT:
+        AwaitAnswer(machine);
         trace_.InputHandled("key press", event.text.timestamp, machine.ScreenGeneration());
         for (const char32_t character : DecodeUtf8(event.text.text)) {
           PressKey(machine, KeyForTypedCharacter(character));
@@ -558,6 +586,10 @@ class WindowHost : public pc::Host {
   SteadyClock::time_point lastPresent_{};
   uint64_t shownGeneration_ = ~uint64_t{0};
   bool repaint_ = true;
+  // A press has come and no frame has shown anything drawn since: until one
+  // has, frames are shown unpaced.
+  bool answerPending_ = false;
+  uint64_t answerAfter_ = 0;
   pc::Frame frame_;
   uint16_t buttonsDown_ = 0;
   int pointerX_units_ = pc::kVirtualWidth / 2;
@@ -571,12 +603,6 @@ pc::MachineOptions MachineOptionsFor(const Options& options, uint32_t clock_cs) 
   machineOptions.mouseInstalled = !options.noMouse;
   machineOptions.timeOfDay_cs = clock_cs;
   return machineOptions;
-}
-
-void WriteScreen(const pc::Machine& machine) {
-  if (machine.Video().Mode() == pc::VideoMode::kText80x25) {
-    std::cout << pc::ScreenDump(machine.Video()) << std::flush;
-  }
 }
 
 // With no display the program meets a PC that cannot show its graphics
@@ -599,8 +625,7 @@ int RunWithoutDisplay(Options options, uint32_t clock_cs, ScriptRecorder* record
     std::cerr << "tessaro: internal fault: " << fault.what() << "\n";
     return kExitInternalFault;
   }
-  WriteScreen(machine);
-  return status;
+  return WriteLastScreen(machine, status);
 }
 
 }  // namespace
@@ -650,12 +675,11 @@ int RunWindow(const Options& options) {
     host.WaitForDismissal(machine);
   }
   window.reset();
-  WriteScreen(machine);
   if (recording != nullptr && !recordFile) {
     std::cerr << "tessaro: cannot write '" << options.recordPath << "'\n";
     return 2;
   }
-  return status;
+  return WriteLastScreen(machine, status);
 }
 
 }  // namespace host

@@ -1,0 +1,287 @@
+#!/usr/bin/env bash
+# Measures the SDL2 window under a private Xvfb with SDL's software renderer:
+# start time, idle cost, click and key latency, the flip's timing and peak
+# memory. Prints one line per figure.
+#
+#   tools/window-bench.sh [PATH_TO_TESSARO]
+#
+# Without an argument it brings build/tessaro up to date first. It exits 1
+# only when it could not measure (no Xvfb or xdotool, no window, no trace).
+# The figures come from /proc and from the program's own trace
+# (TESSARO_TRACE_LATENCY=1); strace, when present, counts the system calls
+# made while idle. WINDOW_BENCH_START_RUNS (7) and WINDOW_BENCH_IDLE_SECONDS
+# (10) shorten a trial run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if (($# > 0)); then
+  tessaro=$1
+else
+  cmake --build "$root/build" --target tessaro >/dev/null
+  tessaro=$root/build/tessaro
+fi
+[[ -x $tessaro ]] || { echo "window-bench: no program at $tessaro" >&2; exit 1; }
+
+start_runs=${WINDOW_BENCH_START_RUNS:-7}
+idle_seconds=${WINDOW_BENCH_IDLE_SECONDS:-10}
+# A clock tick of the emulated PC, in milliseconds.
+tick_ms=$(awk 'BEGIN { printf "%.6f", 65536 / 1193182 * 1000 }')
+
+work=$(mktemp -d)
+started=()
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cannot() {
+  echo "window-bench: cannot measure: $*" >&2
+  local log
+  for log in "$work"/*.err; do
+    [[ -s $log ]] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || cannot "$tool not found"
+done
+
+# Waits up to 10 s for a command to succeed.
+wait_for() {
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.01
+  done
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+minimum() { sort -g | head -n 1; }
+maximum() { sort -g | tail -n 1; }
+
+# A private X server on a free display, kept alive between clients as a
+# desktop's server is.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$work/displayfd" \
+  2>"$work/xvfb.log" &
+started+=($!)
+read -r -t 10 display_number <"$work/displayfd" || cannot "Xvfb did not start"
+export DISPLAY=":$display_number"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export TESSARO_SOFTWARE_RENDERER=1 TESSARO_TRACE_LATENCY=1
+
+# Starts the game and sets GAME to its pid; the real time just before the
+# exec goes to NAME.t0, the log to NAME.err.
+launch() {
+  local name=$1
+  shift
+  # shellcheck disable=SC2016
+  bash -c 'printf "%s\n" "$EPOCHREALTIME" >"$0"; exec "$@"' "$work/$name.t0" "$tessaro" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err" &
+  GAME=$!
+  started+=("$GAME")
+  wait_for grep -q "trace: first frame" "$work/$name.err" || cannot "$name showed no frame"
+  WIN=$(timeout 10 xdotool search --sync --all --pid "$GAME" --name Tessaro | head -n 1) ||
+    cannot "no window for $name"
+  [[ -n $WIN ]] || cannot "no window for $name"
+}
+
+stop_game() {
+  kill "$GAME" 2>/dev/null || true
+  wait "$GAME" 2>/dev/null || true
+}
+
+trace_count() { grep -c -- "$2" "$work/$1.err" || true; }
+trace_at_least() { (($(trace_count "$1" "$2") >= $3)); }
+wait_trace() {
+  wait_for trace_at_least "$1" "$2" "$3" || cannot "$1: no line '$2' in the trace"
+}
+
+# Seconds from the exec to the first frame's present.
+start_ms() {
+  local t0 first
+  t0=$(<"$work/$1.t0")
+  first=$(sed -n 's/^trace: first frame at \([0-9.]*\) .*/\1/p' "$work/$1.err")
+  awk -v a="$t0" -v b="$first" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
+}
+
+peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+
+# CPU time in nanoseconds and voluntary and involuntary context switches,
+# summed over the process's threads.
+usage() {
+  local task ns=0 voluntary=0 involuntary=0 value
+  for task in /proc/"$1"/task/*; do
+    read -r value _ <"$task/schedstat"
+    ns=$((ns + value))
+    voluntary=$((voluntary + $(awk '/^voluntary_ctxt_switches:/ { print $2 }' "$task/status")))
+    involuntary=$((involuntary + $(awk '/^nonvoluntary_ctxt_switches:/ { print $2 }' "$task/status")))
+  done
+  echo "$ns $voluntary $involuntary"
+}
+
+# Watches a still program for idle_seconds and prints its idle line.
+measure_idle() {
+  local label=$1 before after t0 t1
+  sleep 1
+  before=$(usage "$GAME")
+  t0=$EPOCHREALTIME
+  sleep "$idle_seconds"
+  after=$(usage "$GAME")
+  t1=$EPOCHREALTIME
+  local calls="strace not found"
+  if command -v strace >/dev/null; then
+    # Every call after the one it was blocked in when strace attached is a
+    # wake-up.
+    strace -f -qq -p "$GAME" -o "$work/strace.log" 2>/dev/null &
+    local tracer=$!
+    sleep "$idle_seconds"
+    kill -INT "$tracer" 2>/dev/null || true
+    wait "$tracer" 2>/dev/null || true
+    if [[ ! -s $work/strace.log ]]; then
+      calls="strace could not attach"
+    else
+      # A thread that sleeps throughout shows one line, the call it sleeps
+      # in, still unfinished when strace detaches; every finished call is a
+      # wake-up.
+      local n
+      n=$(grep -v -e '<detached \.\.\.>' -e '^[0-9]* *+++' -e '^[0-9]* *---' \
+        "$work/strace.log" | grep -c . || true)
+      calls="$n system calls in a further ${idle_seconds} s under strace"
+    fi
+  fi
+  awk -v label="$label" -v b="$before" -v a="$after" -v t0="$t0" -v t1="$t1" -v calls="$calls" '
+    BEGIN {
+      split(b, x, " "); split(a, y, " ")
+      wall = t1 - t0
+      printf "idle %-16s %.3f %% of one core over %.1f s, %d voluntary + %d involuntary context switches (%s)\n",
+        label, (y[1] - x[1]) / 1e9 / wall * 100, wall, y[2] - x[2], y[3] - x[3], calls
+    }'
+}
+
+# --- Start: exec to the first frame of the mode prompt, at the default size.
+: >"$work/starts"
+: >"$work/keys"
+peak_start_kb=0
+for ((run = 1; run <= start_runs; ++run)); do
+  launch "start$run" --clock 12:00:00.00
+  start_ms "start$run" >>"$work/starts"
+  if ((run == 1)); then
+    measure_idle "mode prompt"
+  fi
+  # The key that leaves the prompt for the board.
+  xdotool windowfocus --sync "$WIN"
+  xdotool key 1
+  wait_trace "start$run" "key press ->" 1
+  sed -n 's/^trace: key press -> first changed frame presented in \([0-9.]*\) ms.*/\1/p' \
+    "$work/start$run.err" | head -n 1 >>"$work/keys"
+  kb=$(peak_kb "$GAME")
+  ((kb > peak_start_kb)) && peak_start_kb=$kb
+  if ((run == 1)); then
+    measure_idle "still play"
+  fi
+  stop_game
+done
+echo "start exec to first frame of the mode prompt: median $(median <"$work/starts") ms of $start_runs" \
+  "(min $(minimum <"$work/starts"), max $(maximum <"$work/starts"))"
+echo "latency key press to first changed frame presented: median $(median <"$work/keys") ms of" \
+  "$start_runs (max $(maximum <"$work/keys"))"
+
+# --- Play: clicks at known cells of a --square-pixels --scale 2 window, where
+# screen pixel (x, y) is window pixel (2x, 2y) and cell (c, r) spans
+# x = 25c .. 25c + 24, y = 25r .. 25r + 24.
+launch play --square-pixels --scale 2 --clock 12:00:00.00
+xdotool windowfocus --sync "$WIN"
+xdotool key 1
+wait_trace play "key press ->" 1
+sleep 0.3
+
+clicks=0
+# Clicks cell (C, R); with "rest" the pointer is moved there first and the
+# button pressed 100 ms later, else both at once. Records the coins the flip
+# turns, for the timing check.
+click_cell() {
+  local c=$1 r=$2 coins=$3 mode=$4
+  local x=$((2 * (25 * c + 12))) y=$((2 * (25 * r + 12))) sent
+  if [[ $mode == rest ]]; then
+    xdotool mousemove --window "$WIN" "$x" "$y"
+    sleep 0.1
+    sent=$EPOCHREALTIME
+    xdotool click 1
+  else
+    sent=$EPOCHREALTIME
+    xdotool mousemove --window "$WIN" "$x" "$y" click 1
+  fi
+  clicks=$((clicks + 1))
+  wait_trace play "click busy" "$clicks"
+  echo "$mode $coins $sent" >>"$work/clicks"
+  # The pointer takes its next shape once the button is seen up again.
+  sleep 0.15
+}
+: >"$work/clicks"
+# Normal play turns the pointer up, down, left, right in turn; a run goes from
+# the clicked coin to the edge the pointer shows.
+click_cell 5 7 8 move  # up from the bottom row: the whole column
+click_cell 5 4 4 move  # down from row 4
+click_cell 11 3 12 move # left from the last column: the whole row
+click_cell 10 2 2 move # right from column 10
+for ((i = 0; i < 2; ++i)); do
+  click_cell 3 0 1 move # up from the top row
+  click_cell 6 7 1 move # down from the bottom row
+  click_cell 0 5 1 move # left from the first column
+  click_cell 11 1 1 move # right from the last column
+done
+for ((i = 0; i < 3; ++i)); do
+  click_cell 2 0 1 rest
+  click_cell 8 7 1 rest
+  click_cell 0 3 1 rest
+  click_cell 11 6 1 rest
+done
+
+# The press lines and the busy lines of the trace, in click order.
+grep '^trace: button press ->' "$work/play.err" |
+  sed 's/.*presented in \([0-9.]*\) ms (queued \([0-9]*\) ms) at \([0-9.]*\).*/\1 \2 \3/' \
+    >"$work/presses"
+sed -n 's/^trace: click busy for \([0-9.]*\) ms, \([0-9]*\) ticks/\1 \2/p' "$work/play.err" \
+  >"$work/busy"
+(($(wc -l <"$work/presses") == clicks && $(wc -l <"$work/busy") == clicks)) ||
+  cannot "the trace has not one press and one busy line for each of $clicks clicks"
+paste -d ' ' "$work/clicks" "$work/presses" "$work/busy" >"$work/table"
+# Columns: mode coins sent_s latency_ms queued_ms shown_s busy_ms ticks.
+for mode in rest move; do
+  awk -v m="$mode" '$1 == m { print $4 }' "$work/table" >"$work/lat"
+  awk -v m="$mode" '$1 == m { print $5 }' "$work/table" >"$work/queued"
+  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 }' "$work/table" >"$work/outside"
+  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 - $4 }' "$work/table" >"$work/before"
+  if [[ $mode == rest ]]; then
+    what="click, pointer at rest"
+  else
+    what="click right after a move"
+  fi
+  echo "latency $what, handled to first changed frame presented: median" \
+    "$(median <"$work/lat") ms, max $(maximum <"$work/lat") ms of $(wc -l <"$work/lat");" \
+    "queued before handling: max $(maximum <"$work/queued") ms;" \
+    "xdotool started to frame presented: median $(median <"$work/outside") ms," \
+    "of which before handling $(median <"$work/before") ms"
+done
+awk -v tick="$tick_ms" '
+  $2 >= 2 {
+    expected = 2 * $2 * tick
+    printf "flip %2d coins: busy %.1f ms, %d ticks; expected %d ticks = %.1f ms, off by %+.1f ms (%+.2f tick)\n",
+      $2, $7, $8, 2 * $2, expected, $7 - expected, ($7 - expected) / tick
+  }' "$work/table"
+
+# --- Memory: the peak, read on the closing notice just before the exit.
+xdotool key Escape
+wait_trace play "key press ->" 2
+xdotool key a
+sleep 0.5
+peak_play_kb=$(peak_kb "$GAME")
+xdotool key b
+wait_for bash -c "! kill -0 $GAME 2>/dev/null" || cannot "the game did not end"
+wait "$GAME" 2>/dev/null || true
+awk -v s="$peak_start_kb" -v p="$peak_play_kb" 'BEGIN {
+  printf "memory peak resident (VmHWM): %.1f MB over a game at scale 2, %.1f MB at the mode prompt at the default size\n",
+    p / 1024, s / 1024 }'
