@@ -47,9 +47,20 @@ function processTree(rootPid) {
   }
   return [...tree];
 }
-function cpuSeconds(rootPid) {
+// The renderer processes run the pages themselves (the game's WebAssembly
+// among them); the browser and GPU processes around them make most of the
+// noise of a whole-browser figure.
+function isRenderer(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer");
+  } catch {
+    return false;
+  }
+}
+function cpuSeconds(rootPid, onlyRenderers = false) {
   let ns = 0;
   for (const pid of processTree(rootPid)) {
+    if (onlyRenderers && !isRenderer(pid)) continue;
     try {
       for (const task of readdirSync(`/proc/${pid}/task`)) {
         ns += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]);
@@ -63,10 +74,12 @@ async function idleCost(browserPid, page, label) {
   await new Promise((resolve) => setTimeout(resolve, 3000));
   const before = page ? await page.evaluate(() => ({ ...Module.page })) : null;
   const cpuBefore = cpuSeconds(browserPid);
+  const rendererBefore = cpuSeconds(browserPid, true);
   const start = performance.now();
   await new Promise((resolve) => setTimeout(resolve, kSeconds * 1000));
   const wall = (performance.now() - start) / 1000;
   const cpu = cpuSeconds(browserPid) - cpuBefore;
+  const renderer = cpuSeconds(browserPid, true) - rendererBefore;
   let wakeups = "";
   if (page) {
     const after = await page.evaluate(() => ({ ...Module.page }));
@@ -74,8 +87,10 @@ async function idleCost(browserPid, page, label) {
               `${after.eventWakeups - before.eventWakeups} event, ${after.yields - before.yields} yield`;
   }
   const percent = (100 * cpu) / wall;
-  console.log(`idle ${label.padEnd(16)} ${percent.toFixed(3)} % of one core over ${wall.toFixed(1)} s${wakeups}`);
-  return percent;
+  const rendererPercent = (100 * renderer) / wall;
+  console.log(`idle ${label.padEnd(16)} ${percent.toFixed(3)} % of one core over ${wall.toFixed(1)} s` +
+              ` (renderers ${rendererPercent.toFixed(3)} %)${wakeups}`);
+  return { percent, rendererPercent };
 }
 
 const server = await serve(siteDir);
@@ -117,9 +132,13 @@ try {
   await blankAgain.goto("about:blank");
   const blankCostAgain = await idleCost(pid, null, "about:blank");
   await blankAgain.close();
-  const baseline = Math.min(blankCost, blankCostAgain);
-  console.log(`idle above the quieter blank: mode prompt ${(promptCost - baseline).toFixed(3)} %, ` +
-              `still play ${(playCost - baseline).toFixed(3)} %`);
+  const baseline = Math.min(blankCost.percent, blankCostAgain.percent);
+  console.log(`idle above the quieter blank: mode prompt ${(promptCost.percent - baseline).toFixed(3)} %, ` +
+              `still play ${(playCost.percent - baseline).toFixed(3)} %`);
+  const rendererBaseline = Math.min(blankCost.rendererPercent, blankCostAgain.rendererPercent);
+  console.log(`idle renderers above the quieter blank: mode prompt ` +
+              `${(promptCost.rendererPercent - rendererBaseline).toFixed(3)} %, ` +
+              `still play ${(playCost.rendererPercent - rendererBaseline).toFixed(3)} %`);
   await context.close();
 
   // Load: from navigation to the first frame, and to the mode prompt ready
