@@ -48,29 +48,13 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || cannot "$tool not found"
 done
 
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-  local deadline=$((SECONDS + 10))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.01
-  done
-}
+source "$root/tests/window/xvfb.sh"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 minimum() { sort -g | head -n 1; }
 maximum() { sort -g | tail -n 1; }
 
-# A private X server on a free display, kept alive between clients as a
-# desktop's server is.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$work/displayfd" \
-  2>"$work/xvfb.log" &
-started+=($!)
-read -r -t 10 display_number <"$work/displayfd" || cannot "Xvfb did not start"
-export DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export TESSARO_SOFTWARE_RENDERER=1 TESSARO_TRACE_LATENCY=1
+start_private_xvfb "$work" 1920x1080x24 started || cannot "Xvfb did not start"
 
 # Starts the game and sets GAME to its pid; the real time just before the
 # exec goes to NAME.t0, the log to NAME.err.

@@ -32,28 +32,12 @@ need() {
   done
 }
 
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-  local deadline=$((SECONDS + 10))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.02
-  done
-}
+source "$HERE/xvfb.sh"
 
-# Starts a private X server on a display it picks itself and exports DISPLAY.
-# -noreset keeps it alive between clients, as a desktop's server stays up.
+# A private X server for this test; exports DISPLAY.
 start_xvfb() {
   need Xvfb xdotool
-  local fifo="$WORK/displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$fifo" 2>"$WORK/xvfb.log" &
-  STARTED+=($!)
-  local number
-  read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
-  export DISPLAY=":$number"
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-  export TESSARO_SOFTWARE_RENDERER=1 TESSARO_TRACE_LATENCY=1
+  start_private_xvfb "$WORK" 1280x1024x24 STARTED || fail "Xvfb did not start"
 }
 
 # Starts the game in a window: sets GAME (its pid) and WIN (its window), and
