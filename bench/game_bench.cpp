@@ -2,11 +2,11 @@
 // made at start, one coin turned, a frame composed for a host to show, and
 // a whole scripted headless game of 1,000 clicks.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/game.h"
 #include "host/common/options.h"
@@ -138,8 +138,8 @@ void BM_HeadlessGameOfThousandClicks(benchmark::State& state) {
     }
   }
   std::remove(options.scriptPath.c_str());
-  state.counters["clicks_per_s"] =
-      benchmark::Counter(static_cast<double>(kClicks) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["clicks_per_s"] = benchmark::Counter(
+      static_cast<double>(kClicks) * state.iterations(), benchmark::Counter::kIsRate);
   state.SetLabel("tessaro --headless, script read and checked, start-up included");
 }
 BENCHMARK(BM_HeadlessGameOfThousandClicks)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -176,9 +176,11 @@ class CheckedHost : public pc::Host {
     CheckBoard();
     if (kind == pc::PollKind::kInput) {
       if (inRun_) EndRun(machine);
-      if (static_cast<uint16_t>(flips0_ + stats_.coinsTurned) != static_cast<uint16_t>(game.FlipCount)) {
+      if (static_cast<uint16_t>(flips0_ + stats_.coinsTurned) !=
+          static_cast<uint16_t>(game.FlipCount)) {
         Broken("FlipCount " + std::to_string(game.FlipCount) + " after " +
-               std::to_string(stats_.coinsTurned) + " coins turned from " + std::to_string(flips0_));
+               std::to_string(stats_.coinsTurned) + " coins turned from " +
+               std::to_string(flips0_));
       }
     }
   }
@@ -208,7 +210,9 @@ class CheckedHost : public pc::Host {
     const uint16_t clicks = static_cast<uint16_t>(game.ClickCount);
     const uint16_t step = static_cast<uint16_t>(clicks - lastClicks_);
     if (step == 0) return;
-    if (step != 1) Broken("ClickCount went from " + std::to_string(lastClicks_) + " to " + std::to_string(clicks));
+    if (step != 1)
+      Broken("ClickCount went from " + std::to_string(lastClicks_) + " to " +
+             std::to_string(clicks));
     if (inRun_) Broken("a click began before the previous flip ended");
     if (kind != pc::PollKind::kClock) Broken("a click with no flip");
     lastClicks_ = clicks;
@@ -283,7 +287,8 @@ class CheckedHost : public pc::Host {
           ++turnedInRun_;
         }
         ++stats_.coinsTurned;
-        if (static_cast<uint16_t>(flips0_ + stats_.coinsTurned) == 0x8000) stats_.flipsWrapped = true;
+        if (static_cast<uint16_t>(flips0_ + stats_.coinsTurned) == 0x8000)
+          stats_.flipsWrapped = true;
       }
     }
     board_ = game.Board;
@@ -353,9 +358,9 @@ inline GameOutcome PlayCheckedGame(InputSource& source, const GameSetup& setup) 
 
 // The keys a player can press, by name; Escape apart, since it ends a game.
 inline constexpr std::array<const char*, 30> kNamedKeys = {
-    "Enter", "Space", "Tab",   "Backspace", "Up",   "Down", "Left", "Right", "Home", "End",
-    "PageUp", "PageDown", "Insert", "Delete", "F1", "F2",   "F3",   "F4",    "F5",   "F6",
-    "F7",    "F8",    "F9",    "F10",       "F11",  "F12",  "Shift", "Ctrl", "Alt",  "Escape"};
+    "Enter",  "Space",    "Tab",    "Backspace", "Up",  "Down", "Left",  "Right", "Home", "End",
+    "PageUp", "PageDown", "Insert", "Delete",    "F1",  "F2",   "F3",    "F4",    "F5",   "F6",
+    "F7",     "F8",       "F9",     "F10",       "F11", "F12",  "Shift", "Ctrl",  "Alt",  "Escape"};
 
 // Bytes read as inputs, for the fuzzer and its regression tests. The first
 // two bytes set the game up; then each input is one byte, its top bit asking
@@ -369,7 +374,8 @@ class ByteInputs : public InputSource {
     GameSetup setup;
     const uint8_t a = Byte();
     const uint8_t b = Byte();
-    setup.machine.timeOfDay_cs = static_cast<uint32_t>((a << 8 | b) * 131u) % pc::kCentisecondsPerDay;
+    setup.machine.timeOfDay_cs =
+        static_cast<uint32_t>((a << 8 | b) * 131u) % pc::kCentisecondsPerDay;
     setup.machine.mouseInstalled = (a & 0x0F) != 0x0F;
     setup.machine.hasGraphicsMode = (a & 0xF0) != 0xF0;
     if (b & 0x01) setup.startClicks = static_cast<int16_t>(0x7FF0 + (b >> 4));

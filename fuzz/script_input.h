@@ -3,6 +3,8 @@
 // Both must agree, and every command must hold values the host can run.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "host/headless/script.h"
@@ -87,7 +88,8 @@ inline void ReadScriptBytes(std::span<const uint8_t> bytes) {
         commands.push_back(*command);
       }
     } catch (const host::ScriptError& error) {
-      if (error.Line() != line) throw ScriptBroken("an error of line " + std::to_string(error.Line()));
+      if (error.Line() != line)
+        throw ScriptBroken("an error of line " + std::to_string(error.Line()));
       wellFormed = false;
     }
     start = end + 1;

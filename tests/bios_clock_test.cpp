@@ -15,7 +15,9 @@ TEST(BiosClock, TickCountFollowsTheTimeOfDay) {
     uint32_t ticks;
   };
   // ticks = floor(seconds * 1193182 / 65536)
-  const Case cases[] = {{0, 0}, {Clock(0, 0, 1, 0), 18}, {Clock(12, 0, 0, 0), 786521},
+  const Case cases[] = {{0, 0},
+                        {Clock(0, 0, 1, 0), 18},
+                        {Clock(12, 0, 0, 0), 786521},
                         {Clock(23, 59, 59, 80), 0x1800AF},
                         // Past the end of the BIOS day, a little before the real midnight.
                         {Clock(23, 59, 59, 90), 0}};
@@ -89,7 +91,8 @@ TEST(WaitTicks, EndsAfterNTicksAcrossMidnightAndAfterAStall) {
     const uint64_t phase = pc::kPitClocksPerTick - machine.Clock().PitClocksUntilNextTick();
     const uint64_t before = machine.Clock().Elapsed();
     device.WaitTicks(c.n);
-    const uint64_t ticksPassed = (phase + machine.Clock().Elapsed() - before) / pc::kPitClocksPerTick;
+    const uint64_t ticksPassed =
+        (phase + machine.Clock().Elapsed() - before) / pc::kPitClocksPerTick;
     const uint64_t ticksPerStep = (c.step + pc::kPitClocksPerTick - 1) / pc::kPitClocksPerTick;
     EXPECT_GE(ticksPassed, c.wanted) << c.name;
     EXPECT_LT(ticksPassed, c.wanted + ticksPerStep) << c.name;

@@ -142,9 +142,7 @@ Ended Finish(pid_t pid, const fs::path& dir,
   return ended;
 }
 
-Ended RunToEnd(const Launch& launch) {
-  return Finish(Start(launch), launch.dir);
-}
+Ended RunToEnd(const Launch& launch) { return Finish(Start(launch), launch.dir); }
 
 bool WaitUntil(const std::function<bool()>& ready) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -181,9 +179,7 @@ struct SignalCase {
   bool whileReadingPipe;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class SignalTest : public testing::TestWithParam<SignalCase> {};
 
@@ -265,9 +261,7 @@ struct IoCase {
   const char* absent;
 };
 
-void PrintTo(const IoCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const IoCase& c, std::ostream* os) { *os << c.name; }
 
 class IoFaultTest : public testing::TestWithParam<IoCase> {};
 
@@ -295,9 +289,7 @@ TEST_P(IoFaultTest, OneLineNamingPathAndReasonThenStatus2) {
   }
 }
 
-std::string Reason(int error) {
-  return std::strerror(error);
-}
+std::string Reason(int error) { return std::strerror(error); }
 
 // The board on the screen: enough to write that no small limit holds.
 const std::string kOnTheBoard = "settle\nkey 1\nsettle\n";

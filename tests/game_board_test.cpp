@@ -133,8 +133,8 @@ TEST(Flip, ColourSevenComesUpAsColourZero) {
 
 // Any direction but 1 to 4 turns nothing: no coin, no pixel, no wait, no count.
 TEST(Flip, OtherDirectionsChangeNothing) {
-  for (const int16_t direction : {int16_t{0}, int16_t{5}, int16_t{-1}, int16_t{100},
-                                  int16_t{32767}, int16_t{-32768}}) {
+  for (const int16_t direction :
+       {int16_t{0}, int16_t{5}, int16_t{-1}, int16_t{100}, int16_t{32767}, int16_t{-32768}}) {
     GameRig rig;
     rig.PrepareBoard();
     game::Game& g = rig.game;

@@ -125,8 +125,8 @@ TEST(MainLoop, PointerLimitsPickTheEdgeCells) {
   struct Case {
     int x_units, y, column, row;
   };
-  for (const Case c : {Case{0, 0, 0, 0}, Case{639, 199, 11, 7}, Case{10, 195, 0, 7},
-                       Case{572, 5, 11, 0}}) {
+  for (const Case c :
+       {Case{0, 0, 0, 0}, Case{639, 199, 11, 7}, Case{10, 195, 0, 7}, Case{572, 5, 11, 0}}) {
     GameRig rig;
     StartPlay(rig);
     int reads = 0;

@@ -109,7 +109,8 @@ TEST_F(Pieces, HalfTurnsEndOnTheirLastFrameAfterOneTick) {
     int colour;
     int shownFrame;
   };
-  for (const Half half : {Half{true, 3, 8}, Half{false, 5, 1}, Half{true, 7, 8}, Half{false, 0, 1}}) {
+  for (const Half half :
+       {Half{true, 3, 8}, Half{false, 5, 1}, Half{true, 7, 8}, Half{false, 0, 1}}) {
     GameRig local;
     local.Prepare();
     std::vector<bool> shown;

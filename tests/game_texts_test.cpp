@@ -15,7 +15,8 @@ using testing_support::GameRig;
 std::set<uint8_t> CellColours(const pc::Machine& machine, int row, int column) {
   std::set<uint8_t> used;
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) used.insert(machine.Video().Pixel((column - 1) * 8 + x, (row - 1) * 8 + y));
+    for (int x = 0; x < 8; ++x)
+      used.insert(machine.Video().Pixel((column - 1) * 8 + x, (row - 1) * 8 + y));
   }
   return used;
 }
@@ -83,20 +84,19 @@ TEST_P(Counter, ShowsLabelAndDigitsDownItsColumn) {
   EXPECT_TRUE(ColumnText(rig.machine, c.column == 39 ? 40 : 39, 13, 24) == std::string(12, ' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, Counter,
-    testing::Values(CounterCase{"Clicks=", 0, 4, 39, 12, "Clicks=0000#"},
-                    CounterCase{"Flips=", 0, 5, 40, 13, "Flips=00000#"},
-                    CounterCase{"Clicks=", 7, 4, 39, 12, "Clicks=0007#"},
-                    CounterCase{"Clicks=", 9999, 4, 39, 12, "Clicks=9999#"},
-                    CounterCase{"Clicks=", 10000, 4, 39, 12, "Clicks=10000"},
-                    CounterCase{"Flips=", 32767, 5, 40, 13, "Flips=32767#"},
-                    CounterCase{"Clicks=", -5, 4, 39, 12, "Clicks=0005#"},
-                    CounterCase{"Flips=", -1234, 5, 40, 13, "Flips=01234#"},
-                    // The magnitude of -32768 does not fit 16 bits; it still
-                    // shows as 32768.
-                    CounterCase{"Clicks=", -32768, 4, 39, 12, "Clicks=32768"},
-                    CounterCase{"Flips=", -32768, 5, 40, 13, "Flips=32768#"}));
+INSTANTIATE_TEST_SUITE_P(Values, Counter,
+                         testing::Values(CounterCase{"Clicks=", 0, 4, 39, 12, "Clicks=0000#"},
+                                         CounterCase{"Flips=", 0, 5, 40, 13, "Flips=00000#"},
+                                         CounterCase{"Clicks=", 7, 4, 39, 12, "Clicks=0007#"},
+                                         CounterCase{"Clicks=", 9999, 4, 39, 12, "Clicks=9999#"},
+                                         CounterCase{"Clicks=", 10000, 4, 39, 12, "Clicks=10000"},
+                                         CounterCase{"Flips=", 32767, 5, 40, 13, "Flips=32767#"},
+                                         CounterCase{"Clicks=", -5, 4, 39, 12, "Clicks=0005#"},
+                                         CounterCase{"Flips=", -1234, 5, 40, 13, "Flips=01234#"},
+                                         // The magnitude of -32768 does not fit 16 bits; it still
+                                         // shows as 32768.
+                                         CounterCase{"Clicks=", -32768, 4, 39, 12, "Clicks=32768"},
+                                         CounterCase{"Flips=", -32768, 5, 40, 13, "Flips=32768#"}));
 
 // Waiting keys are all thrown away; with none waiting the discard returns at
 // once.
@@ -104,7 +104,8 @@ TEST_F(Texts, DiscardKeysEmptiesTheBufferWithoutWaiting) {
   rig.host.limit = 20;
   rig.game.DiscardKeys();
   EXPECT_EQ(rig.host.inputPolls, 1u);
-  for (const char* key : {"a", "Escape", "Up", "1", "Space"}) testing_support::PressKey(rig.machine, key);
+  for (const char* key : {"a", "Escape", "Up", "1", "Space"})
+    testing_support::PressKey(rig.machine, key);
   rig.game.DiscardKeys();
   EXPECT_TRUE(rig.machine.Keys().Empty());
   EXPECT_EQ(rig.host.inputPolls, 1u + 6u);
@@ -129,7 +130,9 @@ class Notice : public testing::Test {
     return text;
   }
   static std::string Repeat(int code, int count) { return std::string(size_t(count), char(code)); }
-  bool Blank(int row, int first, int last) const { return Span(row, first, last) == Repeat(' ', last - first + 1); }
+  bool Blank(int row, int first, int last) const {
+    return Span(row, first, last) == Repeat(' ', last - first + 1);
+  }
   GameRig rig;
 };
 
@@ -184,14 +187,13 @@ TEST_F(Notice, FixedTextsAtTheirColumns) {
     int row, column;
     const char* text;
   };
-  for (const Text t : {Text{6, 8, "Thanks to all the shareware supporters out there! Thanks to the"},
-                       Text{10, 7, "no warranties, express or implied with respect to the quality,"},
-                       Text{11, 7, "and, or performance of this software and associated documentation."},
-                       Text{19, 5, "(meow)"},
-                       Text{20, 5, "Please read the documentation file for details."},
-                       Text{21, 5, "If you would like a copy of the source code on disk"},
-                       Text{22, 5, "please write for details."},
-                       Text{22, 44, "Thank you"}}) {
+  for (const Text t :
+       {Text{6, 8, "Thanks to all the shareware supporters out there! Thanks to the"},
+        Text{10, 7, "no warranties, express or implied with respect to the quality,"},
+        Text{11, 7, "and, or performance of this software and associated documentation."},
+        Text{19, 5, "(meow)"}, Text{20, 5, "Please read the documentation file for details."},
+        Text{21, 5, "If you would like a copy of the source code on disk"},
+        Text{22, 5, "please write for details."}, Text{22, 44, "Thank you"}}) {
     const int last = t.column + int(std::string(t.text).size()) - 1;
     EXPECT_EQ(Span(t.row, t.column, last), t.text) << t.row;
     if (t.column < 10) {

@@ -42,10 +42,14 @@ std::vector<Pass> CelebrationPasses(platform::Random random, int count) {
 // The cells a flip from (column, row) turns.
 std::vector<std::pair<int, int>> RunCells(int column, int row, int direction) {
   std::vector<std::pair<int, int>> cells;
-  if (direction == 1) for (int r = row; r >= 0; --r) cells.emplace_back(column, r);
-  if (direction == 2) for (int r = row; r < 8; ++r) cells.emplace_back(column, r);
-  if (direction == 3) for (int c = column; c >= 0; --c) cells.emplace_back(c, row);
-  if (direction == 4) for (int c = column; c < 12; ++c) cells.emplace_back(c, row);
+  if (direction == 1)
+    for (int r = row; r >= 0; --r) cells.emplace_back(column, r);
+  if (direction == 2)
+    for (int r = row; r < 8; ++r) cells.emplace_back(column, r);
+  if (direction == 3)
+    for (int c = column; c >= 0; --c) cells.emplace_back(c, row);
+  if (direction == 4)
+    for (int c = column; c < 12; ++c) cells.emplace_back(c, row);
   return cells;
 }
 
@@ -172,13 +176,16 @@ TEST_P(SolvedBoard, EndsTheRunWithTheSummary) {
     expected = {pad("ABSOLUTELY unbelievable!"), pad("What a job! Way to go!"),
                 pad("Rah Rah Yeah Yeah Yeah!"), pad("")};
   }
-  for (const char* line : {"!!! You Win !!!", "mouse clicks= 12 ", "flips= 345 ", "", "Hit any key."}) {
+  for (const char* line :
+       {"!!! You Win !!!", "mouse clicks= 12 ", "flips= 345 ", "", "Hit any key."}) {
     expected.push_back(pad(line));
   }
   ASSERT_GE(run.summary.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(run.summary.begin(), run.summary.begin() + long(expected.size())),
-            expected);
-  for (size_t row = expected.size(); row < run.summary.size(); ++row) EXPECT_EQ(run.summary[row], pad(""));
+  EXPECT_EQ(
+      std::vector<std::string>(run.summary.begin(), run.summary.begin() + long(expected.size())),
+      expected);
+  for (size_t row = expected.size(); row < run.summary.size(); ++row)
+    EXPECT_EQ(run.summary[row], pad(""));
   EXPECT_EQ(run.summaryColours, (std::set<uint8_t>{0, 15}));
   EXPECT_EQ(run.summaryPalette, DefaultPalette());
   EXPECT_EQ(rig.machine.Video().Mode(), pc::VideoMode::kText80x25);
@@ -194,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, SolvedBoard,
 // once, drawing nothing.
 TEST(CheckWin, OneCoinOffIsNoWin) {
   for (const auto& [c, r] : {std::pair{0, 0}, std::pair{11, 7}, std::pair{5, 3}, std::pair{11, 0},
-                            std::pair{0, 7}, std::pair{0, 1}}) {
+                             std::pair{0, 7}, std::pair{0, 1}}) {
     GameRig rig;
     rig.PrepareBoard();
     FillBoard(rig, 4);

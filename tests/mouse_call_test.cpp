@@ -5,7 +5,6 @@
 
 namespace {
 
-
 TEST(MouseCall, ResetWithNoDriverAnswersWithoutCallingIt) {
   pc::MachineOptions options;
   options.mouseInstalled = false;

@@ -35,8 +35,7 @@ TEST(MouseDriver, VisibilityCounterNeverRisesAboveZero) {
     int counter;
   };
   const Case cases[] = {
-      {{1}, 0},          {{1, 1, 1}, 0},       {{2}, -2},
-      {{1, 2}, -1},      {{1, 2, 2, 1}, -1},   {{1, 2, 2, 1, 1}, 0},
+      {{1}, 0}, {{1, 1, 1}, 0}, {{2}, -2}, {{1, 2}, -1}, {{1, 2, 2, 1}, -1}, {{1, 2, 2, 1, 1}, 0},
   };
   for (const Case& c : cases) {
     pc::MouseDriver driver;
@@ -101,7 +100,7 @@ TEST(MouseDriver, MasksAndHotSpot) {
   std::array<uint16_t, 32> shape{};
   shape.fill(0xFFFF);
   for (int row = 16; row < 32; ++row) shape[row] = 0;
-  shape[0] = 0xCFFF;  // screen mask 1100...
+  shape[0] = 0xCFFF;   // screen mask 1100...
   shape[16] = 0x5000;  // cursor mask 0101...
   pc::MouseRegisters registers{9, 2, 3, 0};
   driver.Int33(registers, shape);

@@ -1,5 +1,3 @@
-#include "platform/screen.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include "pc/screen_text.h"
 #include "platform/numbers.h"
 #include "platform/random.h"
+#include "platform/screen.h"
 #include "platform/service_failure.h"
 
 namespace {
@@ -28,21 +27,25 @@ TEST_F(ScreenTest, FailuresThrowIntoTheTrap) {
       {"row 0", [](auto& s) { s.MoveTextCursor(0, 1); }},
       {"row 26", [](auto& s) { s.MoveTextCursor(26, 1); }},
       {"column 41 in graphics", [](auto& s) { s.MoveTextCursor(1, 41); }},
-      {"paste past the right edge", [](auto& s) {
+      {"paste past the right edge",
+       [](auto& s) {
          std::array<int16_t, 141> image{};
          s.CaptureImage(0, 0, 22, 20, image);
          s.PasteImage(298, 0, image);
        }},
-      {"paste above the top", [](auto& s) {
+      {"paste above the top",
+       [](auto& s) {
          std::array<int16_t, 141> image{};
          s.CaptureImage(0, 0, 22, 20, image);
          s.PasteImage(0, -1, image);
        }},
-      {"capture into a short buffer", [](auto& s) {
+      {"capture into a short buffer",
+       [](auto& s) {
          std::array<int16_t, 127> image{};
          s.CaptureImage(0, 0, 22, 20, image);
        }},
-      {"palette entry 16", [](auto& s) {
+      {"palette entry 16",
+       [](auto& s) {
          std::array<int16_t, 16> table{};
          table[3] = 16;
          s.SetPalette(table);
@@ -178,7 +181,8 @@ TEST_F(ScreenTest, EllipseOfRadiusTwoAtFlatteningPointEight) {
 
 TEST_F(ScreenTest, ImageRoundTripAndFormat) {
   for (int y = 0; y < 21; ++y) {
-    for (int x = 0; x < 23; ++x) machine.Video().SetPixel(40 + x, 50 + y, static_cast<uint8_t>((x * 3 + y) % 16));
+    for (int x = 0; x < 23; ++x)
+      machine.Video().SetPixel(40 + x, 50 + y, static_cast<uint8_t>((x * 3 + y) % 16));
   }
   std::array<int16_t, 141> image{};
   screen.CaptureImage(62, 70, 40, 50, image);
@@ -187,7 +191,9 @@ TEST_F(ScreenTest, ImageRoundTripAndFormat) {
   EXPECT_EQ(platform::ImageBytes(23, 21), 256u);
   // Bit planes: pixel (0, 0) of the image is 0, pixel (1, 0) is 3, so the
   // first byte of plane 0 and of plane 1 have bit 6 set.
-  const auto byteAt = [&](size_t i) { return static_cast<uint8_t>(static_cast<uint16_t>(image[i / 2]) >> (i % 2 * 8)); };
+  const auto byteAt = [&](size_t i) {
+    return static_cast<uint8_t>(static_cast<uint16_t>(image[i / 2]) >> (i % 2 * 8));
+  };
   EXPECT_EQ(byteAt(4) & 0xC0, 0x40);
   EXPECT_EQ(byteAt(4 + 3) & 0xC0, 0x40);
   EXPECT_EQ(byteAt(4 + 6) & 0xC0, 0x00);

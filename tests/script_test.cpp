@@ -15,11 +15,13 @@ TEST(ScriptLine, ParsesEveryCommand) {
     Kind kind;
   };
   const Case cases[] = {
-      {"wait 250", Kind::kWait},      {"ticks 3", Kind::kTicks},      {"settle", Kind::kSettle},
-      {"key 1", Kind::kKey},          {"key Escape", Kind::kKey},     {"key F12", Kind::kKey},
-      {"move 10 199", Kind::kMove},   {"press", Kind::kPress},        {"release right", Kind::kRelease},
-      {"click 0 0 middle", Kind::kClick}, {"shot a b.png", Kind::kShot}, {"text out.txt", Kind::kText},
-      {"  wait\t5  ", Kind::kWait},   {"settle\r", Kind::kSettle},
+      {"wait 250", Kind::kWait},         {"ticks 3", Kind::kTicks},
+      {"settle", Kind::kSettle},         {"key 1", Kind::kKey},
+      {"key Escape", Kind::kKey},        {"key F12", Kind::kKey},
+      {"move 10 199", Kind::kMove},      {"press", Kind::kPress},
+      {"release right", Kind::kRelease}, {"click 0 0 middle", Kind::kClick},
+      {"shot a b.png", Kind::kShot},     {"text out.txt", Kind::kText},
+      {"  wait\t5  ", Kind::kWait},      {"settle\r", Kind::kSettle},
   };
   for (const Case& c : cases) {
     const auto command = host::ParseScriptLine(c.text, 1);
@@ -41,10 +43,10 @@ TEST(ScriptLine, BlankAndCommentLinesAreNothing) {
 }
 
 TEST(ScriptLine, MalformedLinesNameTheirLine) {
-  const char* cases[] = {"jump",      "wait",          "wait -1",      "wait 1.5",  "wait 5 6",
-                         "ticks x",   "key",           "key Esc",      "key ab",    "key é",
-                         "move 320 0", "move 0 200",   "move 1",       "press up",  "click 1 2 3",
-                         "shot",      "settle now",    "wait 99999999999999999999"};
+  const char* cases[] = {
+      "jump",   "wait",     "wait -1",     "wait 1.5", "wait 5 6",   "ticks x",
+      "key",    "key Esc",  "key ab",      "key é",    "move 320 0", "move 0 200",
+      "move 1", "press up", "click 1 2 3", "shot",     "settle now", "wait 99999999999999999999"};
   for (const char* text : cases) {
     try {
       host::ParseScriptLine(text, 42);

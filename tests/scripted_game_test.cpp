@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <set>
+#include <sstream>
 
 #include "test_support.h"
 
@@ -38,9 +38,9 @@ const char* kStart = "settle\nkey 1\nsettle\n";
 
 TEST(ScriptedGame, QuitBeforeAnyClick) {
   const fs::path dir = ScratchDirectory("quit");
-  const auto run = RunTessaro(dir, "--headless",
-                              std::string(kStart) +
-                                  "key Escape\nsettle\ntext quit.txt\nshot quit.png\nkey a\n");
+  const auto run =
+      RunTessaro(dir, "--headless",
+                 std::string(kStart) + "key Escape\nsettle\ntext quit.txt\nshot quit.png\nkey a\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, testing_support::ExpectedNoticeDump());
   EXPECT_EQ(run.err, "");
@@ -74,11 +74,10 @@ TEST(ScriptedGame, MissingMouseOrGraphicsEndsAtOnce) {
 // button up and nothing more happens.
 TEST(ScriptedGame, HeldClickCountsOnce) {
   const fs::path dir = ScratchDirectory("held");
-  const auto run = RunTessaro(
-      dir, "--headless",
-      std::string(kStart) +
-          "move 100 100\npress\nwait 3000\nrelease\nsettle\ntext held.txt\n"
-          "key Escape\nsettle\ntext quit.txt\nkey a\n");
+  const auto run = RunTessaro(dir, "--headless",
+                              std::string(kStart) +
+                                  "move 100 100\npress\nwait 3000\nrelease\nsettle\ntext held.txt\n"
+                                  "key Escape\nsettle\ntext quit.txt\nkey a\n");
   EXPECT_EQ(run.status, 0);
   const std::string held = ReadFile(dir / "held.txt");
   EXPECT_EQ(Column(held, 39, 13, 23), "Clicks=0001");
@@ -109,13 +108,14 @@ TEST(ScriptedGame, SolvedGamesWin) {
     std::vector<std::string> praise;
   };
   for (const Case& c :
-       {Case{"win_normal", {}},
-        Case{"win_hard", {"ABSOLUTELY unbelievable!", "What a job! Way to go!", "Rah Rah Yeah Yeah Yeah!", ""}}}) {
+       {Case{"win_normal", {}}, Case{"win_hard",
+                                     {"ABSOLUTELY unbelievable!", "What a job! Way to go!",
+                                      "Rah Rah Yeah Yeah Yeah!", ""}}}) {
     const std::string script =
         ReadFile(fs::path(TESSARO_TEST_DATA) / "golden" / (std::string(c.name) + ".script"));
     int clicks = 0, flips = 0;
-    ASSERT_EQ(std::sscanf(script.c_str() + script.find("# clicks "), "# clicks %d flips %d", &clicks,
-                          &flips),
+    ASSERT_EQ(std::sscanf(script.c_str() + script.find("# clicks "), "# clicks %d flips %d",
+                          &clicks, &flips),
               2);
     const std::string clock = script.substr(script.find("--clock "), 19);
     const fs::path dir = ScratchDirectory(c.name);

@@ -85,7 +85,8 @@ class RandomInputs : public checked::InputSource {
     if (Uniform(0, 1499) == 0) {
       input.key = *pc::KeyForName("Escape");
     } else if (Uniform(0, 2) == 0) {
-      input.key = *pc::KeyForName(checked::kNamedKeys[Uniform(0, static_cast<int>(checked::kNamedKeys.size()) - 2)]);
+      input.key = *pc::KeyForName(
+          checked::kNamedKeys[Uniform(0, static_cast<int>(checked::kNamedKeys.size()) - 2)]);
     } else if (Uniform(0, 9) == 0) {
       // The mode prompt's answers, often enough that a new game soon starts.
       input.key = *pc::KeyForCharacter(Uniform(0, 1) == 0 ? '0' : '1');

@@ -146,8 +146,8 @@ bool ReadPng(const std::filesystem::path& path, RgbPicture& picture) {
   picture.height = static_cast<int>(image.height);
   picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    picture.pixels[i] = uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 |
-                        uint32_t{bytes[3 * i + 2]};
+    picture.pixels[i] =
+        uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | uint32_t{bytes[3 * i + 2]};
   }
   return true;
 }

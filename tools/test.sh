@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --test
+tools/check-format.sh
 
 jobs=$(nproc)
 cmake --preset default

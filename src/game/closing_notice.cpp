@@ -7,13 +7,13 @@ namespace game {
 namespace {
 
 // Code page 437 box drawing and the few other graphic characters used.
-constexpr char kSingleHorizontal = '\xC4';       // ─
-constexpr char kDoubleHorizontal = '\xCD';       // ═
-constexpr char kDoubleVertical = '\xBA';         // ║
-constexpr char kSingleVertical = '\xB3';         // │
-constexpr char kGuillemetRight = '\xAF';         // »
-constexpr char kGuillemetLeft = '\xAE';          // «
-constexpr char kAlmostEqual = '\xF7';            // ≈
+constexpr char kSingleHorizontal = '\xC4';  // ─
+constexpr char kDoubleHorizontal = '\xCD';  // ═
+constexpr char kDoubleVertical = '\xBA';    // ║
+constexpr char kSingleVertical = '\xB3';    // │
+constexpr char kGuillemetRight = '\xAF';    // »
+constexpr char kGuillemetLeft = '\xAE';     // «
+constexpr char kAlmostEqual = '\xF7';       // ≈
 
 // A line of 80 characters: its first and last, blanks between, and texts
 // placed at 1-based columns. A text that would not fit where it is placed is
@@ -66,9 +66,7 @@ std::array<std::string, kNoticeLines> BuildNotice() {
       Framed()
           .At(8, "Thanks to all the shareware supporters out there! Thanks to the")
           .At(75, "(oo)"),
-      Framed()
-          .At(8, "members of the Tessaro Project and the boards that carry them.")
-          .At(75, cat7),
+      Framed().At(8, "members of the Tessaro Project and the boards that carry them.").At(75, cat7),
       // row 8
       NoticeLine('\xCC', kDoubleHorizontal, '\xB9'),
       // rows 9 to 11
@@ -86,7 +84,9 @@ std::array<std::string, kNoticeLines> BuildNotice() {
       InnerBox().At(58, "Tessaro Project"),
       InnerBox().At(11, "Online: the Tessaro Project's issue board").At(58, "Box 12 by 8"),
       InnerBox().At(5, "(meow)").At(58, "Coin Flip Lane"),
-      InnerBox().At(5, "Please read the documentation file for details.").At(58, "Puzzleland 00000"),
+      InnerBox()
+          .At(5, "Please read the documentation file for details.")
+          .At(58, "Puzzleland 00000"),
       InnerBox().At(5, "If you would like a copy of the source code on disk"),
       InnerBox()
           .At(5, "please write for details.")

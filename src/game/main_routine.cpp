@@ -121,8 +121,7 @@ void Game::ChooseNextPointer() {
     PointerIndex = drawn;
     if (drawn == 0) {
       // The compass hides a direction drawn with a fresh value.
-      CurrentDirection =
-          platform::ToInteger(platform::Floor(double{random.NextRandom()} * 4) + 1);
+      CurrentDirection = platform::ToInteger(platform::Floor(double{random.NextRandom()} * 4) + 1);
       PointerIndex = 0;
     }
   }

@@ -12,6 +12,7 @@ constexpr uint16_t kLeaveScreen = 0xFFFF;
 // Cursor masks, row 0 at the top; bit 15 is the leftmost pixel. Every screen
 // mask word is FFFF, so the pointer inverts the pixels where its cursor mask
 // is set and leaves the others.
+// clang-format off
 constexpr std::array<std::array<uint16_t, 16>, kPointerShapeCount> kCursorMasks = {{
     // 0: compass, four arrows out of an open centre
     {0x0100, 0x0380, 0x07C0, 0x0D60, 0x0100, 0x3118, 0x600C, 0xFC7E, 0x600C, 0x3118, 0x0100,
@@ -29,6 +30,7 @@ constexpr std::array<std::array<uint16_t, 16>, kPointerShapeCount> kCursorMasks 
     {0x0000, 0x0040, 0x0060, 0x0070, 0x0038, 0x001C, 0xFFFE, 0xFFFF, 0xFFFF, 0xFFFE, 0x001C,
      0x0038, 0x0070, 0x0060, 0x0040, 0x0000},
 }};
+// clang-format on
 
 // The 160 words in the order the driver reads them: for each shape its 16
 // screen-mask words, then its 16 cursor-mask words.

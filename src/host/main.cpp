@@ -19,9 +19,7 @@ namespace {
 // written: the screen the program would leave on standard output at its end
 // is not that of an ending it reached. The program never changes the
 // terminal's modes, so there is nothing to put back.
-extern "C" void EndAtSignal(int signal) {
-  _exit(128 + signal);
-}
+extern "C" void EndAtSignal(int signal) { _exit(128 + signal); }
 
 void EndAtInterrupts() {
   for (const int signal : {SIGINT, SIGTERM}) {

@@ -80,9 +80,7 @@ void AppendCodeUtf8(uint8_t code, std::string& out) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t code) {
-  return kUnicodeOfCode[code];
-}
+char32_t Cp437ToUnicode(uint8_t code) { return kUnicodeOfCode[code]; }
 
 std::string Cp437ToUtf8(uint8_t code) {
   std::string utf8;

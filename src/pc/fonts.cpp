@@ -27,13 +27,9 @@ uint64_t GlyphKey(const uint8_t* rows) {
 
 }  // namespace
 
-const std::array<uint8_t, kFont8x8Bytes>& Font8x8() {
-  return kFont8x8;
-}
+const std::array<uint8_t, kFont8x8Bytes>& Font8x8() { return kFont8x8; }
 
-const std::array<uint8_t, kFont8x14Bytes>& Font8x14() {
-  return kFont8x14;
-}
+const std::array<uint8_t, kFont8x14Bytes>& Font8x14() { return kFont8x14; }
 
 int CodeForGlyph8x8(const std::array<uint8_t, kFont8x8RowsPerGlyph>& rows) {
   // A screen dump looks up every cell, so the glyphs are indexed once.

@@ -14,6 +14,7 @@ struct CharacterKey {
 };
 
 // The main block of a US keyboard.
+// clang-format off
 constexpr std::array<CharacterKey, 48> kCharacterKeys = {{
     {'`', '~', 0x29},  {'1', '!', 0x02}, {'2', '@', 0x03},  {'3', '#', 0x04}, {'4', '$', 0x05},
     {'5', '%', 0x06},  {'6', '^', 0x07}, {'7', '&', 0x08},  {'8', '*', 0x09}, {'9', '(', 0x0A},
@@ -26,6 +27,7 @@ constexpr std::array<CharacterKey, 48> kCharacterKeys = {{
     {'v', 'V', 0x2F},  {'b', 'B', 0x30}, {'n', 'N', 0x31},  {'m', 'M', 0x32}, {',', '<', 0x33},
     {'.', '>', 0x34},  {'/', '?', 0x35}, {' ', ' ', 0x39},
 }};
+// clang-format on
 
 struct NamedKey {
   std::string_view name;
@@ -36,6 +38,7 @@ constexpr KeyPress Typed(uint8_t character, uint8_t scan) { return {{character, 
 constexpr KeyPress Extended(uint8_t scan) { return {{0, scan}, true}; }
 constexpr KeyPress ShiftFlag(uint8_t scan) { return {{0, scan}, false}; }
 
+// clang-format off
 constexpr std::array<NamedKey, 30> kNamedKeys = {{
     {"Escape", Typed(27, 0x01)},  {"Enter", Typed(13, 0x1C)},     {"Space", Typed(' ', 0x39)},
     {"Tab", Typed(9, 0x0F)},      {"Backspace", Typed(8, 0x0E)},  {"Up", Extended(0x48)},
@@ -48,6 +51,7 @@ constexpr std::array<NamedKey, 30> kNamedKeys = {{
     {"F10", Extended(0x44)},      {"F11", Extended(0x85)},        {"F12", Extended(0x86)},
     {"Shift", ShiftFlag(0x2A)},   {"Ctrl", ShiftFlag(0x1D)},      {"Alt", ShiftFlag(0x38)},
 }};
+// clang-format on
 
 }  // namespace
 

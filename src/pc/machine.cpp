@@ -77,8 +77,8 @@ void Machine::ComposeFrame(Frame& frame) const {
       const uint32_t background = rgb[(cell.attribute >> 4) & 0x07];
       for (int gy = 0; gy < kTextCellHeight; ++gy) {
         const uint8_t bits = font[cell.character * kTextCellHeight + gy];
-        uint32_t* line =
-            &frame.pixels[size_t(row * kTextCellHeight + gy) * kTextScreenWidth + column * kCellWidth];
+        uint32_t* line = &frame.pixels[size_t(row * kTextCellHeight + gy) * kTextScreenWidth +
+                                       column * kCellWidth];
         for (int gx = 0; gx < kCellWidth; ++gx) {
           line[gx] = (bits & (0x80 >> gx)) ? foreground : background;
         }

@@ -9,6 +9,7 @@ namespace {
 
 // The driver's own arrow, shown until a program sets a shape: a white arrow
 // with a black outline, hot spot at its tip.
+// clang-format off
 constexpr PointerPicture kDefaultArrow = {
     // screen mask
     0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
@@ -16,6 +17,7 @@ constexpr PointerPicture kDefaultArrow = {
     // cursor mask
     0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
     0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+// clang-format on
 
 constexpr int kHotSpotLimit = 16;
 
@@ -140,7 +142,8 @@ void MouseDriver::ComposeOver(uint8_t* attributes, int width, int height) const 
       if (x < 0 || x >= width) continue;
       const uint16_t bit = static_cast<uint16_t>(0x8000 >> column);
       uint8_t& pixel = attributes[y * width + x];
-      pixel = static_cast<uint8_t>(((screenMask & bit) ? pixel : 0) ^ ((cursorMask & bit) ? 0x0F : 0));
+      pixel =
+          static_cast<uint8_t>(((screenMask & bit) ? pixel : 0) ^ ((cursorMask & bit) ? 0x0F : 0));
     }
   }
 }

@@ -44,7 +44,8 @@ void VideoAdapter::DrawGlyph(int column, int row, uint8_t code, uint8_t colour) 
   const auto& font = Font8x8();
   for (int gy = 0; gy < kGraphicsCellHeight; ++gy) {
     const uint8_t bits = font[code * kGraphicsCellHeight + gy];
-    uint8_t* line = &pixels_[(row * kGraphicsCellHeight + gy) * kGraphicsWidth + column * kCellWidth];
+    uint8_t* line =
+        &pixels_[(row * kGraphicsCellHeight + gy) * kGraphicsWidth + column * kCellWidth];
     for (int gx = 0; gx < kCellWidth; ++gx) {
       line[gx] = (bits & (0x80 >> gx)) ? (colour & 0x0F) : 0;
     }

@@ -22,9 +22,9 @@ constexpr int kTextRows = 25;
 constexpr int kCellWidth = 8;
 constexpr int kGraphicsCellHeight = 8;
 constexpr int kTextCellHeight = 14;
-constexpr int kTextScreenWidth = kTextColumns * kCellWidth;       // 640
-constexpr int kTextScreenHeight = kTextRows * kTextCellHeight;    // 350
-constexpr uint8_t kTextModeAttribute = 0x07;  // light grey on black
+constexpr int kTextScreenWidth = kTextColumns * kCellWidth;     // 640
+constexpr int kTextScreenHeight = kTextRows * kTextCellHeight;  // 350
+constexpr uint8_t kTextModeAttribute = 0x07;                    // light grey on black
 
 // The 16 colours of the 200-line modes as a monitor shows them, 0xRRGGBB.
 constexpr std::array<uint32_t, 16> kStandardColours = {

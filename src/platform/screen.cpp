@@ -15,7 +15,8 @@ constexpr int kWhite = 15;
 constexpr int kLightGrey = 7;
 
 void RequireColour(int colour) {
-  if (colour < 0 || colour > 15) throw ServiceFailure("colour " + std::to_string(colour) + " above 15");
+  if (colour < 0 || colour > 15)
+    throw ServiceFailure("colour " + std::to_string(colour) + " above 15");
 }
 
 }  // namespace
@@ -99,7 +100,8 @@ void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), pc::kGraphicsHeight - 1);
   for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) machine_.Video().SetPixel(x, y, static_cast<uint8_t>(colour));
+    for (int x = left; x <= right; ++x)
+      machine_.Video().SetPixel(x, y, static_cast<uint8_t>(colour));
   }
 }
 

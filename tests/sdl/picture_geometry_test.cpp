@@ -57,8 +57,7 @@ TEST(WindowToDriver, MapsStraightAndReportsOffPicture) {
       {700, 500, {700, 208, false}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WindowToDriver(c.x, c.y, window, output, picture), c.expected)
-        << c.x << "," << c.y;
+    EXPECT_EQ(WindowToDriver(c.x, c.y, window, output, picture), c.expected) << c.x << "," << c.y;
   }
 }
 

@@ -37,9 +37,9 @@ TEST(ScriptRecorder, WaitsAddUpToTheRoundedTime) {
 TEST(ScriptRecorder, MovesByPixelAndPressesWherePressed) {
   std::ostringstream out;
   ScriptRecorder recorder(out);
-  recorder.Move(0, 200, 50);    // pixel (100, 50)
-  recorder.Move(0, 201, 50);    // the other unit of the same pixel: nothing
-  recorder.Move(0, 900, -5);    // past the limits: the last pixel
+  recorder.Move(0, 200, 50);  // pixel (100, 50)
+  recorder.Move(0, 201, 50);  // the other unit of the same pixel: nothing
+  recorder.Move(0, 900, -5);  // past the limits: the last pixel
   recorder.Button(0, pc::kLeftButton, true, 900, -5);
   recorder.Button(0, pc::kLeftButton, false, 900, -5);
   recorder.Button(Pit(2000), pc::kRightButton, true, 10, 10);

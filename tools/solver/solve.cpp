@@ -130,10 +130,14 @@ std::vector<Click> PartClicks(const Need& need, int direction) {
 // Where eight clicks cost nothing: a coin that turns alone.
 Click FreeClick(int direction) {
   switch (direction) {
-    case kUp: return {kUp, 3, 0};
-    case kDown: return {kDown, 3, 7};
-    case kLeft: return {kLeft, 0, 0};
-    default: return {kRight, 11, 0};
+    case kUp:
+      return {kUp, 3, 0};
+    case kDown:
+      return {kDown, 3, 7};
+    case kLeft:
+      return {kLeft, 0, 0};
+    default:
+      return {kRight, 11, 0};
   }
 }
 
@@ -171,7 +175,9 @@ std::optional<Plan> MakePlan(const Board& board, const std::vector<int>& sequenc
     const int limit = best ? best->clicks : int(sequence.size());
     for (int total = 1; total <= limit; ++total) {
       ++counts[size_t(sequence[size_t(total - 1)])];
-      const auto fits = [](int have, int needed) { return have >= needed && Mod8(have - needed) == 0; };
+      const auto fits = [](int have, int needed) {
+        return have >= needed && Mod8(have - needed) == 0;
+      };
       bool found = false;
       for (int a = 0; a < 8 && !found; ++a) {
         for (int e = 0; e < 8 && !found; ++e) {

@@ -45,7 +45,8 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       throw CLI::ValidationError("--script", "needs --headless");
     }
     if (options.headless && !options.recordPath.empty()) {
-      throw CLI::ValidationError("--record", "records the window; it cannot be used with --headless");
+      throw CLI::ValidationError("--record",
+                                 "records the window; it cannot be used with --headless");
     }
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();

@@ -24,9 +24,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   plain_ = fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-OutputFile::~OutputFile() {
-  Discard();
-}
+OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno);

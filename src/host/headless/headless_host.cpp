@@ -72,9 +72,9 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
     case Kind::kWait:
     case Kind::kTicks:
       if (!started_) {
-        deadline_ = now() + (command.kind == Kind::kWait
-                                 ? command.amount * pc::kPitClocksPerSecond / 1000
-                                 : command.amount * pc::kPitClocksPerTick);
+        deadline_ =
+            now() + (command.kind == Kind::kWait ? command.amount * pc::kPitClocksPerSecond / 1000
+                                                 : command.amount * pc::kPitClocksPerTick);
         started_ = true;
       }
       advanceTowards(deadline_);

@@ -95,7 +95,8 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view text, int line) {
     command.x = static_cast<int>(Number(words[1], pc::kGraphicsWidth - 1, line, "x"));
     command.y = static_cast<int>(Number(words[2], pc::kGraphicsHeight - 1, line, "y"));
   } else if (name == "press" || name == "release") {
-    Expect(words, 1, 2, line, name == "press" ? "press [left|right|middle]" : "release [left|right|middle]");
+    Expect(words, 1, 2, line,
+           name == "press" ? "press [left|right|middle]" : "release [left|right|middle]");
     command.kind = name == "press" ? Kind::kPress : Kind::kRelease;
     if (words.size() == 2) command.button = Button(words[1], line);
   } else if (name == "shot" || name == "text") {

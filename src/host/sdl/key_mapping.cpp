@@ -16,6 +16,7 @@ struct NamedKeyDown {
 // Keys that type no text, by the names the script knows them by. The two
 // Shift, Ctrl and Alt keys of each side are one key each to the BIOS buffer,
 // which never sees them.
+// clang-format off
 constexpr std::array<NamedKeyDown, 33> kNamedKeyDowns = {{
     {SDLK_ESCAPE, "Escape"},  {SDLK_RETURN, "Enter"},      {SDLK_KP_ENTER, "Enter"},
     {SDLK_TAB, "Tab"},        {SDLK_BACKSPACE, "Backspace"}, {SDLK_UP, "Up"},
@@ -29,6 +30,7 @@ constexpr std::array<NamedKeyDown, 33> kNamedKeyDowns = {{
     {SDLK_LSHIFT, "Shift"},   {SDLK_RSHIFT, "Shift"},      {SDLK_LCTRL, "Ctrl"},
     {SDLK_RCTRL, "Ctrl"},     {SDLK_LALT, "Alt"},          {SDLK_RALT, "Alt"},
 }};
+// clang-format on
 
 // The lock keys change the shift flags only, as Shift does. A script has no
 // name for them, and the program treats every key that enters nothing alike,
@@ -44,9 +46,7 @@ constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 3> kLockKeys = {{
 // other key, and a wait for any key counts a press whether or not it entered
 // the buffer. F12 stands for every key that enters the buffer, Shift for
 // every key that does not.
-WindowKey Unnamed(pc::KeyPress press) {
-  return {press, press.entersBuffer ? "F12" : "Shift"};
-}
+WindowKey Unnamed(pc::KeyPress press) { return {press, press.entersBuffer ? "F12" : "Shift"}; }
 
 }  // namespace
 
@@ -109,8 +109,8 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
       value = (value << 6) | (next & 0x3F);
     }
     constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-    if (valid && (value < kSmallest[length] || value > 0x10FFFF ||
-                  (value >= 0xD800 && value <= 0xDFFF))) {
+    if (valid &&
+        (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))) {
       valid = false;
     }
     if (valid) {

@@ -31,8 +31,7 @@ PictureRect PlacePicture(PictureSize output, bool squarePixels) {
   const PictureSize unit = PictureUnit(squarePixels);
   // Beyond kMaxScale the picture still fills the window: the cap is for the
   // size a window starts at, not for full screen on a large display.
-  const int scale =
-      std::max(1, std::min(output.width / unit.width, output.height / unit.height));
+  const int scale = std::max(1, std::min(output.width / unit.width, output.height / unit.height));
   PictureRect rect;
   rect.width = unit.width * scale;
   rect.height = unit.height * scale;

@@ -35,13 +35,12 @@ std::string ScriptRecorder::HeaderLine(uint32_t clock_cs, const Options& options
   return line + " --script " + path;
 }
 
-void ScriptRecorder::Header(const std::string& line) {
-  out_ << line << '\n' << std::flush;
-}
+void ScriptRecorder::Header(const std::string& line) { out_ << line << '\n' << std::flush; }
 
 void ScriptRecorder::Line(uint64_t elapsed_pit, const std::string& command) {
   // Rounded to the nearest millisecond.
-  const uint64_t now_ms = (elapsed_pit * 1000 + pc::kPitClocksPerSecond / 2) / pc::kPitClocksPerSecond;
+  const uint64_t now_ms =
+      (elapsed_pit * 1000 + pc::kPitClocksPerSecond / 2) / pc::kPitClocksPerSecond;
   if (now_ms > written_ms_) {
     out_ << "wait " << (now_ms - written_ms_) << '\n';
     written_ms_ = now_ms;

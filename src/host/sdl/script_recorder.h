@@ -23,8 +23,7 @@ class ScriptRecorder {
   explicit ScriptRecorder(std::ostream& out) : out_(out) {}
 
   // The comment that opens the script: the command line that replays it.
-  static std::string HeaderLine(uint32_t clock_cs, const Options& options,
-                                const std::string& path);
+  static std::string HeaderLine(uint32_t clock_cs, const Options& options, const std::string& path);
   void Header(const std::string& line);
 
   // The times are the machine's elapsed timer clocks; positions in driver

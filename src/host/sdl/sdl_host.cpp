@@ -81,7 +81,8 @@ uint32_t LocalTimeOfDay_cs() {
   // A leap second reads as the last second of its minute.
   const uint32_t second = static_cast<uint32_t>(std::min(local.tm_sec, 59));
   return ((static_cast<uint32_t>(local.tm_hour) * 60 + static_cast<uint32_t>(local.tm_min)) * 60 +
-          second) * 100 +
+          second) *
+             100 +
          static_cast<uint32_t>(ms % 1000 / 10);
 }
 
@@ -377,8 +378,8 @@ class WindowHost : public pc::Host {
     const bool sleep = kind == pc::PollKind::kClock || idle;
     std::optional<SteadyClock::time_point> wakeAt;
     if (kind == pc::PollKind::kClock) {
-      wakeAt = start_ + DurationOf(machine.Clock().Elapsed() +
-                                   machine.Clock().PitClocksUntilNextTick());
+      wakeAt =
+          start_ + DurationOf(machine.Clock().Elapsed() + machine.Clock().PitClocksUntilNextTick());
     }
     if (FramePending(machine)) wakeAt = wakeAt ? std::min(*wakeAt, FrameDue()) : FrameDue();
 
@@ -636,8 +637,8 @@ int RunWindow(const Options& options) {
   if (!options.recordPath.empty()) {
     recordFile.open(options.recordPath, std::ios::binary | std::ios::trunc);
     if (!recordFile) {
-      std::cerr << "tessaro: cannot create '" << options.recordPath
-                << "': " << std::strerror(errno) << "\n";
+      std::cerr << "tessaro: cannot create '" << options.recordPath << "': " << std::strerror(errno)
+                << "\n";
       return 2;
     }
     recorder.emplace(recordFile);

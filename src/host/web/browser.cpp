@@ -47,13 +47,9 @@ EM_JS(void, js_show_end, (int status, const char* message),
 
 namespace host::web {
 
-double NowMs() {
-  return js_now_ms();
-}
+double NowMs() { return js_now_ms(); }
 
-uint32_t LocalTimeOfDay_cs() {
-  return static_cast<uint32_t>(js_local_time_cs());
-}
+uint32_t LocalTimeOfDay_cs() { return static_cast<uint32_t>(js_local_time_cs()); }
 
 std::string AddressFragment() {
   char fragment[256];
@@ -85,22 +81,14 @@ void DrawFrame(const uint32_t* pixels, int width, int height) {
   js_draw_frame(rgba.data(), width, height);
 }
 
-void WaitForEvent() {
-  js_wait_for_event(-1);
-}
-void WaitForEventOrDelay(double delay_ms) {
-  js_wait_for_event(delay_ms < 0 ? 0 : delay_ms);
-}
-void YieldToBrowser() {
-  js_yield_to_browser();
-}
+void WaitForEvent() { js_wait_for_event(-1); }
+void WaitForEventOrDelay(double delay_ms) { js_wait_for_event(delay_ms < 0 ? 0 : delay_ms); }
+void YieldToBrowser() { js_yield_to_browser(); }
 
 void ShowClockLink(const std::string& clockText, bool fragmentWasBad) {
   js_show_clock_link(clockText.c_str(), fragmentWasBad ? 1 : 0);
 }
 
-void ShowEnd(int status, const std::string& message) {
-  js_show_end(status, message.c_str());
-}
+void ShowEnd(int status, const std::string& message) { js_show_end(status, message.c_str()); }
 
 }  // namespace host::web
