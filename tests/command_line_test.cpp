@@ -42,7 +42,20 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   const Outcome version = Tessaro("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tessaro 1.0.0\n");
+  EXPECT_EQ(version.out, "tessaro " TESSARO_VERSION "\n");
+}
+
+// Every option's argument is named for what it is, and the keys are there.
+TEST(CommandLine, HelpNamesArgumentsAndKeys) {
+  const std::string help = Tessaro("--help").out;
+  for (const char* shown : {"--script FILE", "--clock HH:MM:SS.CC", "--scale N", "--record FILE",
+                            "\nKeys:\n", "F1 or ?", "Alt+Enter, F11"}) {
+    EXPECT_NE(help.find(shown), std::string::npos) << "no '" << shown << "' in:\n" << help;
+  }
+  // CLI11's own names for an argument it knows nothing about.
+  for (const char* vague : {" TEXT ", " INT ", " UINT ", ":INT", " FLOAT "}) {
+    EXPECT_EQ(help.find(vague), std::string::npos) << "'" << vague << "' in:\n" << help;
+  }
 }
 
 TEST(CommandLine, UsageErrorsAreOneLineNamingTheOption) {

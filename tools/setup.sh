@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs what building Tessaro needs on Debian, skipping what is there.
 #   tools/setup.sh          what the game needs to build and play
-#   tools/setup.sh --web    what the web page needs to build and be served
-#   tools/setup.sh --test   also what the tests, sanitizers, web page and window tests need
+#   tools/setup.sh --web      what the web page needs to build and be served
+#   tools/setup.sh --package  also what the Debian package needs to be built
+#   tools/setup.sh --test     also what the tests, sanitizers, web page, window
+#                             tests and the installed program's checks need
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcli11-dev)
 if [[ "${1:-}" == "--web" ]]; then
   packages+=(emscripten python3)
 fi
+if [[ "${1:-}" == "--package" || "${1:-}" == "--test" ]]; then
+  packages+=(dpkg-dev file)
+fi
 if [[ "${1:-}" == "--test" ]]; then
+  packages+=(lintian desktop-file-utils appstream man-db)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
              clang-format xvfb xdotool imagemagick strace emscripten chromium python3)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)

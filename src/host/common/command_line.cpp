@@ -9,27 +9,55 @@
 
 namespace host {
 
+namespace {
+
+// The keys, as the window, the page, the man page and the player's guide
+// list them.
+constexpr const char* kKeysHelp = R"(Keys:
+  1 / 0           at the prompt: normal / hard play
+  Escape          end the game
+  any key         at "Hit any key" and during the celebration: go on
+  F1 or ?         help (the game's clock stands still; any key closes it)
+  F2              a new board (the emulated PC starts again at the time now)
+  F3              the same board again
+  N / R           at the closing notice: a new board / the same board;
+                  any other key closes
+  arrow keys      while the game shows its pointer: move it one cell
+  Space, Enter    while the game shows its pointer: the mouse button
+  H               while the pointer is shown: a hint (moves it to the next cell)
+  F5              window: the plain picture, nothing the window adds
+  F6              window: colour marks (each coin's colour number)
+  Alt+Enter, F11  window: full screen and back
+
+The player's guide (guide.md, installed with the README) and `man tessaro`
+tell more: the rules, the colour order, the script language, the exit statuses.)";
+
+}  // namespace
+
 std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   Options options;
   CLI::App app("Tessaro: make all 96 coins one colour.", "tessaro");
   app.set_version_flag("--version", std::string("tessaro ") + TESSARO_VERSION);
+  app.footer(kKeysHelp);
 
   std::string clockText;
   app.add_flag("--headless", options.headless, "no window; virtual time; needs --script");
-  app.add_option("--script", options.scriptPath, "the input script (- is standard input)");
-  app.add_option("--clock", clockText,
-                 "the emulated time of day at start, HH:MM:SS.CC (it seeds the board)");
+  app.add_option("--script", options.scriptPath, "the input script (- is standard input)")
+      ->type_name("FILE");
+  app.add_option("--clock", clockText, "the emulated time of day at start (it seeds the board)")
+      ->type_name("HH:MM:SS.CC");
   app.add_flag("--no-mouse", options.noMouse, "start with no mouse driver installed");
   app.add_flag("--no-graphics", options.noGraphics,
                "start with a display that has no 320 x 200 16-colour mode");
-  auto* scale = app.add_option("--scale", options.scale, "window only: whole-number scale, 1 to 16")
-                    ->check(CLI::Range(1, 16));
-  (void)scale;
+  app.add_option("--scale", options.scale, "window only: whole-number scale, 1 to 16")
+      ->check(CLI::Range(1, 16).description(""))
+      ->type_name("N");
   app.add_flag("--fullscreen", options.fullscreen, "window only: start full screen");
   app.add_flag("--square-pixels", options.squarePixels,
                "window only: square pixels instead of the 4:3 picture");
   app.add_option("--record", options.recordPath,
-                 "window only: write what the player does as a replayable script");
+                 "window only: write what the player does as a replayable script")
+      ->type_name("FILE");
 
   try {
     app.parse(argc, argv);
