@@ -184,9 +184,10 @@ int main(int argc, char** argv) {
   }
   try {
     Picture shot = ReadShot(argv[1]);
-    const Picture coin =
-        CutCoin(shot, Whole(argv[2], 0, kColumns - 1, "column"), Whole(argv[3], 0, kRows - 1, "row"));
-    for (int i = 4; i < argc; i += 2) WriteIcon(argv[i + 1], Fit(coin, Whole(argv[i], 8, 1024, "size")));
+    const Picture coin = CutCoin(shot, Whole(argv[2], 0, kColumns - 1, "column"),
+                                 Whole(argv[3], 0, kRows - 1, "row"));
+    for (int i = 4; i < argc; i += 2)
+      WriteIcon(argv[i + 1], Fit(coin, Whole(argv[i], 8, 1024, "size")));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tessaro_coin_icon: %s\n", error.what());
     return 1;
