@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "game/game.h"
-#include "host/common/last_screen.h"
+#include "host/common/exit_status.h"
 #include "host/common/real_time.h"
+#include "host/common/run_game.h"
 #include "host/sdl/script_recorder.h"
 #include "host/sdl/sdl_window.h"
 #include "host/sdl/window_host.h"
@@ -22,16 +22,6 @@
 namespace host {
 
 namespace {
-
-constexpr int kExitInternalFault = 70;
-
-pc::MachineOptions MachineOptionsFor(const Options& options, uint32_t clock_cs) {
-  pc::MachineOptions machineOptions;
-  machineOptions.hasGraphicsMode = !options.noGraphics;
-  machineOptions.mouseInstalled = !options.noMouse;
-  machineOptions.timeOfDay_cs = clock_cs;
-  return machineOptions;
-}
 
 // With no display the program meets a PC that cannot show its graphics
 // mode, as it would have on a machine without the right adapter, and ends
@@ -45,15 +35,7 @@ int RunWithoutDisplay(Options options, uint32_t clock_cs, ScriptRecorder* record
   std::cerr << "tessaro: no display found (" << reason
             << "); to run without a window use --headless --script FILE\n";
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
-  game::Game game(machine);
-  int status = 0;
-  try {
-    status = game.Main();
-  } catch (const game::GameFault& fault) {
-    std::cerr << "tessaro: internal fault: " << fault.what() << "\n";
-    return kExitInternalFault;
-  }
-  return WriteLastScreen(machine, status);
+  return ReportEnd(machine, PlayGame(machine));
 }
 
 }  // namespace
@@ -66,7 +48,7 @@ int RunWindow(const Options& options) {
     if (!recordFile) {
       std::cerr << "tessaro: cannot create '" << options.recordPath << "': " << std::strerror(errno)
                 << "\n";
-      return 2;
+      return kExitUsage;
     }
     recorder.emplace(recordFile);
   }
@@ -86,28 +68,25 @@ int RunWindow(const Options& options) {
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
   WindowHost host(*window, recording, EnvironmentSet("TESSARO_TRACE_LATENCY"));
   machine.SetHost(&host);
-  game::Game game(machine);
   host.Start();
 
-  int status = 0;
+  GameEnd end;
   bool closed = false;
   try {
-    status = game.Main();
+    end = PlayGame(machine);
   } catch (const WindowClosed&) {
     closed = true;
-  } catch (const game::GameFault& fault) {
-    std::cerr << "tessaro: internal fault: " << fault.what() << "\n";
-    return kExitInternalFault;
   }
+  if (!end.fault.empty()) return ReportEnd(machine, end);
   if (!closed && machine.Video().Mode() == pc::VideoMode::kText80x25) {
     host.WaitForDismissal(machine);
   }
   window.reset();
   if (recording != nullptr && !recordFile) {
     std::cerr << "tessaro: cannot write '" << options.recordPath << "'\n";
-    return 2;
+    return kExitUsage;
   }
-  return WriteLastScreen(machine, status);
+  return ReportEnd(machine, end);
 }
 
 }  // namespace host

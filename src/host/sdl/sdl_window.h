@@ -55,7 +55,8 @@ class Window {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   static constexpr int kDefaultRefresh_hz = 60;
-  std::chrono::nanoseconds frameInterval_{std::chrono::nanoseconds(std::chrono::seconds(1)) / kDefaultRefresh_hz};
+  std::chrono::nanoseconds frameInterval_{std::chrono::nanoseconds(std::chrono::seconds(1)) /
+                                          kDefaultRefresh_hz};
 };
 
 }  // namespace host
