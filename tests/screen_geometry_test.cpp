@@ -32,8 +32,8 @@ TEST(ScreenGeometry, PlacesOnTheScreenInTheDriversUnits) {
 }
 
 TEST(ScreenGeometry, APixelAndItsDriverPointGoBothWays) {
-  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{159, 100},
-                             std::pair{319, 199}}) {
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, std::pair{1, 1}, std::pair{159, 100}, std::pair{319, 199}}) {
     SCOPED_TRACE(testing::Message() << x << "," << y);
     const DriverPoint point = host::DriverPointOfPixel(x, y);
     EXPECT_EQ(point, host::DriverPointAt(x, y));
