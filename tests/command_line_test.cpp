@@ -48,8 +48,9 @@ TEST(CommandLine, HelpAndVersion) {
 // Every option's argument is named for what it is, and the keys are there.
 TEST(CommandLine, HelpNamesArgumentsAndKeys) {
   const std::string help = Tessaro("--help").out;
-  for (const char* shown : {"--script FILE", "--clock HH:MM:SS.CC", "--scale N", "--record FILE",
-                            "\nKeys:\n", "F1 or ?", "Alt+Enter, F11"}) {
+  for (const char* shown :
+       {"--script FILE", "--clock HH:MM:SS.CC", "--scale N", "--record FILE", "\nKeys", "F1", "F2",
+        "F3", "F5", "F6", "F11", "Alt+Enter", "Space", "Enter", "H "}) {
     EXPECT_NE(help.find(shown), std::string::npos) << "no '" << shown << "' in:\n" << help;
   }
   // CLI11's own names for an argument it knows nothing about.
