@@ -18,6 +18,21 @@ for size in 16 22 24 32 48 64 128 256; do
     fail "the ${size}x${size} icon is $(file -b "$icon")"
 done
 
+# The icon is the game's brown coin: every pixel it shows is that brown or
+# the black between its rings, or a blend of the two at a ring's edge; the
+# tile's black around it is left transparent.
+if command -v convert >/dev/null; then
+  convert "$PREFIX/share/icons/hicolor/256x256/apps/tessaro.png" -depth 8 txt:- | awk -F'[^0-9]+' '
+    NR == 1 { next }
+    { x = $1; y = $2; r = $3; g = $4; b = $5; a = $6 }
+    a > 0 && (b != 0 || r - 2 * g > 2 || 2 * g - r > 2) { bad++ }
+    a > 0 { shown++ }
+    (x == 0 || x == 255) && (y == 0 || y == 255) && a != 0 { corners++ }
+    x == 128 && y == 128 { centre = a }
+    END { exit !(bad == 0 && corners == 0 && shown > 30000 && centre == 255) }' ||
+    fail "the 256x256 icon is not the game's brown coin on a clear ground"
+fi
+
 # Elsewhere than it was installed, and run from a folder holding only the
 # script, with an environment that names neither tree.
 moved=$WORK/moved
