@@ -4,7 +4,7 @@
 //
 // A real driver draws its pointer into video memory and saves the pixels
 // beneath it. This one never touches video memory: the pointer is composed
-// over the picture whenever a frame is shown (frame.h), which a player cannot
+// over the picture whenever a frame is shown (Machine::ComposeFrame), which a player cannot
 // tell apart from a driver that restores the background faithfully.
 //
 // The host drives it with an absolute position. That position is mapped
