@@ -24,9 +24,10 @@ TEST(ScriptLine, ParsesEveryCommand) {
       {"  wait\t5  ", Kind::kWait},      {"settle\r", Kind::kSettle},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     const auto command = host::ParseScriptLine(c.text, 1);
-    ASSERT_TRUE(command.has_value()) << c.text;
-    EXPECT_EQ(command->kind, c.kind) << c.text;
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->kind, c.kind);
   }
   EXPECT_EQ(host::ParseScriptLine("shot a b.png", 1)->path, "a b.png");
   EXPECT_EQ(host::ParseScriptLine("click 5 6 right", 1)->button, 2);
@@ -38,7 +39,8 @@ TEST(ScriptLine, ParsesEveryCommand) {
 
 TEST(ScriptLine, BlankAndCommentLinesAreNothing) {
   for (const char* text : {"", "   ", "# a comment", "  #indented"}) {
-    EXPECT_FALSE(host::ParseScriptLine(text, 1).has_value()) << text;
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(host::ParseScriptLine(text, 1).has_value());
   }
 }
 
@@ -48,9 +50,10 @@ TEST(ScriptLine, MalformedLinesNameTheirLine) {
       "key",    "key Esc",  "key ab",      "key é",    "move 320 0", "move 0 200",
       "move 1", "press up", "click 1 2 3", "shot",     "settle now", "wait 99999999999999999999"};
   for (const char* text : cases) {
+    SCOPED_TRACE(text);
     try {
       host::ParseScriptLine(text, 42);
-      ADD_FAILURE() << "accepted: " << text;
+      ADD_FAILURE() << "accepted";
     } catch (const host::ScriptError& error) {
       EXPECT_EQ(error.Line(), 42);
       EXPECT_EQ(std::string(error.what()).rfind("script line 42: ", 0), 0u) << error.what();
