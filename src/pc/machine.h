@@ -1,11 +1,11 @@
 // The emulated PC: one object that owns the video adapter, the mouse driver,
 // the BIOS clock and the keyboard, and the one place where a host meets them.
 //
-// The program runs on the host's thread and polls, as it did on a real PC.
-// Every time it polls the keyboard, the mouse or the clock it calls Poll(),
-// and the machine hands control to its host. There the host delivers what
-// the player did (keys, pointer, buttons), lets time pass, and shows a frame
-// when the picture has changed. The headless host lets virtual time pass; the
+// The program runs on the host's thread and polls, as a program does on a
+// real PC. Every time it polls the keyboard, the mouse or the clock it calls
+// Poll(), and the machine hands control to its host. There the host delivers
+// what the player did (keys, pointer, buttons), lets time pass, and shows a
+// frame when the picture has changed. The headless host lets virtual time pass; the
 // window and the web page follow the real clock. Since all three drive the
 // machine through these same calls, the same clock and the same input give
 // the same game everywhere.
