@@ -1,11 +1,11 @@
 // When the machine calls a poll idle: only once the program has nothing left
 // to do, so that a host may sleep there without changing what it does.
+#include "pc/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "pc/machine.h"
 
 namespace {
 
@@ -78,9 +78,7 @@ TEST(MachineIdle, OnlyWhenNothingIsLeftForTheProgram) {
       // A loop that only reads keys: idle from its third quiet poll.
       {"key loop", {S::kKeyPoll, S::kKeyPoll, S::kKeyPoll, S::kKeyPoll}, "..ii"},
       // The main loop's pass: a key read and a mouse read.
-      {"main loop",
-       {S::kKeyPoll, S::kPeekPoll, S::kKeyPoll, S::kPeekPoll, S::kKeyPoll},
-       "..iii"},
+      {"main loop", {S::kKeyPoll, S::kPeekPoll, S::kKeyPoll, S::kPeekPoll, S::kKeyPoll}, "..iii"},
       // Two keys delivered at once: each is read in a pass of its own before
       // the loop is idle again.
       {"keys typed together",
