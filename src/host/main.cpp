@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "host/common/command_line.h"
+#include "host/common/exit_status.h"
 #include "host/common/output_file.h"
 #include "host/headless/headless_host.h"
 
@@ -24,7 +25,9 @@ namespace {
 // back.
 extern "C" void EndAtSignal(int signal) {
   host::RemovePendingOutputs();
-  _exit(128 + signal);
+  _exit(signal == SIGINT    ? host::kExitInterrupted
+        : signal == SIGTERM ? host::kExitTerminated
+                            : host::kExitHungUp);
 }
 
 void EndAtInterrupts() {
@@ -57,6 +60,6 @@ int main(int argc, char** argv) {
   return host::RunWindow(options);
 #else
   std::cerr << "tessaro: this build has no window; run it with --headless --script FILE\n";
-  return 2;
+  return host::kExitUsage;
 #endif
 }
