@@ -105,10 +105,11 @@ pid_t Start(const Launch& launch) {
   // The program starts with the signals a shell would give it.
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
   if (launch.fileSizeLimit_bytes) {
-    // Past the limit a write fails with EFBIG, as it does on a full disk,
-    // rather than the signal ending the program.
-    signal(SIGXFSZ, SIG_IGN);
+    // As `ulimit -f` gives it: past the limit SIGXFSZ would end a program
+    // that does not see to it.
     const rlimit limit{*launch.fileSizeLimit_bytes, *launch.fileSizeLimit_bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
@@ -246,6 +247,7 @@ TEST_P(SignalTest, EndsAtOnceWithTheShellsStatusAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Faults, SignalTest,
                          testing::Values(SignalCase{"interrupt_in_game", SIGINT, 130, false},
                                          SignalCase{"terminate_in_game", SIGTERM, 143, false},
+                                         SignalCase{"hang_up_in_game", SIGHUP, 129, false},
                                          SignalCase{"interrupt_reading", SIGINT, 130, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -259,7 +261,21 @@ struct IoCase {
   // left behind.
   std::string message;
   const char* absent;
+  // A file there before the run, which must keep what it held.
+  const char* kept = nullptr;
 };
+
+// No temporary file is left in the folder.
+std::vector<std::string> TemporaryFiles(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".tessaro-")) found.push_back(name);
+  }
+  return found;
+}
+
+const std::string kOldContents = "what the file held before\n";
 
 void PrintTo(const IoCase& c, std::ostream* os) { *os << c.name; }
 
@@ -277,16 +293,22 @@ TEST_P(IoFaultTest, OneLineNamingPathAndReasonThenStatus2) {
     launch.arguments = {"--headless", "--script", "input.script"};
   }
   launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  if (c.kept != nullptr) WriteFile(dir / c.kept, kOldContents);
   const Ended ended = RunToEnd(launch);
   if (ended.err.find("this build has no window") != std::string::npos) {
     GTEST_SKIP() << "a build without the window";
   }
+  EXPECT_TRUE(ended.exited) << "killed by a signal";
   EXPECT_EQ(ended.err, c.message + "\n");
   EXPECT_EQ(ended.status, 2);
   EXPECT_EQ(ended.out, "");
   if (c.absent != nullptr) {
     EXPECT_FALSE(fs::exists(dir / c.absent)) << "left behind: " << c.absent;
   }
+  if (c.kept != nullptr) {
+    EXPECT_EQ(ReadFile(dir / c.kept), kOldContents) << c.kept;
+  }
+  EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{});
 }
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -325,6 +347,14 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr,
                            "tessaro: cannot write 'a.png': " + Reason(EFBIG),
                            "a.png"},
+                    IoCase{"shot_cut_short_keeps_the_old_file",
+                           kOnTheBoard + "shot a.png\n",
+                           {},
+                           1024,
+                           nullptr,
+                           "tessaro: cannot write 'a.png': " + Reason(EFBIG),
+                           nullptr,
+                           "a.png"},
                     IoCase{"text_cut_short",
                            kOnTheBoard + "text a.txt\n",
                            {},
@@ -359,9 +389,53 @@ INSTANTIATE_TEST_SUITE_P(
                            {"--record", "missing/game.script"},
                            {},
                            nullptr,
-                           "tessaro: cannot create 'missing/game.script': " + Reason(ENOENT),
-                           "missing"}),
+                           "tessaro: cannot write 'missing/game.script': " + Reason(ENOENT),
+                           "missing"},
+                    // A recording that cannot be written fails before the game.
+                    IoCase{"record_to_a_full_device",
+                           "",
+                           {"--record", "/dev/full"},
+                           {},
+                           nullptr,
+                           "tessaro: cannot write '/dev/full': " + Reason(ENOSPC),
+                           nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A signal in the middle of a shot leaves either the picture the file held
+// before or the new one, whole, and no temporary file.
+TEST(Faults, SignalDuringAShotLeavesTheOldFileOrTheNewOne) {
+  std::string script = kOnTheBoard + "text started\n";
+  for (int k = 0; k < 20000; ++k) script += "shot a.png\n";
+  int replaced = 0;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      SCOPED_TRACE("signal " + std::to_string(signal) + ", attempt " + std::to_string(attempt));
+      const fs::path dir = ScratchDirectory("signal_during_shot");
+      WriteFile(dir / "input.script", script);
+      WriteFile(dir / "a.png", kOldContents);
+      Launch launch(dir);
+      launch.arguments = {"--headless", "--script", "input.script"};
+      const pid_t pid = Start(launch);
+      const bool started = WaitUntil([&] { return fs::exists(dir / "started"); });
+      std::this_thread::sleep_for(std::chrono::microseconds(700 * attempt + 300));
+      kill(pid, started ? signal : SIGKILL);
+      const Ended ended = Finish(pid, dir, std::chrono::seconds(10));
+      EXPECT_TRUE(ended.exited);
+      EXPECT_EQ(ended.status, 128 + signal);
+      const std::string now = ReadFile(dir / "a.png");
+      if (now != kOldContents) {
+        testing_support::RgbPicture picture;
+        EXPECT_TRUE(testing_support::ReadPng(dir / "a.png", picture))
+            << "a.png is neither the old file nor a whole picture (" << now.size() << " bytes)";
+        EXPECT_EQ(picture.width, 320);
+        ++replaced;
+      }
+      EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{});
+    }
+  }
+  // Most signals land while the program writes the next one.
+  EXPECT_GT(replaced, 0);
+}
 
 // The shell's <(...) and a named pipe are read once only: the script must
 // still be read twice, and the game run to its end.

@@ -172,9 +172,13 @@ std::ostream& OutputFile::Text() {
   return *text_;
 }
 
+void OutputFile::ThrowIfTextFailed() {
+  if (buffer_ && buffer_->Error() != 0) Fail(buffer_->Error());
+}
+
 void OutputFile::Close() {
   if (text_) text_->flush();
-  if (buffer_ && buffer_->Error() != 0) Fail(buffer_->Error());
+  ThrowIfTextFailed();
   std::FILE* file = file_;
   file_ = nullptr;
   if (buffer_) buffer_->Detach();

@@ -34,6 +34,9 @@ class OutputFile {
   // The same file as a stream for text written bit by bit. A failed write
   // sets the stream's badbit and keeps the reason for Close().
   std::ostream& Text();
+  // Throws HostIoError, the temporary file removed, once a write to Text()
+  // has failed.
+  void ThrowIfTextFailed();
   // Flushes the file to the disk and gives it its name; throws HostIoError,
   // the temporary file removed, on failure.
   void Close();
