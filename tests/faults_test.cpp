@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/headless/script.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -47,13 +48,15 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+constexpr int kClosed = -2;
+
 // How the program is started: in `dir`, its standard output and error going
 // to files there.
 struct Launch {
   explicit Launch(fs::path in) : dir(std::move(in)) {}
   fs::path dir;
   std::vector<std::string> arguments;
-  int standardInput = -1;   // /dev/null when none
+  int standardInput = -1;   // /dev/null when none; kClosed: none at all
   fs::path standardOutput;  // `dir`/stdout when none
   std::vector<std::string> unset;
   std::vector<std::string> extraEnvironment;
@@ -95,11 +98,17 @@ pid_t Start(const Launch& launch) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   // The child: only calls that are safe between fork and exec.
-  const int in = launch.standardInput >= 0 ? launch.standardInput : open("/dev/null", O_RDONLY);
+  const int in = launch.standardInput >= 0         ? launch.standardInput
+                 : launch.standardInput == kClosed ? 0
+                                                   : open("/dev/null", O_RDONLY);
   const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || outFd < 0 || errFd < 0 || chdir(dir.c_str()) != 0) _exit(126);
-  dup2(in, 0);
+  if (launch.standardInput == kClosed) {
+    close(0);
+  } else {
+    dup2(in, 0);
+  }
   dup2(outFd, 1);
   dup2(errFd, 2);
   // The program starts with the signals a shell would give it.
@@ -263,6 +272,7 @@ struct IoCase {
   const char* absent;
   // A file there before the run, which must keep what it held.
   const char* kept = nullptr;
+  bool standardInputClosed = false;
 };
 
 // No temporary file is left in the folder.
@@ -294,6 +304,7 @@ TEST_P(IoFaultTest, OneLineNamingPathAndReasonThenStatus2) {
   }
   launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   if (c.kept != nullptr) WriteFile(dir / c.kept, kOldContents);
+  if (c.standardInputClosed) launch.standardInput = kClosed;
   const Ended ended = RunToEnd(launch);
   if (ended.err.find("this build has no window") != std::string::npos) {
     GTEST_SKIP() << "a build without the window";
@@ -369,6 +380,15 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr,
                            "tessaro: cannot read script 'none.script': " + Reason(ENOENT),
                            nullptr},
+                    IoCase{"script_from_closed_standard_input",
+                           "",
+                           {"--headless", "--script", "-"},
+                           {},
+                           nullptr,
+                           "tessaro: cannot read script '-': " + Reason(EBADF),
+                           nullptr,
+                           nullptr,
+                           true},
                     IoCase{"script_is_directory",
                            "",
                            {"--headless", "--script", "."},
@@ -454,6 +474,34 @@ TEST(Faults, ScriptOnANamedPipeRunsWhole) {
   EXPECT_TRUE(ended.out == testing_support::ExpectedNoticeDump())
       << "standard output is not the closing notice:\n"
       << ended.out;
+}
+
+// A pipe that never ends stops at the limit on a script's size, with a
+// script error, rather than filling the disk with its copy.
+TEST(Faults, EndlessPipeStopsAtTheScriptLimit) {
+  const fs::path dir = ScratchDirectory("endless_pipe");
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  Launch launch(dir);
+  launch.arguments = {"--headless", "--script", "-"};
+  launch.standardInput = ends[0];
+  const pid_t pid = Start(launch);
+  close(ends[0]);
+  signal(SIGPIPE, SIG_IGN);
+  std::string lines;
+  for (int k = 0; k < 8192; ++k) lines += "wait 1\n";
+  uint64_t written = 0;
+  // The reader goes when it has seen enough; the writer stops then.
+  while (written < 4 * host::kMaxScript_bytes) {
+    const ssize_t n = write(ends[1], lines.data(), lines.size());
+    if (n <= 0) break;
+    written += uint64_t(n);
+  }
+  close(ends[1]);
+  const Ended ended = Finish(pid, dir);
+  EXPECT_EQ(ended.status, 2);
+  EXPECT_LT(written, 2 * host::kMaxScript_bytes);
+  EXPECT_NE(ended.err.find("the script goes on past 64 MiB"), std::string::npos) << ended.err;
 }
 
 // A script is never held whole: a hundred times the lines, the same memory.

@@ -12,13 +12,15 @@
 #include <streambuf>
 
 #include "host/common/host_error.h"
+#include "host/common/printable.h"
 
 namespace host {
 
 namespace {
 
 [[noreturn]] void Throw(const std::string& path, int error) {
-  throw HostIoError("cannot write '" + path + "': " + std::strerror(error != 0 ? error : EIO));
+  throw HostIoError("cannot write '" + Printable(path) +
+                    "': " + std::strerror(error != 0 ? error : EIO));
 }
 
 // The temporary files being written, where a signal handler can find them:
