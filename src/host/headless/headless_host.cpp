@@ -95,9 +95,9 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
         lastGeneration_ = machine.ScreenGeneration();
         lastChange_ = now();
       }
-      const auto settled = [&] {
-        return kind == pc::PollKind::kInput && now() - lastChange_ >= kSettleQuiet_pit;
-      };
+      // Only a poll the machine calls idle: keys still waiting in the buffer
+      // are work the program has yet to do, though they change no pixel.
+      const auto settled = [&] { return idle && now() - lastChange_ >= kSettleQuiet_pit; };
       if (settled()) return true;
       if (now() - settleStart_ >= kSettleLimit_pit) {
         throw ScriptError(command.line, "settle: the program did not settle within 600 s");
