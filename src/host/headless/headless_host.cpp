@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <memory>
 
 #include "host/common/exit_status.h"
 #include "host/common/output_file.h"
@@ -150,24 +149,16 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
 }
 
 int RunHeadless(const Options& options) {
-  std::unique_ptr<ScriptReader> script;
+  // A script that cannot be read ends the run before the game starts; one
+  // that goes wrong later ends it where it does.
   try {
-    script = std::make_unique<ScriptReader>(options.scriptPath);
-  } catch (const ScriptError& error) {
-    std::cerr << error.what() << "\n";
-    return kExitUsage;
-  } catch (const HostIoError& error) {
-    std::cerr << "tessaro: " << error.what() << "\n";
-    return kExitUsage;
-  }
-
-  pc::Machine machine(
-      MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
-  HeadlessHost host(*script);
-  machine.SetHost(&host);
-  GameEnd end;
-  try {
-    end = PlayGame(machine);
+    ScriptReader script(options.scriptPath);
+    pc::Machine machine(
+        MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
+    HeadlessHost host(script);
+    machine.SetHost(&host);
+    const GameEnd end = PlayGame(machine);
+    return ReportEnd(machine, end);
   } catch (const ScriptEnded&) {
     return kExitScriptEnded;
   } catch (const ScriptError& error) {
@@ -177,7 +168,6 @@ int RunHeadless(const Options& options) {
     std::cerr << "tessaro: " << error.what() << "\n";
     return kExitUsage;
   }
-  return ReportEnd(machine, end);
 }
 
 }  // namespace host
