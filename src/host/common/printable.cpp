@@ -54,7 +54,8 @@ bool IsControl(uint32_t code) {
 void Escape(std::string_view bytes, std::string& out) {
   for (const char c : bytes) {
     char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(static_cast<uint8_t>(c)));
+    std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                  static_cast<unsigned>(static_cast<uint8_t>(c)));
     out += escaped;
   }
 }
