@@ -76,9 +76,16 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
     case Kind::kWait:
     case Kind::kTicks:
       if (!started_) {
-        deadline_ =
-            now() + (command.kind == Kind::kWait ? command.amount * pc::kPitClocksPerSecond / 1000
-                                                 : command.amount * pc::kPitClocksPerTick);
+        if (command.kind == Kind::kWait) {
+          // The thousandths of a timer clock that one wait rounds away are
+          // carried to the next, so that waits add up exactly: a recording's
+          // waits land on the very times at which the window took its input.
+          const uint64_t thousandths = command.amount * pc::kPitClocksPerSecond + waitCarry_;
+          deadline_ = now() + thousandths / 1000;
+          waitCarry_ = thousandths % 1000;
+        } else {
+          deadline_ = now() + command.amount * pc::kPitClocksPerTick;
+        }
         started_ = true;
       }
       advanceTowards(deadline_);
