@@ -64,9 +64,8 @@ class SimulatedWindow : public pc::Host {
     }
     real_ += 0.005 * kPitPerMs;  // the poll's own cost
     const bool waiting = next_ < inputs_.size() && inputs_[next_].at_ms * kPitPerMs <= real_;
-    const TimeStep step =
-        StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(), uint64_t(real_),
-                   waiting);
+    const TimeStep step = StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(),
+                                     uint64_t(real_), waiting);
     if (step.elapsed_pit > elapsed) machine.AdvanceTime(step.elapsed_pit - elapsed);
     if (!step.deliver) return;
     while (next_ < inputs_.size() && inputs_[next_].at_ms * kPitPerMs <= real_) {
@@ -83,8 +82,8 @@ class SimulatedWindow : public pc::Host {
   void Deliver(pc::Machine& machine, const Input& input) {
     const uint64_t now = machine.Clock().Elapsed();
     if (input.kind == Input::kKey) {
-      const auto key = input.key.size() == 1 ? pc::KeyForCharacter(input.key[0])
-                                             : pc::KeyForName(input.key);
+      const auto key =
+          input.key.size() == 1 ? pc::KeyForCharacter(input.key[0]) : pc::KeyForName(input.key);
       machine.PressKey(key->stroke, key->entersBuffer);
       recorder_.Key(now, input.key);
       return;
