@@ -27,9 +27,10 @@ TEST(ScriptLine, ParsesEveryCommand) {
       {"  wait\t5  ", Kind::kWait},      {"settle\r", Kind::kSettle},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     const auto command = host::ParseScriptLine(c.text, 1);
-    ASSERT_TRUE(command.has_value()) << c.text;
-    EXPECT_EQ(command->kind, c.kind) << c.text;
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->kind, c.kind);
   }
   EXPECT_EQ(host::ParseScriptLine("shot a b.png", 1)->path, "a b.png");
   EXPECT_EQ(host::ParseScriptLine("click 5 6 right", 1)->button, 2);
@@ -41,7 +42,8 @@ TEST(ScriptLine, ParsesEveryCommand) {
 
 TEST(ScriptLine, BlankAndCommentLinesAreNothing) {
   for (const char* text : {"", "   ", "# a comment", "  #indented"}) {
-    EXPECT_FALSE(host::ParseScriptLine(text, 1).has_value()) << text;
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(host::ParseScriptLine(text, 1).has_value());
   }
 }
 
@@ -51,9 +53,10 @@ TEST(ScriptLine, MalformedLinesNameTheirLine) {
       "key",    "key Esc",  "key ab",      "key é",    "move 320 0", "move 0 200",
       "move 1", "press up", "click 1 2 3", "shot",     "settle now", "wait 99999999999999999999"};
   for (const char* text : cases) {
+    SCOPED_TRACE(text);
     try {
       host::ParseScriptLine(text, 42);
-      ADD_FAILURE() << "accepted: " << text;
+      ADD_FAILURE() << "accepted";
     } catch (const host::ScriptError& error) {
       EXPECT_EQ(error.Line(), 42);
       EXPECT_EQ(std::string(error.what()).rfind("script line 42: ", 0), 0u) << error.what();
@@ -101,6 +104,8 @@ TEST(ScriptReader, LimitsAndOddBytes) {
     std::string message;
   };
   const std::string longWord(5000, 'x');
+  const std::string keyForms =
+      " (a character, a name such as Enter or F1, or scan:SS or scan:SS:CC in hexadecimal)";
   const Case cases[] = {
       {"byte-order mark", "\xEF\xBB\xBFsettle\nkey 1\n", ""},
       {"byte-order mark not first", "settle\n\xEF\xBB\xBFsettle\n",
@@ -108,9 +113,9 @@ TEST(ScriptReader, LimitsAndOddBytes) {
       {"control bytes", "settle\nfoo\x1B[31m\x07\n",
        "script line 2: unknown command 'foo\\x1B[31m\\x07'"},
       {"a C1 control and a stray byte", "key \xC2\x9B\xFF\n",
-       "script line 1: unknown key '\\xC2\\x9B\\xFF'"},
+       "script line 1: unknown key '\\xC2\\x9B\\xFF'" + keyForms},
       {"a long word", "key " + longWord + "\n",
-       "script line 1: unknown key '" + std::string(40, 'x') + "...'"},
+       "script line 1: unknown key '" + std::string(40, 'x') + "...'" + keyForms},
       {"a line at the limit", "shot " + std::string(host::kMaxScriptLine_bytes - 5, 'p') + "\n",
        ""},
       {"a line past the limit",

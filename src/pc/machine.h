@@ -1,11 +1,11 @@
 // The emulated PC: one object that owns the video adapter, the mouse driver,
 // the BIOS clock and the keyboard, and the one place where a host meets them.
 //
-// The program runs on the host's thread and polls, as it did on a real PC.
-// Every time it polls the keyboard, the mouse or the clock it calls Poll(),
-// and the machine hands control to its host. There the host delivers what
-// the player did (keys, pointer, buttons), lets time pass, and shows a frame
-// when the picture has changed. The headless host lets virtual time pass; the
+// The program runs on the host's thread and polls, as a program does on a
+// real PC. Every time it polls the keyboard, the mouse or the clock it calls
+// Poll(), and the machine hands control to its host. There the host delivers
+// what the player did (keys, pointer, buttons), lets time pass, and shows a
+// frame when the picture has changed. The headless host lets virtual time pass; the
 // window and the web page follow the real clock. Since all three drive the
 // machine through these same calls, the same clock and the same input give
 // the same game everywhere.
@@ -53,6 +53,14 @@ class Host {
   virtual ~Host() = default;
   // Called before every poll takes effect, so what the host delivers here is
   // what the poll sees.
+  //
+  // A host may end the run here by throwing (the window is closed, the
+  // script has ended, a file cannot be written). The exception unwinds
+  // through the program, which holds no resource a destructor does not free
+  // and catches nothing of the host's, and the host catches it around the
+  // call that runs the program (host::PlayGame). The program is then over:
+  // nothing calls into it again, though the machine may still be read (the
+  // screen it left).
   virtual void OnPoll(Machine& machine, PollKind kind, bool idle) = 0;
 };
 

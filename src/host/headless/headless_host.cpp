@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <memory>
 
 #include "host/common/exit_status.h"
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
 #include "host/common/run_game.h"
+#include "host/common/screen_geometry.h"
 #include "pc/screen_text.h"
 
 namespace host {
@@ -19,6 +19,11 @@ namespace {
 constexpr uint64_t kInputPollStep_pit = pc::kPitClocksPerSecond / 1000;
 constexpr uint64_t kSettleQuiet_pit = 2 * pc::kPitClocksPerTick;
 constexpr uint64_t kSettleLimit_pit = 600 * pc::kPitClocksPerSecond;
+
+void MovePointerToPixel(pc::Machine& machine, int x, int y) {
+  const DriverPoint point = DriverPointOfPixel(x, y);
+  machine.MovePointer(point.x_units, point.y_units);
+}
 
 void WriteText(const std::string& path, const pc::VideoAdapter& video) {
   OutputFile file(path);
@@ -116,7 +121,7 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
       return true;
 
     case Kind::kMove:
-      machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
+      MovePointerToPixel(machine, command.x, command.y);
       return true;
 
     case Kind::kPress:
@@ -126,7 +131,7 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
 
     case Kind::kClick:
       if (clickStage_ == 0) {
-        machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
+        MovePointerToPixel(machine, command.x, command.y);
         machine.SetButton(command.button, true);
         deadline_ = now() + pc::kPitClocksPerTick;
         clickStage_ = 1;
@@ -151,24 +156,16 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
 }
 
 int RunHeadless(const Options& options) {
-  std::unique_ptr<ScriptReader> script;
+  // A script that cannot be read ends the run before the game starts; one
+  // that goes wrong later ends it where it does.
   try {
-    script = std::make_unique<ScriptReader>(options.scriptPath);
-  } catch (const ScriptError& error) {
-    std::cerr << error.what() << "\n";
-    return kExitUsage;
-  } catch (const HostIoError& error) {
-    std::cerr << "tessaro: " << error.what() << "\n";
-    return kExitUsage;
-  }
-
-  pc::Machine machine(
-      MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
-  HeadlessHost host(*script);
-  machine.SetHost(&host);
-  GameEnd end;
-  try {
-    end = PlayGame(machine);
+    ScriptReader script(options.scriptPath);
+    pc::Machine machine(
+        MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
+    HeadlessHost host(script);
+    machine.SetHost(&host);
+    const GameEnd end = PlayGame(machine);
+    return ReportEnd(machine, end);
   } catch (const ScriptEnded&) {
     return kExitScriptEnded;
   } catch (const ScriptError& error) {
@@ -178,7 +175,6 @@ int RunHeadless(const Options& options) {
     std::cerr << "tessaro: " << error.what() << "\n";
     return kExitUsage;
   }
-  return ReportEnd(machine, end);
 }
 
 }  // namespace host
