@@ -13,8 +13,8 @@ using pc::PollKind;
 
 TEST(TimeStep, WholeMillisecondsAsTheHeadlessWaitsCountThem) {
   // 1 ms is 1193.182 timer clocks, 2 ms 2386.364, 7 ms 8352.274.
-  const std::pair<uint64_t, uint64_t> cases[] = {
-      {0, 1193}, {1192, 1193}, {1193, 2386}, {2385, 2386}, {8351, 8352}, {8352, 9545}};
+  const std::pair<uint64_t, uint64_t> cases[] = {{0, 1193},    {1192, 1193}, {1193, 2386},
+                                                 {2385, 2386}, {8351, 8352}, {8352, 9545}};
   for (const auto& [after, next] : cases) {
     EXPECT_EQ(host::NextWholeMillisecond(after), next) << after;
   }
@@ -32,18 +32,42 @@ TEST(TimeStep, FollowsTheHeadlessRules) {
   const Case cases[] = {
       {"clock, woken before the tick", PollKind::kClock, false, 30000, false, {10000, false}},
       {"clock, the tick due", PollKind::kClock, false, 60000, false, {60000, false}},
-      {"clock, woken late: no further than the tick", PollKind::kClock, false, 90000, false,
+      {"clock, woken late: no further than the tick",
+       PollKind::kClock,
+       false,
+       90000,
+       false,
        {60000, false}},
-      {"clock, events: at the next millisecond", PollKind::kClock, false, 30000, true,
+      {"clock, events: at the next millisecond",
+       PollKind::kClock,
+       false,
+       30000,
+       true,
        {10738, true}},
       {"busy input: a millisecond", PollKind::kInput, false, 10000, false, {11193, false}},
-      {"busy input, events: at the next millisecond", PollKind::kInput, false, 10000, true,
+      {"busy input, events: at the next millisecond",
+       PollKind::kInput,
+       false,
+       10000,
+       true,
        {10738, true}},
-      {"idle: catches up with the real clock", PollKind::kInput, true, 40000, false,
+      {"idle: catches up with the real clock",
+       PollKind::kInput,
+       true,
+       40000,
+       false,
        {40000, false}},
-      {"idle, events: the millisecond after the real clock", PollKind::kInput, true, 40000, true,
+      {"idle, events: the millisecond after the real clock",
+       PollKind::kInput,
+       true,
+       40000,
+       true,
        {40568, true}},
-      {"idle, events, the machine ahead: after the machine", PollKind::kInput, true, 5000, true,
+      {"idle, events, the machine ahead: after the machine",
+       PollKind::kInput,
+       true,
+       5000,
+       true,
        {10738, true}},
   };
   for (const Case& c : cases) {
