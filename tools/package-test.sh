@@ -15,6 +15,10 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "package test: skipped dpkg -i of $package (needs root)"
   exit 0
 fi
+# The package is installed into the machine itself: one checkout at a time,
+# while other checkouts of the project may run this test too.
+exec 9>/run/lock/tessaro-package-test.lock
+flock --timeout 300 9 || { echo "package test: FAIL: another checkout held the lock for 5 minutes" >&2; exit 1; }
 if dpkg-query -W -f='${Status}' tessaro 2>/dev/null | grep -q "install ok installed"; then
   echo "package test: skipped dpkg -i: a tessaro package is installed already; it is left alone"
   exit 0
