@@ -34,12 +34,12 @@ int Game::Main() {
     StartUp();
     MainLoop();
     QuitPath();
-    return 0;
+    return kExitEnded;
   } catch (const ProgramEnd& end) {
     return end.status;
   } catch (const platform::ServiceFailure&) {
     TrapPath();
-    return 1;
+    return kExitTrapped;
   }
 }
 
