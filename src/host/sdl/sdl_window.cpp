@@ -48,8 +48,9 @@ bool Window::Open(const Options& options, std::string& reason) {
   // A virtual X server has no GPU: SDL's OpenGL renderer would run on a
   // software rasteriser and start several times slower than SDL's own
   // software renderer. On a desktop SDL's defaults are best.
-  if (EnvironmentSet("TESSARO_SOFTWARE_RENDERER") &&
-      std::strcmp(std::getenv("TESSARO_SOFTWARE_RENDERER"), "0") != 0) {
+  const bool softwareAsked = EnvironmentSet("TESSARO_SOFTWARE_RENDERER") &&
+                             std::strcmp(std::getenv("TESSARO_SOFTWARE_RENDERER"), "0") != 0;
+  if (softwareAsked) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
@@ -85,7 +86,8 @@ bool Window::Open(const Options& options, std::string& reason) {
       scale = ScaleToFit({usable.w, usable.h}, squarePixels_);
     }
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until the first frame is drawn: see ShowOnce.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              unit.width * scale, unit.height * scale, flags);
@@ -94,10 +96,20 @@ bool Window::Open(const Options& options, std::string& reason) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, unit.width, unit.height);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    reason = SDL_GetError();
-    return false;
+  // SDL's software renderer draws into the window's surface and sends the
+  // whole of it at every present; drawing there directly, only the changed
+  // pixels need to go. The surface must hold 0xRRGGBB pixels as the
+  // machine composes them.
+  if (softwareAsked) UseSurface();
+  if (!useSurface_) {
+    if (!CreateRenderer(reason)) return false;
+    // Without a GPU SDL may fall back on its software renderer by itself.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      if (!UseSurface() && !CreateRenderer(reason)) return false;
+    }
   }
   SDL_DisplayMode mode{};
   int refresh_hz = kDefaultRefresh_hz;
@@ -109,14 +121,102 @@ bool Window::Open(const Options& options, std::string& reason) {
   return true;
 }
 
-void Window::Present(const pc::Frame& frame) {
+bool Window::UseSurface() {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  const Uint32 format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+  useSurface_ = true;
+  surfaceAlpha_ = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  return true;
+}
+
+bool Window::CreateRenderer(std::string& reason) {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    reason = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void Window::Present(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
+  if (useSurface_) {
+    PresentToSurface(frame, changed);
+  } else {
+    PresentWithRenderer(frame, changed);
+  }
+}
+
+void Window::ShowOnce() {
+  if (visible_) return;
+  visible_ = true;
+  // SDL waits here until the X server has mapped the window, so what is
+  // sent next is the window's first picture.
+  SDL_ShowWindow(window_);
+}
+
+void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const PictureSize size{surface->w, surface->h};
+  const PictureRect box = PlacePicture(size, squarePixels_);
+  const PictureSize source{frame.width, frame.height};
+  // A new surface (the window was resized) holds nothing yet.
+  bool whole = !visible_ || surface->pixels != surfacePixels_ || !(size == surfaceSize_) ||
+               !(box == surfaceBox_) || !scaler_ || !(scaler_->Source() == source) ||
+               !(scaler_->Output() == PictureSize{box.width, box.height});
+  if (whole) {
+    scaler_.emplace(source, PictureSize{box.width, box.height});
+    surfacePixels_ = surface->pixels;
+    surfaceSize_ = size;
+    surfaceBox_ = box;
+  }
+  const std::vector<PictureRect> all{{0, 0, frame.width, frame.height}};
+  const std::vector<PictureRect>& parts = whole ? all : changed;
+  if (parts.empty()) return;
+
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const int pitch_px = surface->pitch / static_cast<int>(sizeof(uint32_t));
+  uint32_t* origin =
+      static_cast<uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(box.y) * pitch_px + box.x;
+  sent_.clear();
+  for (const PictureRect& part : parts) {
+    const PictureRect out =
+        scaler_->Scale(frame.pixels.data(), part, origin, pitch_px, surfaceAlpha_);
+    if (out.width > 0 && out.height > 0) {
+      sent_.push_back({box.x + out.x, box.y + out.y, out.width, out.height});
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  ShowOnce();
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!sent_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+  }
+}
+
+void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
+  bool whole = false;
   if (texture_ == nullptr || frame.width != textureWidth_ || frame.height != textureHeight_) {
     CreateTexture(frame.width, frame.height);
+    whole = true;
   }
   if (texture_ != nullptr) {
-    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
-                      frame.width * static_cast<int>(sizeof(uint32_t)));
+    const int pitch = frame.width * static_cast<int>(sizeof(uint32_t));
+    if (whole) {
+      SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), pitch);
+    } else {
+      for (const PictureRect& part : changed) {
+        const SDL_Rect rect{part.x, part.y, part.width, part.height};
+        SDL_UpdateTexture(texture_, &rect,
+                          &frame.pixels[static_cast<size_t>(part.y) * frame.width + part.x], pitch);
+      }
+    }
   }
+  ShowOnce();
   const PictureRect box = Picture();
   const SDL_Rect destination{box.x, box.y, box.width, box.height};
   // The back buffer holds nothing certain after a present: every frame
@@ -146,12 +246,14 @@ void Window::ToggleFullScreen() {
 void Window::ForgetTexture() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
+  scaler_.reset();
 }
 
 PictureSize Window::OutputSize() const {
   PictureSize output;
-  // The real pixels, which on a HiDPI display outnumber the window's units.
-  if (SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) {
+  // The real pixels, which on a HiDPI display outnumber the window's units;
+  // the window's surface counts in its units.
+  if (useSurface_ || SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) {
     SDL_GetWindowSize(window_, &output.width, &output.height);
   }
   return output;
