@@ -68,6 +68,15 @@ minimum() { sort -g | head -n 1; }
 maximum() { sort -g | tail -n 1; }
 
 start_private_xvfb "$work" 1920x1080x24 started || cannot "Xvfb did not start"
+# A desktop session has a message bus. Without one, both programs would
+# spend part of their start trying to launch one.
+if command -v dbus-daemon >/dev/null; then
+  dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus" 2>"$work/bus.err" &
+  started+=($!)
+  wait_for test -s "$work/bus" || cannot "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+fi
 
 # --- Side by side, measured from outside. Tessaro's window has no border or
 # title under a server without a window manager, so a fraction of the window
@@ -101,26 +110,42 @@ probe() {
 figure() { awk -v k="$2" '$1 == k { print $2 }' "$work/$1.probe"; }
 changes() { awk '$1 == "changed_ms" && $2 ~ /^click=/ { print $3 }' "$work/$1.probe"; }
 
-: >"$work/t.map"; : >"$work/f.map"; : >"$work/t.first"; : >"$work/f.first"
-: >"$work/t.drawing"
-# One run of each first, not counted: the first start after the server's
-# own loads files that later starts find in the page cache.
-probe warm-t -- "$tessaro" --clock 12:00:00.00
-probe warm-f -- "$yardstick"
-for ((run = 1; run <= start_runs; ++run)); do
-  order=(t f)
-  ((run % 2 == 0)) && order=(f t)
-  for who in "${order[@]}"; do
-    if [[ $who == t ]]; then
-      probe "start-t$run" -- "$tessaro" --clock 12:00:00.00
-    else
-      probe "start-f$run" -- "$yardstick"
-    fi
-    figure "start-$who$run" map_ms >>"$work/$who.map"
-    figure "start-$who$run" first_frame_ms >>"$work/$who.first"
-    [[ $who == t ]] && figure "start-$who$run" first_drawing_ms >>"$work/t.drawing"
+# starts SUFFIX: exec to map and to the first painted frame, start_runs
+# times each, alternating which program goes first; the figures go to
+# t.map.SUFFIX and the like.
+starts() {
+  local suffix=$1 run who
+  local -a order
+  : >"$work/t.map.$suffix"; : >"$work/f.map.$suffix"
+  : >"$work/t.first.$suffix"; : >"$work/f.first.$suffix"; : >"$work/t.drawing.$suffix"
+  # One run of each first, not counted: the first start after a change
+  # loads files that later starts find in the page cache.
+  probe warm-t -- "$tessaro" --clock 12:00:00.00
+  probe warm-f -- "$yardstick"
+  for ((run = 1; run <= start_runs; ++run)); do
+    order=(t f)
+    ((run % 2 == 0)) && order=(f t)
+    for who in "${order[@]}"; do
+      if [[ $who == t ]]; then
+        probe "start-t$run" -- "$tessaro" --clock 12:00:00.00
+      else
+        probe "start-f$run" -- "$yardstick"
+      fi
+      figure "start-$who$run" map_ms >>"$work/$who.map.$suffix"
+      figure "start-$who$run" first_frame_ms >>"$work/$who.first.$suffix"
+      if [[ $who == t ]]; then
+        figure "start-$who$run" first_drawing_ms >>"$work/t.drawing.$suffix"
+      fi
+    done
   done
-done
+}
+if [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+  (
+    unset DBUS_SESSION_BUS_ADDRESS
+    starts nobus
+  )
+fi
+starts bus
 probe play-t idle="$idle_seconds" key=1 idle="$idle_seconds" "${tessaro_clicks[@]}" -- \
   "$tessaro" --clock 12:00:00.00
 probe play-f idle="$idle_seconds" "${flip_clicks[@]}" idle="$idle_seconds" -- "$yardstick"
@@ -137,9 +162,16 @@ row() {
 }
 echo "side by side, measured from outside: Tessaro against $yardstick (medians)"
 printf "%-62s %12s %12s   %5s\n" figure Tessaro Flip ratio
-row "exec to window mapped ($start_runs starts each)" "$(median <"$work/t.map")" "$(median <"$work/f.map")" ms
-row "exec to first painted frame, not one colour ($start_runs each)" "$(median <"$work/t.first")" \
-  "$(median <"$work/f.first")" ms
+row "exec to window mapped ($start_runs starts each)" "$(median <"$work/t.map.bus")" \
+  "$(median <"$work/f.map.bus")" ms
+row "exec to first painted frame, not one colour ($start_runs each)" \
+  "$(median <"$work/t.first.bus")" "$(median <"$work/f.first.bus")" ms
+if [[ -s $work/t.map.nobus ]]; then
+  row "  exec to window mapped, no session bus" "$(median <"$work/t.map.nobus")" \
+    "$(median <"$work/f.map.nobus")" ms
+  row "  exec to first painted frame, no session bus" "$(median <"$work/t.first.nobus")" \
+    "$(median <"$work/f.first.nobus")" ms
+fi
 row "click to first changed pixel, default sizes ($(figure play-t window) / $(figure play-f window))" \
   "$(median <"$work/t.click")" "$(median <"$work/f.click")" ms
 row "  the same, Flip at $(figure large-f window)" "$(median <"$work/t.click")" \
@@ -150,8 +182,8 @@ row "peak memory (VmHWM) after $side_clicks clicks" "$(awk '{ print $1 / 1024 }'
   "$(awk '{ print $1 / 1024 }' <<<"$(figure play-f peak_kb)")" MB
 echo "idle at the start, ${idle_seconds} s: Tessaro (mode prompt) $(idle_of play-t 1); Flip $(idle_of play-f 1)"
 echo "idle in play, ${idle_seconds} s: Tessaro $(idle_of play-t 2); Flip $(idle_of play-f 2)"
-echo "Tessaro exec to its first drawing of any kind: median $(median <"$work/t.drawing") ms" \
-  "(the first painted frame: $(median <"$work/t.first") ms)"
+echo "Tessaro exec to its first drawing of any kind: median $(median <"$work/t.drawing.bus") ms" \
+  "(the first painted frame: $(median <"$work/t.first.bus") ms)"
 echo "click to first changed pixel, worst: Tessaro $(maximum <"$work/t.click") ms," \
   "Flip $(maximum <"$work/f.click") ms"
 

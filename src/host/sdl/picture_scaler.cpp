@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 namespace host {
 
@@ -52,6 +53,24 @@ PictureRect PictureScaler::Scale(const uint32_t* source, PictureRect changed, ui
     lastLine = line;
   }
   return out;
+}
+
+}  // namespace host
+
+namespace host {
+
+void PictureScaler::ScaleWhole(const uint32_t* source, uint32_t* output, int outputPitch_px,
+                               uint32_t alpha, int threads) const {
+  const int bands = std::clamp(threads, 1, std::max(1, source_.height));
+  auto band = [&](int k) {
+    const int from = source_.height * k / bands;
+    const int to = source_.height * (k + 1) / bands;
+    Scale(source, {0, from, source_.width, to - from}, output, outputPitch_px, alpha);
+  };
+  std::vector<std::thread> helpers;
+  for (int k = 1; k < bands; ++k) helpers.emplace_back(band, k);
+  band(0);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace host

@@ -53,6 +53,14 @@ class PictureScaler {
   PictureRect Scale(const uint32_t* source, PictureRect changed, uint32_t* output,
                     int outputPitch_px, uint32_t alpha = 0) const;
 
+  // The whole picture, in bands of source lines scaled side by side on up
+  // to `threads` threads. The first picture into a new window surface is
+  // slow less for the scaling than for the memory: every page of the
+  // surface is touched for the first time, and the kernel must find and
+  // clear it; bands do that on several cores at once.
+  void ScaleWhole(const uint32_t* source, uint32_t* output, int outputPitch_px, uint32_t alpha,
+                  int threads) const;
+
  private:
   PictureSize source_;
   NearestLine columns_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace host {
 
@@ -11,6 +12,8 @@ namespace {
 using std::chrono::nanoseconds;
 
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
+// From this many output pixels a whole picture is scaled on several threads.
+constexpr int kBandedScale_px = 512 * 1024;
 
 }  // namespace
 
@@ -162,31 +165,51 @@ void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureR
   const PictureSize size{surface->w, surface->h};
   const PictureRect box = PlacePicture(size, squarePixels_);
   const PictureSize source{frame.width, frame.height};
-  // A new surface (the window was resized) holds nothing yet.
-  bool whole = !visible_ || surface->pixels != surfacePixels_ || !(size == surfaceSize_) ||
-               !(box == surfaceBox_) || !scaler_ || !(scaler_->Source() == source) ||
-               !(scaler_->Output() == PictureSize{box.width, box.height});
-  if (whole) {
+  const PictureRect all{0, 0, frame.width, frame.height};
+  // A new surface (the window was resized) holds nothing yet; a repaint
+  // (the whole frame changed) sends the borders too.
+  const bool fresh = !visible_ || surface->pixels != surfacePixels_ || !(size == surfaceSize_) ||
+                     !(box == surfaceBox_) || !scaler_ || !(scaler_->Source() == source) ||
+                     !(scaler_->Output() == PictureSize{box.width, box.height});
+  const bool whole = fresh || (changed.size() == 1 && changed.front() == all);
+  if (fresh) {
     scaler_.emplace(source, PictureSize{box.width, box.height});
     surfacePixels_ = surface->pixels;
     surfaceSize_ = size;
     surfaceBox_ = box;
   }
-  const std::vector<PictureRect> all{{0, 0, frame.width, frame.height}};
-  const std::vector<PictureRect>& parts = whole ? all : changed;
-  if (parts.empty()) return;
+  if (!whole && changed.empty()) return;
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (whole) {
+    // The black around the picture; the picture covers the rest.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect borders[] = {
+        {0, 0, size.width, box.y},
+        {0, box.y + box.height, size.width, size.height - box.y - box.height},
+        {0, box.y, box.x, box.height},
+        {box.x + box.width, box.y, size.width - box.x - box.width, box.height}};
+    for (const SDL_Rect& border : borders) {
+      if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
+    }
+  }
   const int pitch_px = surface->pitch / static_cast<int>(sizeof(uint32_t));
   uint32_t* origin =
       static_cast<uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(box.y) * pitch_px + box.x;
   sent_.clear();
-  for (const PictureRect& part : parts) {
-    const PictureRect out =
-        scaler_->Scale(frame.pixels.data(), part, origin, pitch_px, surfaceAlpha_);
-    if (out.width > 0 && out.height > 0) {
-      sent_.push_back({box.x + out.x, box.y + out.y, out.width, out.height});
+  if (whole) {
+    // A large new surface: see ScaleWhole.
+    const int threads = fresh && box.width * box.height >= kBandedScale_px
+                            ? static_cast<int>(std::min(4u, std::thread::hardware_concurrency()))
+                            : 1;
+    scaler_->ScaleWhole(frame.pixels.data(), origin, pitch_px, surfaceAlpha_, threads);
+  } else {
+    for (const PictureRect& part : changed) {
+      const PictureRect out =
+          scaler_->Scale(frame.pixels.data(), part, origin, pitch_px, surfaceAlpha_);
+      if (out.width > 0 && out.height > 0) {
+        sent_.push_back({box.x + out.x, box.y + out.y, out.width, out.height});
+      }
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
