@@ -39,6 +39,14 @@ class NearestLine {
   std::vector<int> firstShowing_;
 };
 
+// Pixels to scale into: a window's surface.
+struct OutputBuffer {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch_px = 0;
+};
+
 class PictureScaler {
  public:
   PictureScaler(PictureSize source, PictureSize output);
@@ -47,19 +55,20 @@ class PictureScaler {
   PictureSize Output() const { return {columns_.Output(), rows_.Output()}; }
 
   // Writes the output pixels that show `changed` (a rectangle of the source)
-  // to `output`, the top left output pixel of the picture, whose lines are
-  // `outputPitch_px` apart; `alpha` is or-ed into every pixel written.
-  // Returns those output pixels' rectangle, relative to the picture.
-  PictureRect Scale(const uint32_t* source, PictureRect changed, uint32_t* output,
-                    int outputPitch_px, uint32_t alpha = 0) const;
+  // into `buffer`, where the picture's top left pixel goes to (at.x, at.y);
+  // what falls outside the buffer (a picture larger than its window) is
+  // left out. `alpha` is or-ed into every pixel written. Returns the
+  // rectangle of the buffer written, empty when nothing was.
+  PictureRect Scale(const uint32_t* source, PictureRect changed, const OutputBuffer& buffer,
+                    PictureRect at, uint32_t alpha = 0) const;
 
   // The whole picture, in bands of source lines scaled side by side on up
   // to `threads` threads. The first picture into a new window surface is
   // slow less for the scaling than for the memory: every page of the
   // surface is touched for the first time, and the kernel must find and
   // clear it; bands do that on several cores at once.
-  void ScaleWhole(const uint32_t* source, uint32_t* output, int outputPitch_px, uint32_t alpha,
-                  int threads) const;
+  void ScaleWhole(const uint32_t* source, const OutputBuffer& buffer, PictureRect at,
+                  uint32_t alpha, int threads) const;
 
  private:
   PictureSize source_;

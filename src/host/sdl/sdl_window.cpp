@@ -193,23 +193,19 @@ void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureR
       if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
     }
   }
-  const int pitch_px = surface->pitch / static_cast<int>(sizeof(uint32_t));
-  uint32_t* origin =
-      static_cast<uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(box.y) * pitch_px + box.x;
+  const OutputBuffer buffer{static_cast<uint32_t*>(surface->pixels), size.width, size.height,
+                            surface->pitch / static_cast<int>(sizeof(uint32_t))};
   sent_.clear();
   if (whole) {
     // A large new surface: see ScaleWhole.
     const int threads = fresh && box.width * box.height >= kBandedScale_px
                             ? static_cast<int>(std::min(4u, std::thread::hardware_concurrency()))
                             : 1;
-    scaler_->ScaleWhole(frame.pixels.data(), origin, pitch_px, surfaceAlpha_, threads);
+    scaler_->ScaleWhole(frame.pixels.data(), buffer, box, surfaceAlpha_, threads);
   } else {
     for (const PictureRect& part : changed) {
-      const PictureRect out =
-          scaler_->Scale(frame.pixels.data(), part, origin, pitch_px, surfaceAlpha_);
-      if (out.width > 0 && out.height > 0) {
-        sent_.push_back({box.x + out.x, box.y + out.y, out.width, out.height});
-      }
+      const PictureRect out = scaler_->Scale(frame.pixels.data(), part, buffer, box, surfaceAlpha_);
+      if (out.width > 0 && out.height > 0) sent_.push_back({out.x, out.y, out.width, out.height});
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
