@@ -33,48 +33,34 @@ fi
 probe=$root/build/bench/window_probe
 yardstick=${WINDOW_BENCH_YARDSTICK:-/usr/games/sgt-flip}
 
+for tool in Xvfb xdotool "$probe" "$yardstick"; do
+  command -v "$tool" >/dev/null || { echo "window-bench: cannot measure: $tool not found" >&2; exit 1; }
+done
+
+# The window tests' own helpers: WORK, STARTED and their clean-up, fail,
+# the trace's lines (trace_count, wait_trace) and the private Xvfb.
+source "$root/tests/window/lib.sh" "$tessaro"
+
 start_runs=${WINDOW_BENCH_START_RUNS:-7}
 idle_seconds=${WINDOW_BENCH_IDLE_SECONDS:-10}
 side_clicks=${WINDOW_BENCH_CLICKS:-20}
 # A clock tick of the emulated PC, in milliseconds.
 tick_ms=$(awk 'BEGIN { printf "%.6f", 65536 / 1193182 * 1000 }')
 
-work=$(mktemp -d)
-started=()
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cannot() {
-  echo "window-bench: cannot measure: $*" >&2
-  local log
-  for log in "$work"/*.err; do
-    [[ -s $log ]] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
-  done
-  exit 1
-}
-
-for tool in Xvfb xdotool "$probe" "$yardstick"; do
-  command -v "$tool" >/dev/null || cannot "$tool not found"
-done
-
-source "$root/tests/window/xvfb.sh"
+cannot() { fail "window-bench: cannot measure: $*"; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 minimum() { sort -g | head -n 1; }
 maximum() { sort -g | tail -n 1; }
 
-start_private_xvfb "$work" 1920x1080x24 started || cannot "Xvfb did not start"
+start_private_xvfb "$WORK" 1920x1080x24 STARTED || cannot "Xvfb did not start"
 # A desktop session has a message bus. Without one, both programs would
 # spend part of their start trying to launch one.
 if command -v dbus-daemon >/dev/null; then
-  dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus" 2>"$work/bus.err" &
-  started+=($!)
-  wait_for test -s "$work/bus" || cannot "the session bus did not start"
-  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+  dbus-daemon --session --nofork --nopidfile --print-address=1 >"$WORK/bus" 2>"$WORK/bus.err" &
+  STARTED+=($!)
+  wait_for test -s "$WORK/bus" || cannot "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$WORK/bus")
   export DBUS_SESSION_BUS_ADDRESS
 fi
 
@@ -104,11 +90,11 @@ similar_tilesize=160
 probe() {
   local name=$1
   shift
-  "$probe" --quiet-ms 300 "$@" >"$work/$name.probe" 2>"$work/$name.err" ||
+  "$probe" --quiet-ms 300 "$@" >"$WORK/$name.probe" 2>"$WORK/$name.err" ||
     cannot "the probe could not measure $name"
 }
-figure() { awk -v k="$2" '$1 == k { print $2 }' "$work/$1.probe"; }
-changes() { awk '$1 == "changed_ms" && $2 ~ /^click=/ { print $3 }' "$work/$1.probe"; }
+figure() { awk -v k="$2" '$1 == k { print $2 }' "$WORK/$1.probe"; }
+changes() { awk '$1 == "changed_ms" && $2 ~ /^click=/ { print $3 }' "$WORK/$1.probe"; }
 
 # starts SUFFIX: exec to map and to the first painted frame, start_runs
 # times each, alternating which program goes first; the figures go to
@@ -116,8 +102,8 @@ changes() { awk '$1 == "changed_ms" && $2 ~ /^click=/ { print $3 }' "$work/$1.pr
 starts() {
   local suffix=$1 run who
   local -a order
-  : >"$work/t.map.$suffix"; : >"$work/f.map.$suffix"
-  : >"$work/t.first.$suffix"; : >"$work/f.first.$suffix"; : >"$work/t.drawing.$suffix"
+  : >"$WORK/t.map.$suffix"; : >"$WORK/f.map.$suffix"
+  : >"$WORK/t.first.$suffix"; : >"$WORK/f.first.$suffix"; : >"$WORK/t.drawing.$suffix"
   # One run of each first, not counted: the first start after a change
   # loads files that later starts find in the page cache.
   probe warm-t -- "$tessaro" --clock 12:00:00.00
@@ -131,10 +117,10 @@ starts() {
       else
         probe "start-f$run" -- "$yardstick"
       fi
-      figure "start-$who$run" map_ms >>"$work/$who.map.$suffix"
-      figure "start-$who$run" first_frame_ms >>"$work/$who.first.$suffix"
+      figure "start-$who$run" map_ms >>"$WORK/$who.map.$suffix"
+      figure "start-$who$run" first_frame_ms >>"$WORK/$who.first.$suffix"
       if [[ $who == t ]]; then
-        figure "start-$who$run" first_drawing_ms >>"$work/t.drawing.$suffix"
+        figure "start-$who$run" first_drawing_ms >>"$WORK/t.drawing.$suffix"
       fi
     done
   done
@@ -152,9 +138,9 @@ probe play-f idle="$idle_seconds" "${flip_clicks[@]}" idle="$idle_seconds" -- "$
 probe small-t "key=1" "${tessaro_clicks[@]}" -- "$tessaro" --scale 1 --clock 12:00:00.00
 FLIP_TILESIZE=$similar_tilesize probe large-f "${flip_clicks[@]}" -- "$yardstick"
 
-changes play-t >"$work/t.click"; changes play-f >"$work/f.click"
-changes small-t >"$work/ts.click"; changes large-f >"$work/fl.click"
-idle_of() { awk -v n="$2" '$1 == "idle" { if (++k == n) printf "%.3f %% of a core, %d + %d switches, %d drawings", $3, $5, $7, $9 }' "$work/$1.probe"; }
+changes play-t >"$WORK/t.click"; changes play-f >"$WORK/f.click"
+changes small-t >"$WORK/ts.click"; changes large-f >"$WORK/fl.click"
+idle_of() { awk -v n="$2" '$1 == "idle" { if (++k == n) printf "%.3f %% of a core, %d + %d switches, %d drawings", $3, $5, $7, $9 }' "$WORK/$1.probe"; }
 row() {
   local what=$1 a=$2 b=$3 unit=$4
   awk -v w="$what" -v a="$a" -v b="$b" -v u="$unit" \
@@ -162,30 +148,31 @@ row() {
 }
 echo "side by side, measured from outside: Tessaro against $yardstick (medians)"
 printf "%-62s %12s %12s   %5s\n" figure Tessaro Flip ratio
-row "exec to window mapped ($start_runs starts each)" "$(median <"$work/t.map.bus")" \
-  "$(median <"$work/f.map.bus")" ms
+row "exec to window mapped ($start_runs starts each)" "$(median <"$WORK/t.map.bus")" \
+  "$(median <"$WORK/f.map.bus")" ms
 row "exec to first painted frame, not one colour ($start_runs each)" \
-  "$(median <"$work/t.first.bus")" "$(median <"$work/f.first.bus")" ms
-if [[ -s $work/t.map.nobus ]]; then
-  row "  exec to window mapped, no session bus" "$(median <"$work/t.map.nobus")" \
-    "$(median <"$work/f.map.nobus")" ms
-  row "  exec to first painted frame, no session bus" "$(median <"$work/t.first.nobus")" \
-    "$(median <"$work/f.first.nobus")" ms
+  "$(median <"$WORK/t.first.bus")" "$(median <"$WORK/f.first.bus")" ms
+if [[ -s $WORK/t.map.nobus ]]; then
+  row "  exec to window mapped, no session bus" "$(median <"$WORK/t.map.nobus")" \
+    "$(median <"$WORK/f.map.nobus")" ms
+  row "  exec to first painted frame, no session bus" "$(median <"$WORK/t.first.nobus")" \
+    "$(median <"$WORK/f.first.nobus")" ms
 fi
 row "click to first changed pixel, default sizes ($(figure play-t window) / $(figure play-f window))" \
-  "$(median <"$work/t.click")" "$(median <"$work/f.click")" ms
-row "  the same, Flip at $(figure large-f window)" "$(median <"$work/t.click")" \
-  "$(median <"$work/fl.click")" ms
-row "  the same, Tessaro at $(figure small-t window)" "$(median <"$work/ts.click")" \
-  "$(median <"$work/f.click")" ms
+  "$(median <"$WORK/t.click")" "$(median <"$WORK/f.click")" ms
+row "  the same, Flip at $(figure large-f window)" "$(median <"$WORK/t.click")" \
+  "$(median <"$WORK/fl.click")" ms
+row "  the same, Tessaro at $(figure small-t window)" "$(median <"$WORK/ts.click")" \
+  "$(median <"$WORK/f.click")" ms
 row "peak memory (VmHWM) after $side_clicks clicks" "$(awk '{ print $1 / 1024 }' <<<"$(figure play-t peak_kb)")" \
   "$(awk '{ print $1 / 1024 }' <<<"$(figure play-f peak_kb)")" MB
 echo "idle at the start, ${idle_seconds} s: Tessaro (mode prompt) $(idle_of play-t 1); Flip $(idle_of play-f 1)"
 echo "idle in play, ${idle_seconds} s: Tessaro $(idle_of play-t 2); Flip $(idle_of play-f 2)"
-echo "Tessaro exec to its first drawing of any kind: median $(median <"$work/t.drawing.bus") ms" \
-  "(the first painted frame: $(median <"$work/t.first.bus") ms)"
-echo "click to first changed pixel, worst: Tessaro $(maximum <"$work/t.click") ms," \
-  "Flip $(maximum <"$work/f.click") ms"
+echo "Tessaro exec to its first drawing of any kind: median $(median <"$WORK/t.drawing.bus") ms" \
+  "(the first painted frame: $(median <"$WORK/t.first.bus") ms)"
+echo "click to first changed pixel, worst: Tessaro $(maximum <"$WORK/t.click") ms," \
+  "Flip $(maximum <"$WORK/f.click") ms"
+
 
 # Starts the game and sets GAME to its pid; the real time just before the
 # exec goes to NAME.t0, the log to NAME.err.
@@ -193,11 +180,11 @@ launch() {
   local name=$1
   shift
   # shellcheck disable=SC2016
-  bash -c 'printf "%s\n" "$EPOCHREALTIME" >"$0"; exec "$@"' "$work/$name.t0" "$tessaro" "$@" \
-    >"$work/$name.out" 2>"$work/$name.err" &
+  bash -c 'printf "%s\n" "$EPOCHREALTIME" >"$0"; exec "$@"' "$WORK/$name.t0" "$TESSARO" "$@" \
+    >"$WORK/$name.out" 2>"$WORK/$name.err" &
   GAME=$!
-  started+=("$GAME")
-  wait_for grep -q "trace: first frame" "$work/$name.err" || cannot "$name showed no frame"
+  STARTED+=("$GAME")
+  wait_for grep -q "trace: first frame" "$WORK/$name.err" || cannot "$name showed no frame"
   WIN=$(timeout 10 xdotool search --sync --all --pid "$GAME" --name Tessaro | head -n 1) ||
     cannot "no window for $name"
   [[ -n $WIN ]] || cannot "no window for $name"
@@ -208,17 +195,11 @@ stop_game() {
   wait "$GAME" 2>/dev/null || true
 }
 
-trace_count() { grep -c -- "$2" "$work/$1.err" || true; }
-trace_at_least() { (($(trace_count "$1" "$2") >= $3)); }
-wait_trace() {
-  wait_for trace_at_least "$1" "$2" "$3" || cannot "$1: no line '$2' in the trace"
-}
-
 # Seconds from the exec to the first frame's present.
 start_ms() {
   local t0 first
-  t0=$(<"$work/$1.t0")
-  first=$(sed -n 's/^trace: first frame at \([0-9.]*\) .*/\1/p' "$work/$1.err")
+  t0=$(<"$WORK/$1.t0")
+  first=$(sed -n 's/^trace: first frame at \([0-9.]*\) .*/\1/p' "$WORK/$1.err")
   awk -v a="$t0" -v b="$first" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
 }
 
@@ -250,12 +231,12 @@ measure_idle() {
   if command -v strace >/dev/null; then
     # Every call after the one it was blocked in when strace attached is a
     # wake-up.
-    strace -f -qq -p "$GAME" -o "$work/strace.log" 2>/dev/null &
+    strace -f -qq -p "$GAME" -o "$WORK/strace.log" 2>/dev/null &
     local tracer=$!
     sleep "$idle_seconds"
     kill -INT "$tracer" 2>/dev/null || true
     wait "$tracer" 2>/dev/null || true
-    if [[ ! -s $work/strace.log ]]; then
+    if [[ ! -s $WORK/strace.log ]]; then
       calls="strace could not attach"
     else
       # A thread that sleeps throughout shows one line, the call it sleeps
@@ -263,7 +244,7 @@ measure_idle() {
       # wake-up.
       local n
       n=$(grep -v -e '<detached \.\.\.>' -e '^[0-9]* *+++' -e '^[0-9]* *---' \
-        "$work/strace.log" | grep -c . || true)
+        "$WORK/strace.log" | grep -c . || true)
       calls="$n system calls in a further ${idle_seconds} s under strace"
     fi
   fi
@@ -277,12 +258,12 @@ measure_idle() {
 }
 
 # --- Start: exec to the first frame of the mode prompt, at the default size.
-: >"$work/starts"
-: >"$work/keys"
+: >"$WORK/starts"
+: >"$WORK/keys"
 peak_start_kb=0
 for ((run = 1; run <= start_runs; ++run)); do
   launch "start$run" --clock 12:00:00.00
-  start_ms "start$run" >>"$work/starts"
+  start_ms "start$run" >>"$WORK/starts"
   if ((run == 1)); then
     measure_idle "mode prompt"
   fi
@@ -291,7 +272,7 @@ for ((run = 1; run <= start_runs; ++run)); do
   xdotool key 1
   wait_trace "start$run" "key press ->" 1
   sed -n 's/^trace: key press -> first changed frame presented in \([0-9.]*\) ms.*/\1/p' \
-    "$work/start$run.err" | head -n 1 >>"$work/keys"
+    "$WORK/start$run.err" | head -n 1 >>"$WORK/keys"
   kb=$(peak_kb "$GAME")
   ((kb > peak_start_kb)) && peak_start_kb=$kb
   if ((run == 1)); then
@@ -299,10 +280,10 @@ for ((run = 1; run <= start_runs; ++run)); do
   fi
   stop_game
 done
-echo "start exec to first frame of the mode prompt: median $(median <"$work/starts") ms of $start_runs" \
-  "(min $(minimum <"$work/starts"), max $(maximum <"$work/starts"))"
-echo "latency key press to first changed frame presented: median $(median <"$work/keys") ms of" \
-  "$start_runs (max $(maximum <"$work/keys"))"
+echo "start exec to first frame of the mode prompt: median $(median <"$WORK/starts") ms of $start_runs" \
+  "(min $(minimum <"$WORK/starts"), max $(maximum <"$WORK/starts"))"
+echo "latency key press to first changed frame presented: median $(median <"$WORK/keys") ms of" \
+  "$start_runs (max $(maximum <"$WORK/keys"))"
 
 # --- Play: clicks at known cells of a --square-pixels --scale 2 window, where
 # screen pixel (x, y) is window pixel (2x, 2y) and cell (c, r) spans
@@ -331,11 +312,11 @@ click_cell() {
   fi
   clicks=$((clicks + 1))
   wait_trace play "click busy" "$clicks"
-  echo "$mode $coins $sent" >>"$work/clicks"
+  echo "$mode $coins $sent" >>"$WORK/clicks"
   # The pointer takes its next shape once the button is seen up again.
   sleep 0.15
 }
-: >"$work/clicks"
+: >"$WORK/clicks"
 # Normal play turns the pointer up, down, left, right in turn; a run goes from
 # the clicked coin to the edge the pointer shows.
 click_cell 5 7 8 move  # up from the bottom row: the whole column
@@ -356,37 +337,37 @@ for ((i = 0; i < 3; ++i)); do
 done
 
 # The press lines and the busy lines of the trace, in click order.
-grep '^trace: button press ->' "$work/play.err" |
+grep '^trace: button press ->' "$WORK/play.err" |
   sed 's/.*presented in \([0-9.]*\) ms (queued \([0-9]*\) ms) at \([0-9.]*\).*/\1 \2 \3/' \
-    >"$work/presses"
-sed -n 's/^trace: click busy for \([0-9.]*\) ms, \([0-9]*\) ticks/\1 \2/p' "$work/play.err" \
-  >"$work/busy"
-(($(wc -l <"$work/presses") == clicks && $(wc -l <"$work/busy") == clicks)) ||
+    >"$WORK/presses"
+sed -n 's/^trace: click busy for \([0-9.]*\) ms, \([0-9]*\) ticks/\1 \2/p' "$WORK/play.err" \
+  >"$WORK/busy"
+(($(wc -l <"$WORK/presses") == clicks && $(wc -l <"$WORK/busy") == clicks)) ||
   cannot "the trace has not one press and one busy line for each of $clicks clicks"
-paste -d ' ' "$work/clicks" "$work/presses" "$work/busy" >"$work/table"
+paste -d ' ' "$WORK/clicks" "$WORK/presses" "$WORK/busy" >"$WORK/table"
 # Columns: mode coins sent_s latency_ms queued_ms shown_s busy_ms ticks.
 for mode in rest move; do
-  awk -v m="$mode" '$1 == m { print $4 }' "$work/table" >"$work/lat"
-  awk -v m="$mode" '$1 == m { print $5 }' "$work/table" >"$work/queued"
-  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 }' "$work/table" >"$work/outside"
-  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 - $4 }' "$work/table" >"$work/before"
+  awk -v m="$mode" '$1 == m { print $4 }' "$WORK/table" >"$WORK/lat"
+  awk -v m="$mode" '$1 == m { print $5 }' "$WORK/table" >"$WORK/queued"
+  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 }' "$WORK/table" >"$WORK/outside"
+  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 - $4 }' "$WORK/table" >"$WORK/before"
   if [[ $mode == rest ]]; then
     what="click, pointer at rest"
   else
     what="click right after a move"
   fi
   echo "latency $what, handled to first changed frame presented: median" \
-    "$(median <"$work/lat") ms, max $(maximum <"$work/lat") ms of $(wc -l <"$work/lat");" \
-    "queued before handling: max $(maximum <"$work/queued") ms;" \
-    "xdotool started to frame presented: median $(median <"$work/outside") ms," \
-    "of which before handling $(median <"$work/before") ms"
+    "$(median <"$WORK/lat") ms, max $(maximum <"$WORK/lat") ms of $(wc -l <"$WORK/lat");" \
+    "queued before handling: max $(maximum <"$WORK/queued") ms;" \
+    "xdotool started to frame presented: median $(median <"$WORK/outside") ms," \
+    "of which before handling $(median <"$WORK/before") ms"
 done
 awk -v tick="$tick_ms" '
   $2 >= 2 {
     expected = 2 * $2 * tick
     printf "flip %2d coins: busy %.1f ms, %d ticks; expected %d ticks = %.1f ms, off by %+.1f ms (%+.2f tick)\n",
       $2, $7, $8, 2 * $2, expected, $7 - expected, ($7 - expected) / tick
-  }' "$work/table"
+  }' "$WORK/table"
 
 # --- Memory: the peak, read on the closing notice just before the exit.
 xdotool key Escape

@@ -46,11 +46,13 @@
 
 namespace {
 
-constexpr int kColumns = 12;
-constexpr int kRows = 8;
+using game::kColumns;
+using game::kDown;
+using game::kLeft;
+using game::kRight;
+using game::kRows;
+using game::kUp;
 using Board = std::array<std::array<int, kRows>, kColumns>;
-
-enum Direction { kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
 
 struct Click {
   int direction;
@@ -219,11 +221,11 @@ std::optional<Plan> MakePlan(const Board& board, const std::vector<int>& sequenc
 // draws after every click from the random numbers the deal left.
 std::vector<int> Directions(bool hard, platform::Random random, int count) {
   std::vector<int> directions;
-  int direction = 1;
+  int direction = kUp;
   for (int i = 0; i < count; ++i) {
     directions.push_back(direction);
     if (!hard) {
-      direction = direction % 4 + 1;
+      direction = direction % kRight + 1;
       continue;
     }
     const int drawn = platform::Floor(double{random.NextRandom()} * 5);
