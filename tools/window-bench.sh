@@ -184,7 +184,7 @@ launch() {
     >"$WORK/$name.out" 2>"$WORK/$name.err" &
   GAME=$!
   STARTED+=("$GAME")
-  wait_for grep -q "trace: first frame" "$WORK/$name.err" || cannot "$name showed no frame"
+  wait_for grep -qs "trace: first frame" "$WORK/$name.err" || cannot "$name showed no frame"
   WIN=$(timeout 10 xdotool search --sync --all --pid "$GAME" --name Tessaro | head -n 1) ||
     cannot "no window for $name"
   [[ -n $WIN ]] || cannot "no window for $name"
