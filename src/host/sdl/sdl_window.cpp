@@ -164,23 +164,17 @@ void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureR
   if (surface == nullptr) return;
   const PictureSize size{surface->w, surface->h};
   const PictureRect box = PlacePicture(size, squarePixels_);
-  const PictureSize source{frame.width, frame.height};
-  const PictureRect all{0, 0, frame.width, frame.height};
-  // A new surface (the window was resized) holds nothing yet; a repaint
-  // (the whole frame changed) sends the borders too.
-  const bool fresh = !visible_ || surface->pixels != surfacePixels_ || !(size == surfaceSize_) ||
-                     !(box == surfaceBox_) || !scaler_ || !(scaler_->Source() == source) ||
-                     !(scaler_->Output() == PictureSize{box.width, box.height});
-  const bool whole = fresh || (changed.size() == 1 && changed.front() == all);
+  // A new surface (the window was resized) holds nothing yet.
+  const bool fresh = !visible_ || surface->pixels != surfacePixels_ || !(size == surfaceSize_);
   if (fresh) {
-    scaler_.emplace(source, PictureSize{box.width, box.height});
     surfacePixels_ = surface->pixels;
     surfaceSize_ = size;
-    surfaceBox_ = box;
   }
-  if (!whole && changed.empty()) return;
-
+  const OutputBuffer buffer{static_cast<uint32_t*>(surface->pixels), size.width, size.height,
+                            surface->pitch / static_cast<int>(sizeof(uint32_t))};
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  sent_.clear();
+  const bool whole = DrawArea(picture_, frame, box, changed, fresh, buffer);
   if (whole) {
     // The black around the picture; the picture covers the rest.
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -193,28 +187,44 @@ void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureR
       if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
     }
   }
-  const OutputBuffer buffer{static_cast<uint32_t*>(surface->pixels), size.width, size.height,
-                            surface->pitch / static_cast<int>(sizeof(uint32_t))};
-  sent_.clear();
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!whole && sent_.empty()) return;
+  ShowOnce();
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+  }
+}
+
+bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect box,
+                      const std::vector<PictureRect>& changed, bool fresh,
+                      const OutputBuffer& buffer) {
+  const PictureSize source{pixels.width, pixels.height};
+  // Moved, resized or of another size (a mode change): drawn anew, as is a
+  // repaint, where the whole of it changed.
+  fresh = fresh || !(box == area.box) || !area.scaler || !(area.scaler->Source() == source) ||
+          !(area.scaler->Output() == PictureSize{box.width, box.height});
+  if (fresh) {
+    area.scaler.emplace(source, PictureSize{box.width, box.height});
+    area.box = box;
+  }
+  const bool whole = fresh || (changed.size() == 1 &&
+                               changed.front() == PictureRect{0, 0, source.width, source.height});
   if (whole) {
     // A large new surface: see ScaleWhole.
     const int threads = fresh && box.width * box.height >= kBandedScale_px
                             ? static_cast<int>(std::min(4u, std::thread::hardware_concurrency()))
                             : 1;
-    scaler_->ScaleWhole(frame.pixels.data(), buffer, box, surfaceAlpha_, threads);
-  } else {
-    for (const PictureRect& part : changed) {
-      const PictureRect out = scaler_->Scale(frame.pixels.data(), part, buffer, box, surfaceAlpha_);
-      if (out.width > 0 && out.height > 0) sent_.push_back({out.x, out.y, out.width, out.height});
-    }
+    area.scaler->ScaleWhole(pixels.pixels.data(), buffer, box, surfaceAlpha_, threads);
+    return true;
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  ShowOnce();
-  if (whole) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (!sent_.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+  for (const PictureRect& part : changed) {
+    const PictureRect out =
+        area.scaler->Scale(pixels.pixels.data(), part, buffer, box, surfaceAlpha_);
+    if (out.width > 0 && out.height > 0) sent_.push_back({out.x, out.y, out.width, out.height});
   }
+  return false;
 }
 
 void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
@@ -265,7 +275,7 @@ void Window::ToggleFullScreen() {
 void Window::ForgetTexture() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
-  scaler_.reset();
+  picture_.scaler.reset();
 }
 
 PictureSize Window::OutputSize() const {

@@ -73,6 +73,13 @@ class Window {
   void PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed);
   void PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed);
   void ShowOnce();
+  struct SurfaceArea;
+  // Scales the `changed` rectangles of `pixels` into the area at `box` of
+  // the surface and adds their output rectangles to sent_; true when it drew
+  // the whole area instead (a new surface, place or size, or a repaint),
+  // which is then to be sent whole.
+  bool DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect box,
+                const std::vector<PictureRect>& changed, bool fresh, const OutputBuffer& buffer);
 
   bool squarePixels_ = false;
   bool visible_ = false;
@@ -83,8 +90,15 @@ class Window {
   uint32_t surfaceAlpha_ = 0;
   const void* surfacePixels_ = nullptr;
   PictureSize surfaceSize_;
-  PictureRect surfaceBox_;
-  std::optional<PictureScaler> scaler_;
+  // One part of the window drawn into its surface from pixels of its own:
+  // the picture, and so too anything shown beside it. Each keeps its place
+  // and scaler, and a frame of it sends only its changed rectangles.
+  struct SurfaceArea {
+    PictureRect box;
+    std::optional<PictureScaler> scaler;
+  };
+  SurfaceArea picture_;
+  // The output rectangles of this frame, to send together.
   std::vector<SDL_Rect> sent_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
