@@ -12,8 +12,9 @@ if [[ "${1:-}" == "--web" ]]; then
 fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-             clang-format xvfb xdotool imagemagick strace emscripten chromium python3
-             libx11-dev libxdamage-dev libxext-dev libxtst-dev libxfixes-dev sgt-puzzles)
+             clang-format xvfb xauth xdotool imagemagick strace emscripten chromium python3
+             libx11-dev libxdamage-dev libxext-dev libxtst-dev libxfixes-dev sgt-puzzles
+             dbus-daemon)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 
