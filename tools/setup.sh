@@ -4,7 +4,8 @@
 #   tools/setup.sh --web      what the web page needs to build and be served
 #   tools/setup.sh --package  also what the Debian package needs to be built
 #   tools/setup.sh --test     also what the tests, sanitizers, web page, window
-#                             tests and the installed program's checks need
+#                             tests and the installed program's checks need, and
+#                             the benchmarks (the window probe, the yardstick puzzle)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcli11-dev)
@@ -17,7 +18,9 @@ fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(lintian desktop-file-utils appstream man-db)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-             clang-format xvfb xauth xdotool imagemagick strace emscripten chromium python3)
+             clang-format xvfb xauth xdotool imagemagick strace emscripten chromium python3
+             libx11-dev libxdamage-dev libxext-dev libxtst-dev libxfixes-dev sgt-puzzles
+             dbus-daemon)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 
