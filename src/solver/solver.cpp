@@ -590,6 +590,15 @@ std::vector<Cell> Play(Board board, const Plan& plan, const Directions& directio
 bool ShortGame(const Board& board, const Directions& directions, int depth,
                std::vector<Cell>& game) {
   if (depth == 0) return false;
+  // A click changes the second difference at two inner corners at most (see
+  // the bound below): more than that many unsettled corners need more clicks.
+  int unsettled = 0;
+  for (int c = 1; c < kColumns; ++c) {
+    for (int r = 1; r < kRows; ++r) {
+      unsettled += Mod8(board[c][r] - board[c - 1][r] - board[c][r - 1] + board[c - 1][r - 1]) != 0;
+    }
+  }
+  if (unsettled > 2 * depth) return false;
   const int16_t d = directions.At(game.size());
   for (int c = 0; c < kColumns; ++c) {
     for (int r = 0; r < kRows; ++r) {

@@ -93,7 +93,7 @@ struct Effort {
   // Trial changes of the search, for each of the eight target colours.
   int64_t moves = 400000;
   // Every game of up to this many clicks is tried outright.
-  int shortGameDepth = 2;
+  int shortGameDepth = 3;
 };
 
 Solution Solve(const Board& board, const Directions& directions, const Effort& effort = {});
