@@ -51,6 +51,7 @@
 #include <bitset>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <queue>
@@ -227,6 +228,52 @@ int LineCost(const int* h, int n) {
   int best = kNoCost;
   for (int q = 0; q < 8; ++q) best = std::min(best, cost[q] + Mod8(h[0] - q));
   return best;
+}
+
+// The cheapest clicks for a line, and how far they can lean: the least and
+// the most prefix clicks less suffix clicks among the cheapest ways.
+struct LineShape {
+  int cost = 0;
+  int lean_lo = 0;
+  int lean_hi = 0;
+};
+
+LineShape Shape(const int* h, int n) {
+  struct Way {
+    int cost, lo, hi;
+  };
+  std::array<Way, 8> way;
+  way.fill({kNoCost, 0, 0});
+  way[0] = {0, 0, 0};
+  const auto offer = [](Way& to, int cost, int lo, int hi) {
+    if (cost < to.cost) {
+      to = {cost, lo, hi};
+    } else if (cost == to.cost) {
+      to.lo = std::min(to.lo, lo);
+      to.hi = std::max(to.hi, hi);
+    }
+  };
+  for (int i = 1; i < n; ++i) {
+    const int d = Mod8(h[i] - h[i - 1]);
+    if (d == 0) continue;
+    std::array<Way, 8> next;
+    next.fill({kNoCost, 0, 0});
+    for (int q = 0; q < 8; ++q) {
+      const Way& w = way[q];
+      if (w.cost >= kNoCost) continue;
+      offer(next[q], w.cost + d, w.lo - d, w.hi - d);
+      offer(next[Mod8(q + 8 - d)], w.cost + 8 - d, w.lo + 8 - d, w.hi + 8 - d);
+    }
+    way = next;
+  }
+  Way best{kNoCost, 0, 0};
+  for (int q = 0; q < 8; ++q) {
+    if (way[q].cost >= kNoCost) continue;
+    // The level clicks may be prefix or suffix clicks, as the lean needs.
+    const int level = Mod8(h[0] - q);
+    offer(best, way[q].cost + level, way[q].lo - level, way[q].hi + level);
+  }
+  return {best.cost, best.lo, best.hi};
 }
 
 // Clicks on one line: prefix[i] prefix clicks at i, suffix[i] suffix clicks.
@@ -470,9 +517,64 @@ struct SplitMix {
   double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 };
 
+// The cheapest values for one line of n coins when coin i's value v also
+// costs price[i][v] (what the crossing lines pay for it): the same programme
+// as LineCost with the coin's value in the state. Writes the values.
+int PricedLine(int n, const std::array<std::array<int, 8>, kMaxLine>& price, int* chosen) {
+  std::array<int, 64> cost;
+  cost.fill(kNoCost);
+  std::array<std::array<uint8_t, 64>, kMaxLine> from{};
+  // State h * 8 + owed: the coin's value h, and the level clicks still owed
+  // (the first coin's value less the prefix clicks so far, modulo 8).
+  for (int h = 0; h < 8; ++h) cost[h * 8 + h] = price[0][h];
+  for (int i = 1; i < n; ++i) {
+    std::array<int, 64> next;
+    next.fill(kNoCost);
+    for (int was = 0; was < 8; ++was) {
+      for (int owed = 0; owed < 8; ++owed) {
+        const int base = cost[was * 8 + owed];
+        if (base >= kNoCost) continue;
+        const auto origin = static_cast<uint8_t>(was * 8 + owed);
+        for (int h = 0; h < 8; ++h) {
+          const int d = Mod8(h - was);
+          const int keep = h * 8 + owed;
+          if (base + d < next[keep]) {
+            next[keep] = base + d;
+            from[i][keep] = origin;
+          }
+          if (d != 0) {
+            const int less = h * 8 + Mod8(owed + d);
+            if (base + 8 - d < next[less]) {
+              next[less] = base + 8 - d;
+              from[i][less] = origin;
+            }
+          }
+        }
+      }
+    }
+    for (int h = 0; h < 8; ++h) {
+      for (int owed = 0; owed < 8; ++owed) next[h * 8 + owed] += price[i][h];
+    }
+    cost = next;
+  }
+  int best = kNoCost, at = 0;
+  for (int state = 0; state < 64; ++state) {
+    if (cost[state] + (state & 7) < best) {
+      best = cost[state] + (state & 7);
+      at = state;
+    }
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    chosen[i] = at / 8;
+    if (i > 0) at = from[i][at];
+  }
+  return best;
+}
+
 class Search {
  public:
-  Search(const Need& need, const std::vector<std::array<int, 5>>& counts) : need_(need) {
+  Search(const Need& need, const std::vector<std::array<int, 5>>& counts, int leanWeight)
+      : need_(need), counts_(counts), leanWeight_(leanWeight) {
     // The shortest game whose first N directions hold at least x vertical
     // (or horizontal) clicks.
     lengthForVertical_.assign(kMaxCount * 2, kNoCost);
@@ -485,47 +587,53 @@ class Search {
     }
   }
 
-  int Estimate(int verticalClicks, int horizontalClicks) const {
-    if (verticalClicks >= kMaxCount * 2 || horizontalClicks >= kMaxCount * 2) return kNoCost;
-    return std::max(lengthForVertical_[verticalClicks], lengthForHorizontal_[horizontalClicks]);
-  }
-
-  int Score() const {
-    return 4 * Estimate(verticalTotal_, horizontalTotal_) + verticalTotal_ + horizontalTotal_;
-  }
-
   void Start(const Need& vertical) {
     vertical_ = vertical;
-    verticalTotal_ = horizontalTotal_ = 0;
-    for (int c = 0; c < kColumns; ++c) verticalTotal_ += columnCost_[c] = ColumnCost(c);
-    for (int r = 0; r < kRows; ++r) horizontalTotal_ += rowCost_[r] = RowCost(r);
+    vertical_total_ = {};
+    horizontal_total_ = {};
+    for (int c = 0; c < kColumns; ++c) Add(vertical_total_, column_[c] = ColumnShape(c), +1);
+    for (int r = 0; r < kRows; ++r) Add(horizontal_total_, row_[r] = RowShape(r), +1);
   }
 
+  int Score() const { return ScoreOf(vertical_total_, horizontal_total_); }
+
   // Simulated annealing; leaves the best vertical part it met.
-  void Anneal(int64_t moves, SplitMix& random) {
+  void Anneal(int64_t moves, SplitMix& random, double hot, double cold) {
     Need best = vertical_;
     int bestScore = Score();
     int score = bestScore;
-    constexpr double kHot = 6.0, kCold = 0.3;
+    double temperature = hot;
+    const double cooling =
+        std::pow(cold / hot, 1.0 / static_cast<double>(std::max<int64_t>(moves, 1)));
+    constexpr int64_t kReshapeEvery = 200;
     for (int64_t move = 0; move < moves; ++move) {
-      const double temperature =
-          kHot * std::pow(kCold / kHot, static_cast<double>(move) / static_cast<double>(moves));
+      temperature *= cooling;
+      if (move % kReshapeEvery == 0) {
+        const bool row = random.Below(20) < 8;
+        Reshape(row, random.Below(row ? kRows : kColumns), score);
+        if (score < bestScore) {
+          bestScore = score;
+          best = vertical_;
+        }
+      }
       const int c = random.Below(kColumns);
       const int r = random.Below(kRows);
       const int was = vertical_[c][r];
       vertical_[c][r] = Mod8(was + 1 + random.Below(7));
-      const int column = ColumnCost(c);
-      const int row = RowCost(r);
-      const int verticalTotal = verticalTotal_ - columnCost_[c] + column;
-      const int horizontalTotal = horizontalTotal_ - rowCost_[r] + row;
-      const int candidate =
-          4 * Estimate(verticalTotal, horizontalTotal) + verticalTotal + horizontalTotal;
+      const LineShape column = ColumnShape(c);
+      const LineShape row = RowShape(r);
+      Shape3 verticalTotal = vertical_total_, horizontalTotal = horizontal_total_;
+      Add(verticalTotal, column_[c], -1);
+      Add(verticalTotal, column, +1);
+      Add(horizontalTotal, row_[r], -1);
+      Add(horizontalTotal, row, +1);
+      const int candidate = ScoreOf(verticalTotal, horizontalTotal);
       const int delta = candidate - score;
       if (delta <= 0 || random.Unit() < std::exp(-delta / temperature)) {
-        columnCost_[c] = column;
-        rowCost_[r] = row;
-        verticalTotal_ = verticalTotal;
-        horizontalTotal_ = horizontalTotal;
+        column_[c] = column;
+        row_[r] = row;
+        vertical_total_ = verticalTotal;
+        horizontal_total_ = horizontalTotal;
         score = candidate;
         if (score < bestScore) {
           bestScore = score;
@@ -538,7 +646,51 @@ class Search {
     Start(best);
   }
 
+  // The best values of a whole row given the columns, or of a whole column
+  // given the rows, for the clicks alone; kept when the score is no worse.
+  bool Reshape(bool row, int index, int& score) {
+    std::array<std::array<int, 8>, kMaxLine> price;
+    const Need saved = vertical_;
+    const int n = row ? kColumns : kRows;
+    for (int i = 0; i < n; ++i) {
+      int& cell = row ? vertical_[i][index] : vertical_[index][i];
+      const int was = cell;
+      for (int v = 0; v < 8; ++v) {
+        // Row coins are priced by their horizontal value, columns' by their
+        // vertical value.
+        cell = row ? Mod8(need_[i][index] - v) : v;
+        price[i][v] = row ? ColumnShape(i).cost : RowShape(i).cost;
+      }
+      cell = was;
+    }
+    std::array<int, kMaxLine> chosen;
+    PricedLine(n, price, chosen.data());
+    for (int i = 0; i < n; ++i) {
+      if (row) {
+        vertical_[i][index] = Mod8(need_[i][index] - chosen[i]);
+      } else {
+        vertical_[index][i] = chosen[i];
+      }
+    }
+    const Shape3 v = vertical_total_, h = horizontal_total_;
+    const auto columns = column_;
+    const auto rows = row_;
+    Start(vertical_);
+    const int candidate = Score();
+    if (candidate <= score) {
+      score = candidate;
+      return true;
+    }
+    vertical_total_ = v;
+    horizontal_total_ = h;
+    column_ = columns;
+    row_ = rows;
+    vertical_ = saved;
+    return false;
+  }
+
   const Need& Vertical() const { return vertical_; }
+  int Total() const { return vertical_total_.cost + horizontal_total_.cost; }
   Need Horizontal() const {
     Need h;
     for (int c = 0; c < kColumns; ++c) {
@@ -548,19 +700,47 @@ class Search {
   }
 
  private:
-  int ColumnCost(int c) const { return LineCost(vertical_[c].data(), kRows); }
-  int RowCost(int r) const {
+  using Shape3 = LineShape;
+
+  static void Add(Shape3& total, const LineShape& line, int sign) {
+    total.cost += sign * line.cost;
+    total.lean_lo += sign * line.lean_lo;
+    total.lean_hi += sign * line.lean_hi;
+  }
+
+  static int Distance(int lo, int hi, int want) {
+    return want < lo ? lo - want : (want > hi ? want - hi : 0);
+  }
+
+  // Four times the game length the totals need, plus the clicks, plus how
+  // far the lines would have to lean from their cheapest ways to give the
+  // sequence's counts of up against down and left against right.
+  int ScoreOf(const Shape3& vertical, const Shape3& horizontal) const {
+    if (vertical.cost >= kMaxCount * 2 || horizontal.cost >= kMaxCount * 2) return kNoCost;
+    const int length =
+        std::max(lengthForVertical_[vertical.cost], lengthForHorizontal_[horizontal.cost]);
+    if (length >= static_cast<int>(counts_.size())) return kNoCost;
+    const auto& n = counts_[length];
+    const int lean = Distance(vertical.lean_lo, vertical.lean_hi, n[kUp] - n[kDown]) +
+                     Distance(horizontal.lean_lo, horizontal.lean_hi, n[kLeft] - n[kRight]);
+    return 4 * length + vertical.cost + horizontal.cost + leanWeight_ * lean;
+  }
+
+  LineShape ColumnShape(int c) const { return Shape(vertical_[c].data(), kRows); }
+  LineShape RowShape(int r) const {
     std::array<int, kColumns> h;
     for (int c = 0; c < kColumns; ++c) h[c] = Mod8(need_[c][r] - vertical_[c][r]);
-    return LineCost(h.data(), kColumns);
+    return Shape(h.data(), kColumns);
   }
 
   Need need_;
+  const std::vector<std::array<int, 5>>& counts_;
+  int leanWeight_;
   Need vertical_{};
-  std::array<int, kColumns> columnCost_{};
-  std::array<int, kRows> rowCost_{};
-  int verticalTotal_ = 0;
-  int horizontalTotal_ = 0;
+  std::array<LineShape, kColumns> column_{};
+  std::array<LineShape, kRows> row_{};
+  Shape3 vertical_total_{};
+  Shape3 horizontal_total_{};
   std::vector<int> lengthForVertical_;
   std::vector<int> lengthForHorizontal_;
 };
@@ -687,6 +867,12 @@ int CornerBound(const Board& board) {
   return total - flow;
 }
 
+// The search's settings, found by trial on the benchmark's boards.
+constexpr int kLeanWeight = 1;
+constexpr double kHot = 4.0;
+constexpr double kCold = 1.0;
+constexpr int kBalanceSlack = 12;
+
 uint64_t BoardSeed(const Board& board) {
   uint64_t seed = 0x5E55A10ull;
   for (const auto& column : board) {
@@ -717,11 +903,10 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
     for (int c = 0; c < kColumns; ++c) {
       for (int r = 0; r < kRows; ++r) need[c][r] = Mod8(target - board[c][r]);
     }
-    Search search(need, counts);
-    Need start{};
-    search.Start(start);
-    search.Anneal(effort.moves, random);
-    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts, 12);
+    Search search(need, counts, kLeanWeight);
+    search.Start(Need{});
+    search.Anneal(effort.moves, random, kHot, kCold);
+    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts, kBalanceSlack);
     if (plan.length < best.length) best = std::move(plan);
   }
   if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
@@ -735,7 +920,7 @@ Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
   if (clicksSoFar < 0) throw std::invalid_argument("a game cannot have made fewer than 0 clicks");
   if (IsSolved(current)) throw std::invalid_argument("the board is already one colour");
   Effort quick;
-  quick.moves = 20000;
+  quick.moves = 6000;
   quick.shortGameDepth = 1;
   return Solve(current, directions.From(static_cast<std::size_t>(clicksSoFar)), quick).clicks[0];
 }
