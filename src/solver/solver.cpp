@@ -239,41 +239,49 @@ struct LineShape {
 };
 
 LineShape Shape(const int* h, int n) {
-  struct Way {
-    int cost, lo, hi;
-  };
-  std::array<Way, 8> way;
-  way.fill({kNoCost, 0, 0});
-  way[0] = {0, 0, 0};
-  const auto offer = [](Way& to, int cost, int lo, int hi) {
-    if (cost < to.cost) {
-      to = {cost, lo, hi};
-    } else if (cost == to.cost) {
-      to.lo = std::min(to.lo, lo);
-      to.hi = std::max(to.hi, hi);
-    }
-  };
+  // Indexed by q, the prefix clicks so far modulo 8, and twice over, so that
+  // q + d needs no wrapping: the loops below run straight and vectorise.
+  constexpr int kFar = 1 << 16;
+  alignas(32) std::array<int, 16> cost, lo, hi;
+  cost.fill(kNoCost);
+  lo.fill(kFar);
+  hi.fill(-kFar);
+  cost[0] = cost[8] = 0;
+  lo[0] = lo[8] = hi[0] = hi[8] = 0;
   for (int i = 1; i < n; ++i) {
     const int d = Mod8(h[i] - h[i - 1]);
     if (d == 0) continue;
-    std::array<Way, 8> next;
-    next.fill({kNoCost, 0, 0});
+    alignas(32) std::array<int, 8> nextCost, nextLo, nextHi;
     for (int q = 0; q < 8; ++q) {
-      const Way& w = way[q];
-      if (w.cost >= kNoCost) continue;
-      offer(next[q], w.cost + d, w.lo - d, w.hi - d);
-      offer(next[Mod8(q + 8 - d)], w.cost + 8 - d, w.lo + 8 - d, w.hi + 8 - d);
+      // To q: d suffix clicks from q, or 8 - d prefix clicks from q + d.
+      const int viaSuffix = cost[q] + d;
+      const int viaPrefix = cost[q + d] + 8 - d;
+      const int best = std::min(viaSuffix, viaPrefix);
+      nextCost[q] = best;
+      nextLo[q] = std::min(viaSuffix == best ? lo[q] - d : kFar,
+                           viaPrefix == best ? lo[q + d] + 8 - d : kFar);
+      nextHi[q] = std::max(viaSuffix == best ? hi[q] - d : -kFar,
+                           viaPrefix == best ? hi[q + d] + 8 - d : -kFar);
     }
-    way = next;
+    for (int q = 0; q < 8; ++q) {
+      cost[q] = cost[q + 8] = nextCost[q];
+      lo[q] = lo[q + 8] = nextLo[q];
+      hi[q] = hi[q + 8] = nextHi[q];
+    }
   }
-  Way best{kNoCost, 0, 0};
+  LineShape shape{kNoCost, kFar, -kFar};
   for (int q = 0; q < 8; ++q) {
-    if (way[q].cost >= kNoCost) continue;
     // The level clicks may be prefix or suffix clicks, as the lean needs.
     const int level = Mod8(h[0] - q);
-    offer(best, way[q].cost + level, way[q].lo - level, way[q].hi + level);
+    const int total = cost[q] + level;
+    if (total < shape.cost) {
+      shape = {total, lo[q] - level, hi[q] + level};
+    } else if (total == shape.cost) {
+      shape.lean_lo = std::min(shape.lean_lo, lo[q] - level);
+      shape.lean_hi = std::max(shape.lean_hi, hi[q] + level);
+    }
   }
-  return {best.cost, best.lo, best.hi};
+  return shape;
 }
 
 // Clicks on one line: prefix[i] prefix clicks at i, suffix[i] suffix clicks.
@@ -571,6 +579,110 @@ int PricedLine(int n, const std::array<std::array<int, 8>, kMaxLine>& price, int
   return best;
 }
 
+// One line's programme kept both ways, so that a change of one coin (not
+// the first, whose value sets the level) is priced from the two boundaries
+// it touches alone: forward[i] holds the cheapest ways over boundaries 1..i
+// for each q (prefix clicks modulo 8), backward[i] the cheapest completions
+// after boundary i, level clicks included.
+class LineCache {
+ public:
+  void Build(const int* h, int n) {
+    n_ = n;
+    for (int i = 0; i < n; ++i) h_[i] = h[i];
+    Ways start;
+    start.cost.fill(kNoCost);
+    start.lo.fill(kFar);
+    start.hi.fill(-kFar);
+    start.cost[0] = start.lo[0] = start.hi[0] = 0;
+    forward_[0] = start;
+    for (int i = 1; i < n; ++i) forward_[i] = Forward(forward_[i - 1], Mod8(h_[i] - h_[i - 1]));
+    Ways& last = backward_[n - 1];
+    for (int q = 0; q < 8; ++q) {
+      const int level = Mod8(h_[0] - q);
+      last.cost[q] = level;
+      last.lo[q] = -level;
+      last.hi[q] = level;
+    }
+    for (int i = n - 1; i >= 1; --i) {
+      backward_[i - 1] = Backward(backward_[i], Mod8(h_[i] - h_[i - 1]));
+    }
+    shape_ = Join(forward_[n - 1], backward_[n - 1]);
+  }
+
+  const LineShape& Current() const { return shape_; }
+
+  // The line's shape with coin p (1..n-1) at value v.
+  LineShape With(int p, int v) const {
+    Ways ways = Forward(forward_[p - 1], Mod8(v - h_[p - 1]));
+    if (p + 1 < n_) {
+      ways = Forward(ways, Mod8(h_[p + 1] - v));
+      return Join(ways, backward_[p + 1]);
+    }
+    return Join(ways, backward_[p]);
+  }
+
+ private:
+  static constexpr int kFar = 1 << 16;
+  struct Ways {
+    std::array<int, 8> cost, lo, hi;
+  };
+
+  static Ways Forward(const Ways& from, int d) {
+    if (d == 0) return from;
+    Ways to;
+    for (int q = 0; q < 8; ++q) {
+      // To q: d suffix clicks from q, or 8 - d prefix clicks from q + d.
+      const int p = (q + d) & 7;
+      const int viaSuffix = from.cost[q] + d;
+      const int viaPrefix = from.cost[p] + 8 - d;
+      const int best = std::min(viaSuffix, viaPrefix);
+      to.cost[q] = best;
+      to.lo[q] = std::min(viaSuffix == best ? from.lo[q] - d : kFar,
+                          viaPrefix == best ? from.lo[p] + 8 - d : kFar);
+      to.hi[q] = std::max(viaSuffix == best ? from.hi[q] - d : -kFar,
+                          viaPrefix == best ? from.hi[p] + 8 - d : -kFar);
+    }
+    return to;
+  }
+
+  static Ways Backward(const Ways& after, int d) {
+    if (d == 0) return after;
+    Ways before;
+    for (int q = 0; q < 8; ++q) {
+      // From q: d suffix clicks stay at q, 8 - d prefix clicks go to q - d.
+      const int p = (q - d) & 7;
+      const int viaSuffix = after.cost[q] + d;
+      const int viaPrefix = after.cost[p] + 8 - d;
+      const int best = std::min(viaSuffix, viaPrefix);
+      before.cost[q] = best;
+      before.lo[q] = std::min(viaSuffix == best ? after.lo[q] - d : kFar,
+                              viaPrefix == best ? after.lo[p] + 8 - d : kFar);
+      before.hi[q] = std::max(viaSuffix == best ? after.hi[q] - d : -kFar,
+                              viaPrefix == best ? after.hi[p] + 8 - d : -kFar);
+    }
+    return before;
+  }
+
+  static LineShape Join(const Ways& forward, const Ways& backward) {
+    LineShape shape{kNoCost, kFar, -kFar};
+    for (int q = 0; q < 8; ++q) {
+      const int total = forward.cost[q] + backward.cost[q];
+      if (total < shape.cost) {
+        shape = {total, forward.lo[q] + backward.lo[q], forward.hi[q] + backward.hi[q]};
+      } else if (total == shape.cost) {
+        shape.lean_lo = std::min(shape.lean_lo, forward.lo[q] + backward.lo[q]);
+        shape.lean_hi = std::max(shape.lean_hi, forward.hi[q] + backward.hi[q]);
+      }
+    }
+    return shape;
+  }
+
+  int n_ = 0;
+  std::array<int, kMaxLine> h_{};
+  std::array<Ways, kMaxLine> forward_{}, backward_{};
+  LineShape shape_{};
+};
+
 class Search {
  public:
   Search(const Need& need, const std::vector<std::array<int, 5>>& counts, int leanWeight)
@@ -591,8 +703,14 @@ class Search {
     vertical_ = vertical;
     vertical_total_ = {};
     horizontal_total_ = {};
-    for (int c = 0; c < kColumns; ++c) Add(vertical_total_, column_[c] = ColumnShape(c), +1);
-    for (int r = 0; r < kRows; ++r) Add(horizontal_total_, row_[r] = RowShape(r), +1);
+    for (int c = 0; c < kColumns; ++c) {
+      BuildColumn(c);
+      Add(vertical_total_, column_[c] = columnCache_[c].Current(), +1);
+    }
+    for (int r = 0; r < kRows; ++r) {
+      BuildRow(r);
+      Add(horizontal_total_, row_[r] = rowCache_[r].Current(), +1);
+    }
   }
 
   int Score() const { return ScoreOf(vertical_total_, horizontal_total_); }
@@ -619,9 +737,11 @@ class Search {
       const int c = random.Below(kColumns);
       const int r = random.Below(kRows);
       const int was = vertical_[c][r];
-      vertical_[c][r] = Mod8(was + 1 + random.Below(7));
-      const LineShape column = ColumnShape(c);
-      const LineShape row = RowShape(r);
+      const int now = Mod8(was + 1 + random.Below(7));
+      vertical_[c][r] = now;
+      // The first coin of a line sets its level: that line is priced whole.
+      const LineShape column = r > 0 ? columnCache_[c].With(r, now) : ColumnShape(c);
+      const LineShape row = c > 0 ? rowCache_[r].With(c, Mod8(need_[c][r] - now)) : RowShape(r);
       Shape3 verticalTotal = vertical_total_, horizontalTotal = horizontal_total_;
       Add(verticalTotal, column_[c], -1);
       Add(verticalTotal, column, +1);
@@ -632,6 +752,8 @@ class Search {
       if (delta <= 0 || random.Unit() < std::exp(-delta / temperature)) {
         column_[c] = column;
         row_[r] = row;
+        BuildColumn(c);
+        BuildRow(r);
         vertical_total_ = verticalTotal;
         horizontal_total_ = horizontalTotal;
         score = candidate;
@@ -659,7 +781,12 @@ class Search {
         // Row coins are priced by their horizontal value, columns' by their
         // vertical value.
         cell = row ? Mod8(need_[i][index] - v) : v;
-        price[i][v] = row ? ColumnShape(i).cost : RowShape(i).cost;
+        if (index == 0) {
+          price[i][v] = row ? ColumnShape(i).cost : RowShape(i).cost;
+        } else {
+          price[i][v] = row ? columnCache_[i].With(index, cell).cost
+                            : rowCache_[i].With(index, Mod8(need_[index][i] - cell)).cost;
+        }
       }
       cell = was;
     }
@@ -672,20 +799,13 @@ class Search {
         vertical_[index][i] = chosen[i];
       }
     }
-    const Shape3 v = vertical_total_, h = horizontal_total_;
-    const auto columns = column_;
-    const auto rows = row_;
     Start(vertical_);
     const int candidate = Score();
     if (candidate <= score) {
       score = candidate;
       return true;
     }
-    vertical_total_ = v;
-    horizontal_total_ = h;
-    column_ = columns;
-    row_ = rows;
-    vertical_ = saved;
+    Start(saved);
     return false;
   }
 
@@ -727,6 +847,12 @@ class Search {
   }
 
   LineShape ColumnShape(int c) const { return Shape(vertical_[c].data(), kRows); }
+  void BuildColumn(int c) { columnCache_[c].Build(vertical_[c].data(), kRows); }
+  void BuildRow(int r) {
+    std::array<int, kColumns> h;
+    for (int c = 0; c < kColumns; ++c) h[c] = Mod8(need_[c][r] - vertical_[c][r]);
+    rowCache_[r].Build(h.data(), kColumns);
+  }
   LineShape RowShape(int r) const {
     std::array<int, kColumns> h;
     for (int c = 0; c < kColumns; ++c) h[c] = Mod8(need_[c][r] - vertical_[c][r]);
@@ -739,6 +865,8 @@ class Search {
   Need vertical_{};
   std::array<LineShape, kColumns> column_{};
   std::array<LineShape, kRows> row_{};
+  std::array<LineCache, kColumns> columnCache_{};
+  std::array<LineCache, kRows> rowCache_{};
   Shape3 vertical_total_{};
   Shape3 horizontal_total_{};
   std::vector<int> lengthForVertical_;
@@ -873,6 +1001,137 @@ constexpr double kHot = 4.0;
 constexpr double kCold = 1.0;
 constexpr int kBalanceSlack = 12;
 
+// Clusters of inner corners packed apart: a stronger form of the bound above.
+// Take small connected clusters of corners, no two of them neighbours or
+// sharing a corner. A click changes at most two neighbouring corners, so it
+// reaches one cluster at most, and the clicks number at least the sum over
+// the clusters of the fewest clicks that settle each one alone: clicks on
+// its inner edges (each adding t at one end and taking t at the other) and
+// clicks that reach just one of its corners. Any such packing is a bound; a
+// short annealing looks for a good one.
+int ClusterBound(const Board& board, uint64_t seed) {
+  constexpr int kCornerColumns = kColumns - 1, kCornerRows = kRows - 1;
+  constexpr int kCorners = kCornerColumns * kCornerRows;
+  std::array<int, kCorners> need{};
+  for (int c = 1; c < kColumns; ++c) {
+    for (int r = 1; r < kRows; ++r) {
+      need[(c - 1) * kCornerRows + (r - 1)] =
+          Mod8(board[c][r] - board[c - 1][r] - board[c][r - 1] + board[c - 1][r - 1]);
+    }
+  }
+  const auto id = [](int c, int r) { return c * kCornerRows + r; };
+  const auto cost = [](int v) { return std::min(Mod8(v), 8 - Mod8(v)); };
+
+  struct Cluster {
+    std::vector<int> corners;
+    std::vector<std::pair<int, int>> edges;  // (first, second): +t at first, -t at second
+    int weight = 0;
+  };
+  std::vector<Cluster> clusters;
+  const auto settle = [&](Cluster& k) {
+    const int edges = static_cast<int>(k.edges.size());
+    int best = kNoCost;
+    std::vector<int> t(static_cast<std::size_t>(edges), 0);
+    for (int code = 0; code < (1 << (3 * edges)); ++code) {
+      int total = 0;
+      std::array<int, kCorners> net{};
+      for (int e = 0; e < edges; ++e) {
+        const int value = (code >> (3 * e)) & 7;
+        total += cost(value);
+        net[k.edges[e].first] += value;
+        net[k.edges[e].second] -= value;
+      }
+      for (const int v : k.corners) total += cost(need[v] + net[v]);
+      best = std::min(best, total);
+    }
+    k.weight = best;
+  };
+  const auto inside = [](int c, int r) {
+    return c >= 0 && c < kCornerColumns && r >= 0 && r < kCornerRows;
+  };
+  // Singles, pairs, straight and bent threes, and squares of four.
+  const int shapes[][4][2] = {
+      {{0, 0}, {9, 9}, {9, 9}, {9, 9}}, {{0, 0}, {1, 0}, {9, 9}, {9, 9}},
+      {{0, 0}, {0, 1}, {9, 9}, {9, 9}}, {{0, 0}, {1, 0}, {2, 0}, {9, 9}},
+      {{0, 0}, {0, 1}, {0, 2}, {9, 9}}, {{0, 0}, {1, 0}, {0, 1}, {9, 9}},
+      {{0, 0}, {1, 0}, {1, 1}, {9, 9}}, {{0, 0}, {0, 1}, {1, 1}, {9, 9}},
+      {{1, 0}, {0, 1}, {1, 1}, {9, 9}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+  };
+  for (const auto& shape : shapes) {
+    for (int c = 0; c < kCornerColumns; ++c) {
+      for (int r = 0; r < kCornerRows; ++r) {
+        Cluster k;
+        bool fits = true;
+        for (const auto& [dc, dr] : shape) {
+          if (dc == 9) break;
+          fits = fits && inside(c + dc, r + dr);
+          if (fits) k.corners.push_back(id(c + dc, r + dr));
+        }
+        if (!fits) continue;
+        for (const int a : k.corners) {
+          for (const int b : k.corners) {
+            const int ac = a / kCornerRows, ar = a % kCornerRows;
+            const int bc = b / kCornerRows, br = b % kCornerRows;
+            if ((bc == ac + 1 && br == ar) || (bc == ac && br == ar + 1))
+              k.edges.emplace_back(a, b);
+          }
+        }
+        settle(k);
+        if (k.weight > 0) clusters.push_back(std::move(k));
+      }
+    }
+  }
+  // The corners a cluster keeps to itself: its own and their neighbours.
+  std::vector<std::vector<int>> halo(clusters.size());
+  for (std::size_t k = 0; k < clusters.size(); ++k) {
+    std::array<bool, kCorners> in{};
+    for (const int v : clusters[k].corners) {
+      const int c = v / kCornerRows, r = v % kCornerRows;
+      in[v] = true;
+      const int around[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
+      for (const auto& [nc, nr] : around) {
+        if (inside(nc, nr)) in[id(nc, nr)] = true;
+      }
+    }
+    for (int v = 0; v < kCorners; ++v) {
+      if (in[v]) halo[k].push_back(v);
+    }
+  }
+  if (clusters.empty()) return 0;
+
+  std::array<int, kCorners> owner;
+  owner.fill(-1);
+  int total = 0, best = 0;
+  SplitMix random{seed};
+  constexpr int kMoves = 40000;
+  double temperature = 1.5;
+  const double cooling = std::pow(0.05 / 1.5, 1.0 / kMoves);
+  std::vector<int> clash;
+  for (int move = 0; move < kMoves; ++move, temperature *= cooling) {
+    const int k = random.Below(static_cast<int>(clusters.size()));
+    clash.clear();
+    bool already = false;
+    for (const int v : halo[k]) {
+      const int o = owner[v];
+      if (o == k) already = true;
+      if (o >= 0 && o != k && std::find(clash.begin(), clash.end(), o) == clash.end()) {
+        clash.push_back(o);
+      }
+    }
+    if (already) continue;
+    int delta = clusters[k].weight;
+    for (const int o : clash) delta -= clusters[o].weight;
+    if (delta < 0 && random.Unit() >= std::exp(delta / temperature)) continue;
+    for (const int o : clash) {
+      for (const int v : clusters[o].corners) owner[v] = -1;
+    }
+    for (const int v : clusters[k].corners) owner[v] = k;
+    total += delta;
+    best = std::max(best, total);
+  }
+  return best;
+}
+
 uint64_t BoardSeed(const Board& board) {
   uint64_t seed = 0x5E55A10ull;
   for (const auto& column : board) {
@@ -911,7 +1170,8 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
   }
   if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
   solution.clicks = Play(board, best, directions);
-  solution.bound = std::max({effort.shortGameDepth + 1, CornerBound(board), 1});
+  solution.bound = std::max(
+      {effort.shortGameDepth + 1, CornerBound(board), ClusterBound(board, BoardSeed(board)), 1});
   return solution;
 }
 
