@@ -584,6 +584,12 @@ int PricedLine(int n, const std::array<std::array<int, 8>, kMaxLine>& price, int
 // it touches alone: forward[i] holds the cheapest ways over boundaries 1..i
 // for each q (prefix clicks modulo 8), backward[i] the cheapest completions
 // after boundary i, level clicks included.
+// The search's settings, found by trial on the benchmark's boards.
+// Temperatures in units of the score: four per click of game length, one
+// per click of the lines.
+constexpr double kHot = 8.0;
+constexpr double kCold = 1.5;
+
 class LineCache {
  public:
   void Build(const int* h, int n) {
@@ -685,8 +691,8 @@ class LineCache {
 
 class Search {
  public:
-  Search(const Need& need, const std::vector<std::array<int, 5>>& counts, int leanWeight)
-      : need_(need), counts_(counts), leanWeight_(leanWeight) {
+  Search(const Need& need, const std::vector<std::array<int, 5>>& counts)
+      : need_(need), counts_(counts) {
     // The shortest game whose first N directions hold at least x vertical
     // (or horizontal) clicks.
     lengthForVertical_.assign(kMaxCount * 2, kNoCost);
@@ -810,7 +816,6 @@ class Search {
   }
 
   const Need& Vertical() const { return vertical_; }
-  int Total() const { return vertical_total_.cost + horizontal_total_.cost; }
   Need Horizontal() const {
     Need h;
     for (int c = 0; c < kColumns; ++c) {
@@ -832,18 +837,27 @@ class Search {
     return want < lo ? lo - want : (want > hi ? want - hi : 0);
   }
 
-  // Four times the game length the totals need, plus the clicks, plus how
-  // far the lines would have to lean from their cheapest ways to give the
-  // sequence's counts of up against down and left against right.
+  // Four times the game length the totals need, plus the clicks. A length
+  // N fits when its vertical and horizontal counts hold the lines' clicks,
+  // and the clicks to spare can lean the lines to N's counts of up against
+  // down and left against right (one click more, one step of lean: a pair of
+  // a prefix and a suffix click that stands for one level click).
   int ScoreOf(const Shape3& vertical, const Shape3& horizontal) const {
     if (vertical.cost >= kMaxCount * 2 || horizontal.cost >= kMaxCount * 2) return kNoCost;
-    const int length =
-        std::max(lengthForVertical_[vertical.cost], lengthForHorizontal_[horizontal.cost]);
-    if (length >= static_cast<int>(counts_.size())) return kNoCost;
-    const auto& n = counts_[length];
-    const int lean = Distance(vertical.lean_lo, vertical.lean_hi, n[kUp] - n[kDown]) +
-                     Distance(horizontal.lean_lo, horizontal.lean_hi, n[kLeft] - n[kRight]);
-    return 4 * length + vertical.cost + horizontal.cost + leanWeight_ * lean;
+    int length = std::max(lengthForVertical_[vertical.cost], lengthForHorizontal_[horizontal.cost]);
+    const int longest = static_cast<int>(counts_.size()) - 1;
+    for (; length <= longest; ++length) {
+      const auto& n = counts_[length];
+      const int spareVertical = n[kUp] + n[kDown] - vertical.cost;
+      const int spareHorizontal = n[kLeft] + n[kRight] - horizontal.cost;
+      if (spareVertical >= Distance(vertical.lean_lo, vertical.lean_hi, n[kUp] - n[kDown]) &&
+          spareHorizontal >=
+              Distance(horizontal.lean_lo, horizontal.lean_hi, n[kLeft] - n[kRight])) {
+        break;
+      }
+    }
+    if (length > longest) return kNoCost;
+    return 4 * length + vertical.cost + horizontal.cost;
   }
 
   LineShape ColumnShape(int c) const { return Shape(vertical_[c].data(), kRows); }
@@ -861,7 +875,6 @@ class Search {
 
   Need need_;
   const std::vector<std::array<int, 5>>& counts_;
-  int leanWeight_;
   Need vertical_{};
   std::array<LineShape, kColumns> column_{};
   std::array<LineShape, kRows> row_{};
@@ -995,10 +1008,6 @@ int CornerBound(const Board& board) {
   return total - flow;
 }
 
-// The search's settings, found by trial on the benchmark's boards.
-constexpr int kLeanWeight = 1;
-constexpr double kHot = 4.0;
-constexpr double kCold = 1.0;
 constexpr int kBalanceSlack = 12;
 
 // Clusters of inner corners packed apart: a stronger form of the bound above.
@@ -1142,8 +1151,11 @@ uint64_t BoardSeed(const Board& board) {
 
 }  // namespace
 
-Solution Solve(const Board& board, const Directions& directions, const Effort& effort) {
-  CheckBoard(board);
+namespace {
+
+// The search, and with `prove` the bound; a hint needs no bound.
+Solution SolveGame(const Board& board, const Directions& directions, const Effort& effort,
+                   bool prove) {
   Solution solution;
   if (IsSolved(board)) return solution;
 
@@ -1162,7 +1174,7 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
     for (int c = 0; c < kColumns; ++c) {
       for (int r = 0; r < kRows; ++r) need[c][r] = Mod8(target - board[c][r]);
     }
-    Search search(need, counts, kLeanWeight);
+    Search search(need, counts);
     search.Start(Need{});
     search.Anneal(effort.moves, random, kHot, kCold);
     Plan plan = Balance(search.Vertical(), search.Horizontal(), counts, kBalanceSlack);
@@ -1170,9 +1182,18 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
   }
   if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
   solution.clicks = Play(board, best, directions);
-  solution.bound = std::max(
-      {effort.shortGameDepth + 1, CornerBound(board), ClusterBound(board, BoardSeed(board)), 1});
+  if (prove) {
+    solution.bound = std::max(
+        {effort.shortGameDepth + 1, CornerBound(board), ClusterBound(board, BoardSeed(board)), 1});
+  }
   return solution;
+}
+
+}  // namespace
+
+Solution Solve(const Board& board, const Directions& directions, const Effort& effort) {
+  CheckBoard(board);
+  return SolveGame(board, directions, effort, true);
 }
 
 Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
@@ -1182,7 +1203,8 @@ Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
   Effort quick;
   quick.moves = 6000;
   quick.shortGameDepth = 1;
-  return Solve(current, directions.From(static_cast<std::size_t>(clicksSoFar)), quick).clicks[0];
+  return SolveGame(current, directions.From(static_cast<std::size_t>(clicksSoFar)), quick, false)
+      .clicks[0];
 }
 
 }  // namespace solver
