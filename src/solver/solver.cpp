@@ -589,6 +589,7 @@ int PricedLine(int n, const std::array<std::array<int, 8>, kMaxLine>& price, int
 // per click of the lines.
 constexpr double kHot = 8.0;
 constexpr double kCold = 1.5;
+constexpr int kCopyShare_percent = 80;
 
 class LineCache {
  public:
@@ -743,7 +744,26 @@ class Search {
       const int c = random.Below(kColumns);
       const int r = random.Below(kRows);
       const int was = vertical_[c][r];
-      const int now = Mod8(was + 1 + random.Below(7));
+      int now = Mod8(was + 1 + random.Below(7));
+      if (random.Below(100) < kCopyShare_percent) {
+        // Most changes match a neighbour, its column value or its row value,
+        // which leaves one boundary without clicks.
+        switch (random.Below(4)) {
+          case 0:
+            if (r > 0) now = vertical_[c][r - 1];
+            break;
+          case 1:
+            if (r + 1 < kRows) now = vertical_[c][r + 1];
+            break;
+          case 2:
+            if (c > 0) now = Mod8(need_[c][r] - need_[c - 1][r] + vertical_[c - 1][r]);
+            break;
+          default:
+            if (c + 1 < kColumns) now = Mod8(need_[c][r] - need_[c + 1][r] + vertical_[c + 1][r]);
+            break;
+        }
+        if (now == was) continue;
+      }
       vertical_[c][r] = now;
       // The first coin of a line sets its level: that line is priced whole.
       const LineShape column = r > 0 ? columnCache_[c].With(r, now) : ColumnShape(c);
