@@ -288,6 +288,10 @@ TEST(SolverErrors, BadInputIsAClearError) {
               solver::Hint(Undo(Uniform(3), solver::kUp, {1, 1}), Directions(), -1);
             }),
             "a game cannot have made fewer than 0 clicks");
+  EXPECT_EQ(message([&] {
+              solver::Hint(Undo(Uniform(3), solver::kUp, {1, 1}), Directions(), 40000);
+            }),
+            "a game cannot have made more than 32767 clicks");
   EXPECT_EQ(message([&] { solver::DealFor(2, 0); }),
             "game mode 2 is neither 1 (normal) nor 0 (hard)");
   Board board = Uniform(0);

@@ -20,17 +20,25 @@
 // exactly, and also every mix of prefix and suffix counts a little dearer.
 //
 // The search. For each target colour, simulated annealing changes V one coin
-// at a time; each change costs one column and one row recomputed. The cost
-// it lowers is the game length that the vertical and horizontal click totals
-// need in the direction sequence. The best split then goes to an exact
-// balance: the counts of the four directions must be those of the first N
-// directions of the sequence, so the per-line mixes of prefix and suffix
-// counts are combined (a subset sum over columns for up/down, over rows for
-// left/right; eight clicks at one cell change nothing and pad a count) and N
-// is the first length whose four counts are all reachable. The clicks are
-// then laid out along the sequence, each direction's clicks in turn, and the
-// game is played on a copy of the board; it ends at the first click that
-// leaves one colour, which can only be earlier than planned.
+// at a time, most often to match a neighbour (its column value, or its row
+// value), which leaves a boundary without clicks. Each line keeps its
+// programme both ways, so a change is priced at its two boundaries alone;
+// and every 200 changes a whole row (or column) is re-solved exactly for the
+// columns (rows) as they stand. The score is the first game length N whose
+// direction counts can take the lines' clicks: N's vertical and horizontal
+// counts must hold them, and the clicks to spare must be able to lean the
+// lines (each line knows how far its cheapest ways lean, prefix less suffix
+// clicks) to N's counts of up against down and left against right. The best
+// split then goes to an exact balance: the counts of the four directions
+// must be those of the first N directions of the sequence, so the per-line
+// mixes of prefix and suffix counts are combined (a subset sum over columns
+// for up/down, over rows for left/right; eight clicks at one cell change
+// nothing and pad a count) and N is the first length whose four counts are
+// all reachable. The clicks are then laid out along the sequence, each
+// direction's clicks in turn, and the game is played on a copy of the board;
+// it ends at the first click that leaves one colour, which can only be
+// earlier than planned. The search draws on its own generator, seeded by the
+// board, so a board has the same par on every run and machine.
 //
 // The bound. Take the board's mixed second differences, one at each inner
 // corner where four coins meet (11 x 7 of them):
@@ -42,7 +50,12 @@
 // click can change together are neighbours on the corner grid, so the clicks
 // number at least the largest total of m over corners no two of which are
 // neighbours: the grid is bipartite, and that maximum-weight independent set
-// is found exactly as a minimum cut. Beside it, every game of up to
+// is found exactly as a minimum cut. Small clusters of corners (pairs,
+// threes, squares) can do better than their corners one by one, since a
+// click that helps one corner of a pair may harm the other: clusters with no
+// edge between them, each costing at least the fewest clicks that settle it
+// alone, give a second bound, and a short annealing looks for a good
+// packing (ClusterBound). Beside them, every game of up to
 // Effort::shortGameDepth clicks is tried outright, so a board won in so few
 // clicks gets its exact par, and any other a bound one more than that depth.
 #include "solver/solver.h"
@@ -1219,6 +1232,10 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
 Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
   CheckBoard(current);
   if (clicksSoFar < 0) throw std::invalid_argument("a game cannot have made fewer than 0 clicks");
+  // The game counts its clicks in a 16-bit integer.
+  if (clicksSoFar > INT16_MAX) {
+    throw std::invalid_argument("a game cannot have made more than 32767 clicks");
+  }
   if (IsSolved(current)) throw std::invalid_argument("the board is already one colour");
   Effort quick;
   quick.moves = 6000;
