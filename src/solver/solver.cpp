@@ -410,16 +410,18 @@ struct Orientation {
   std::vector<CountTable> stages;  // stages[k]: reachable after k lines
 };
 
-void Combine(Orientation& o) {
+// The tables up to `cap` prefix clicks (suffix counts beyond it are kept but
+// never asked for).
+void Combine(Orientation& o, int cap) {
   o.stages.assign(1, CountTable(kMaxCount));
   o.stages[0][0].set(0);
   for (const LineMixes& line : o.lines) {
     CountTable next(kMaxCount);
     const CountTable& from = o.stages.back();
-    for (int a = 0; a < kMaxCount; ++a) {
+    for (int a = 0; a < cap; ++a) {
       if (from[a].none()) continue;
       for (const auto& [p, s] : line.counts) {
-        if (a + p < kMaxCount) next[a + p] |= from[a] << s;
+        if (a + p < cap && s < cap) next[a + p] |= from[a] << s;
       }
     }
     o.stages.push_back(std::move(next));
@@ -481,20 +483,37 @@ Plan Balance(const Need& vertical, const Need& horizontal,
     for (int c = 0; c < kColumns; ++c) h[c] = horizontal[c][r];
     rows.lines.push_back(Mixes(h.data(), kColumns, slack));
   }
-  Combine(columns);
-  Combine(rows);
   int least = 0;
   for (const auto& line : columns.lines) least += line.minCost;
   for (const auto& line : rows.lines) least += line.minCost;
 
   Plan plan;
-  for (int length = least; length < static_cast<int>(counts.size()); ++length) {
-    const auto& n = counts[length];
-    int padUp, padDown, padLeft, padRight;
-    if (!ReachablePadded(columns.stages.back(), n[kUp], n[kDown], padUp, padDown) ||
-        !ReachablePadded(rows.stages.back(), n[kLeft], n[kRight], padLeft, padRight)) {
-      continue;
+  const int longest = static_cast<int>(counts.size()) - 1;
+  // A game this much longer than the lines' cheapest clicks is found by the
+  // first, small tables; the whole tables are the fallback.
+  constexpr int kLikelyExtra = 64, kPadding = 3 * 8;
+  const int likely = std::min(longest, least + kLikelyExtra);
+  int cap = 0;
+  for (int d = kUp; d <= kRight; ++d) cap = std::max(cap, counts[likely][d] + kPadding + 1);
+  int length = least;
+  bool found = false;
+  int padUp = 0, padDown = 0, padLeft = 0, padRight = 0;
+  for (const bool small : {true, false}) {
+    // Small tables that held everything leave nothing for the whole ones.
+    if (found || (!small && cap >= kMaxCount)) break;
+    Combine(columns, small ? std::min(cap, kMaxCount) : kMaxCount);
+    Combine(rows, small ? std::min(cap, kMaxCount) : kMaxCount);
+    const int last = small ? likely : longest;
+    for (length = least; length <= last && !found; ++length) {
+      const auto& n = counts[length];
+      found = ReachablePadded(columns.stages.back(), n[kUp], n[kDown], padUp, padDown) &&
+              ReachablePadded(rows.stages.back(), n[kLeft], n[kRight], padLeft, padRight);
     }
+  }
+  if (!found) return plan;
+  --length;
+  {
+    const auto& n = counts[length];
     plan.length = length;
     const auto columnMix = Backtrack(columns, n[kUp] - padUp, n[kDown] - padDown);
     const auto rowMix = Backtrack(rows, n[kLeft] - padLeft, n[kRight] - padRight);
@@ -711,11 +730,14 @@ class Search {
     // (or horizontal) clicks.
     lengthForVertical_.assign(kMaxCount * 2, kNoCost);
     lengthForHorizontal_.assign(kMaxCount * 2, kNoCost);
-    for (int n = static_cast<int>(counts.size()) - 1; n >= 0; --n) {
-      const int v = counts[n][kUp] + counts[n][kDown];
-      const int h = counts[n][kLeft] + counts[n][kRight];
-      for (int x = 0; x <= v && x < kMaxCount * 2; ++x) lengthForVertical_[x] = n;
-      for (int x = 0; x <= h && x < kMaxCount * 2; ++x) lengthForHorizontal_[x] = n;
+    int v = 0, h = 0;
+    for (int n = 0; n < static_cast<int>(counts.size()); ++n) {
+      for (; v <= counts[n][kUp] + counts[n][kDown] && v < kMaxCount * 2; ++v) {
+        lengthForVertical_[v] = n;
+      }
+      for (; h <= counts[n][kLeft] + counts[n][kRight] && h < kMaxCount * 2; ++h) {
+        lengthForHorizontal_[h] = n;
+      }
     }
   }
 
@@ -1042,6 +1064,7 @@ int CornerBound(const Board& board) {
 }
 
 constexpr int kBalanceSlack = 12;
+constexpr int kHintBalanceSlack = 6;
 
 // Clusters of inner corners packed apart: a stronger form of the bound above.
 // Take small connected clusters of corners, no two of them neighbours or
@@ -1210,7 +1233,9 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
     Search search(need, counts);
     search.Start(Need{});
     search.Anneal(effort.moves, random, kHot, kCold);
-    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts, kBalanceSlack);
+    // A hint takes the nearer mixes only: it must answer at once.
+    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts,
+                        prove ? kBalanceSlack : kHintBalanceSlack);
     if (plan.length < best.length) best = std::move(plan);
   }
   if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
@@ -1239,7 +1264,7 @@ Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
   if (IsSolved(current)) throw std::invalid_argument("the board is already one colour");
   Effort quick;
   quick.moves = 6000;
-  quick.shortGameDepth = 1;
+  quick.shortGameDepth = 3;
   return SolveGame(current, directions.From(static_cast<std::size_t>(clicksSoFar)), quick, false)
       .clicks[0];
 }
