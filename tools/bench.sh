@@ -2,7 +2,7 @@
 # Prints every performance figure: the game's benchmarks (Google Benchmark),
 # the solver over 100 boards of each mode beside COIN-OR CBC's figures
 # (tessaro_solver_bench), the window (tools/window-bench.sh) and the web page
-# (tools/web-bench.sh).
+# (tools/web.sh bench).
 # docs/performance.md sets them beside their goals. Extra arguments go to the
 # benchmark binary, e.g. --benchmark_filter=TurnCoin.
 set -euo pipefail
@@ -18,4 +18,4 @@ build/bench/tessaro_solver_bench
 echo "== window"
 tools/window-bench.sh build/tessaro
 echo "== web page"
-tools/web-bench.sh
+tools/web.sh bench

@@ -1,6 +1,6 @@
 // The game: its module variables and its procedures, by the names of its
-// design. Every procedure reads and changes the variables directly, as the
-// original program's did; they are grouped in one struct so that a test can
+// design. The game is one module whose procedures read and change its
+// variables directly; they are grouped in one struct so that a test can
 // build a fresh game on a machine of its own, set the Board it wants and call
 // CheckWin.
 #pragma once
@@ -29,6 +29,18 @@ constexpr int kNoticeLines = 23;
 constexpr int kNoticeWidth = 80;
 
 using ImageSlot = std::array<int16_t, kImageSlotWords>;
+
+// The directions a click flips in, as CurrentDirection holds them; normal
+// play takes them in this order, round and round.
+enum Direction : int16_t { kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
+
+// The pointer's hot spot, the same column and row in every picture.
+constexpr int16_t kPointerHotSpot = 7;
+
+// The program's exit statuses: after the quit path or the win sequence, and
+// after the trap path.
+constexpr int kExitEnded = 0;
+constexpr int kExitTrapped = 1;
 
 // Thrown by the win sequence once the closing notice is up: the run is over.
 struct ProgramEnd {
@@ -116,7 +128,6 @@ class Game {
   int16_t m3 = 0;
   int16_t m4 = 0;
 
-  pc::Machine& machine;
   platform::Screen screen;
   platform::KeyboardServices keyboard;
   platform::Random random;

@@ -37,7 +37,7 @@ void Game::CheckWin() {
   screen.PrintText("Hit any key.", true);
   keyboard.WaitKeyPress();
   ShowClosingNotice();
-  throw ProgramEnd{0};
+  throw ProgramEnd{kExitEnded};
 }
 
 void Game::Celebrate() {

@@ -1,13 +1,46 @@
 #include "host/common/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+
+#include "host/common/exit_status.h"
+#include "host/common/printable.h"
 
 #ifndef TESSARO_VERSION
 #define TESSARO_VERSION "0.0.0"
 #endif
 
 namespace host {
+
+namespace {
+
+// Options that only the window has a use for.
+constexpr const char* kWindowOnly[] = {"--scale", "--fullscreen", "--square-pixels", "--record"};
+
+// A file named after an option that takes one: a value that looks like an
+// option is the option itself, its file forgotten ("--script --headless").
+void NeedsFile(const CLI::App& app, const char* option, const std::string& value) {
+  if (app.count(option) > 0 && value.size() > 1 && value.front() == '-') {
+    throw CLI::ValidationError(option, "lacks its FILE: '" + Quoted(value) +
+                                           "' is an option (write ./" + Quoted(value) +
+                                           " for a file of that name)");
+  }
+}
+
+// Help and version go to standard output, which may be a full disk.
+int Print(const std::string& text) {
+  std::cout << text << std::flush;
+  if (!std::cout) {
+    std::cerr << "tessaro: cannot write standard output: " << std::strerror(errno) << "\n";
+    return kExitUsage;
+  }
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
 
 std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   Options options;
@@ -38,22 +71,31 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+    NeedsFile(app, "--script", options.scriptPath);
+    NeedsFile(app, "--record", options.recordPath);
     if (!clockText.empty() || app.count("--clock") > 0) {
       const auto clock = ParseClock(clockText);
-      if (!clock) throw CLI::ValidationError("--clock", "'" + clockText + "' is not HH:MM:SS.CC");
+      if (!clock) {
+        throw CLI::ValidationError("--clock", "'" + Quoted(clockText) + "' is not HH:MM:SS.CC");
+      }
       options.clock_cs = *clock;
     }
     if (app.count("--solve") > 0) {
       if (solveText != "normal" && solveText != "hard") {
-        throw CLI::ValidationError("--solve", "'" + solveText + "' is neither normal nor hard");
+        throw CLI::ValidationError("--solve",
+                                   "'" + Quoted(solveText) + "' is neither normal nor hard");
       }
+      NeedsFile(app, "--solution", options.solutionPath);
       options.solveMode = solveText == "normal" ? 1 : 0;
-      // A solve runs no game: options of a run of the game have no meaning.
-      for (const char* name :
-           {"--headless", "--script", "--no-mouse", "--no-graphics", "--scale", "--fullscreen",
-            "--square-pixels", "--record", "--replay", "--plain", "--marks", "--no-results"}) {
-        if (app.get_option_no_throw(name) != nullptr && app.count(name) > 0) {
-          throw CLI::ValidationError(name, "cannot be used with --solve");
+      // A solve plays no game: the options of a run of it have no meaning.
+      for (const char* option : kWindowOnly) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "window only; it cannot be used with --solve");
+        }
+      }
+      for (const char* option : {"--headless", "--script", "--no-mouse", "--no-graphics"}) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "plays the game; it cannot be used with --solve");
         }
       }
       return options;
@@ -65,23 +107,23 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     if (!options.headless && !options.scriptPath.empty()) {
       throw CLI::ValidationError("--script", "needs --headless");
     }
-    if (options.headless && !options.recordPath.empty()) {
-      throw CLI::ValidationError("--record",
-                                 "records the window; it cannot be used with --headless");
+    for (const char* option : kWindowOnly) {
+      if (options.headless && app.count(option) > 0) {
+        throw CLI::ValidationError(option, "window only; it cannot be used with --headless");
+      }
     }
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return ExitNow{0};
+    return ExitNow{Print(app.help())};
   } catch (const CLI::CallForVersion&) {
-    std::cout << app.version() << "\n";
-    return ExitNow{0};
+    return ExitNow{Print(app.version() + "\n")};
   } catch (const CLI::ParseError& error) {
     std::string message = error.what();
     for (char& c : message) {
       if (c == '\n') c = ' ';
     }
-    std::cerr << "tessaro: " << message << "\n";
-    return ExitNow{2};
+    // The message quotes the arguments as they came.
+    std::cerr << "tessaro: " << Printable(message) << "\n";
+    return ExitNow{kExitUsage};
   }
   return options;
 }

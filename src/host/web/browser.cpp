@@ -16,18 +16,31 @@ EM_JS(int, js_local_time_cs, (), {
          Math.floor(d.getMilliseconds() / 10);
 });
 
+/* The fragment as the page gives it, its escapes decoded; a malformed escape
+   leaves it as it is. */
+EM_JS(int, js_address_fragment_size, (), {
+  let fragment = location.hash;
+  try {
+    fragment = decodeURIComponent(fragment);
+  } catch (e) {
+  }
+  return lengthBytesUTF8(fragment) + 1;
+});
+
 EM_JS(void, js_address_fragment, (char* out, int size), {
   let fragment = location.hash;
   try {
     fragment = decodeURIComponent(fragment);
   } catch (e) {
-    /* A malformed escape leaves the fragment as it is. */
   }
   stringToUTF8(fragment, out, size);
 });
 
-EM_JS(int, js_take_event, (int* fields, char* name, int nameSize),
+EM_JS(int, js_take_event, (double* fields, char* name, int nameSize),
       { return Module.page.takeEvent(fields, name, nameSize); });
+
+EM_JS(void, js_set_picture_box, (int width, int height),
+      { Module.page.setPictureBox(width, height); });
 
 EM_JS(void, js_draw_frame, (const uint8_t* rgba, int width, int height),
       { Module.page.draw(rgba, width, height); });
@@ -51,22 +64,30 @@ double NowMs() { return js_now_ms(); }
 
 uint32_t LocalTimeOfDay_cs() { return static_cast<uint32_t>(js_local_time_cs()); }
 
+// The whole fragment, however long: a link may carry a long entry (a game's
+// clicks) before the clock.
 std::string AddressFragment() {
-  char fragment[256];
-  js_address_fragment(fragment, sizeof fragment);
-  return fragment;
+  std::vector<char> fragment(static_cast<size_t>(js_address_fragment_size()));
+  js_address_fragment(fragment.data(), static_cast<int>(fragment.size()));
+  return fragment.data();
 }
 
 PageEventRecord TakeEvent() {
-  int fields[2] = {0, 0};
+  double fields[6] = {};
   char name[32] = {};
   PageEventRecord record;
   record.kind = static_cast<PageEvent>(js_take_event(fields, name, sizeof name));
-  record.a = fields[0];
-  record.b = fields[1];
+  record.a = static_cast<int>(fields[0]);
+  record.b = static_cast<int>(fields[1]);
+  record.x = fields[2];
+  record.y = fields[3];
+  record.width = fields[4];
+  record.height = fields[5];
   record.name = name;
   return record;
 }
+
+void SetPictureBox(int width, int height) { js_set_picture_box(width, height); }
 
 void DrawFrame(const uint32_t* pixels, int width, int height) {
   // The canvas takes bytes in the order red, green, blue, alpha.
