@@ -64,9 +64,6 @@
 #include <bitset>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
 #include <queue>
 #include <stdexcept>
 #include <string>
@@ -611,11 +608,6 @@ int PricedLine(int n, const std::array<std::array<int, 8>, kMaxLine>& price, int
   return best;
 }
 
-// One line's programme kept both ways, so that a change of one coin (not
-// the first, whose value sets the level) is priced from the two boundaries
-// it touches alone: forward[i] holds the cheapest ways over boundaries 1..i
-// for each q (prefix clicks modulo 8), backward[i] the cheapest completions
-// after boundary i, level clicks included.
 // The search's settings, found by trial on the benchmark's boards.
 // Temperatures in units of the score: four per click of game length, one
 // per click of the lines.
@@ -623,6 +615,11 @@ constexpr double kHot = 8.0;
 constexpr double kCold = 1.5;
 constexpr int kCopyShare_percent = 80;
 
+// One line's programme kept both ways, so that a change of one coin (not
+// the first, whose value sets the level) is priced from the two boundaries
+// it touches alone: forward[i] holds the cheapest ways over boundaries 1..i
+// for each q (prefix clicks modulo 8), backward[i] the cheapest completions
+// after boundary i, level clicks included.
 class LineCache {
  public:
   void Build(const int* h, int n) {
@@ -803,7 +800,7 @@ class Search {
       // The first coin of a line sets its level: that line is priced whole.
       const LineShape column = r > 0 ? columnCache_[c].With(r, now) : ColumnShape(c);
       const LineShape row = c > 0 ? rowCache_[r].With(c, Mod8(need_[c][r] - now)) : RowShape(r);
-      Shape3 verticalTotal = vertical_total_, horizontalTotal = horizontal_total_;
+      LineShape verticalTotal = vertical_total_, horizontalTotal = horizontal_total_;
       Add(verticalTotal, column_[c], -1);
       Add(verticalTotal, column, +1);
       Add(horizontalTotal, row_[r], -1);
@@ -880,9 +877,7 @@ class Search {
   }
 
  private:
-  using Shape3 = LineShape;
-
-  static void Add(Shape3& total, const LineShape& line, int sign) {
+  static void Add(LineShape& total, const LineShape& line, int sign) {
     total.cost += sign * line.cost;
     total.lean_lo += sign * line.lean_lo;
     total.lean_hi += sign * line.lean_hi;
@@ -897,7 +892,7 @@ class Search {
   // and the clicks to spare can lean the lines to N's counts of up against
   // down and left against right (one click more, one step of lean: a pair of
   // a prefix and a suffix click that stands for one level click).
-  int ScoreOf(const Shape3& vertical, const Shape3& horizontal) const {
+  int ScoreOf(const LineShape& vertical, const LineShape& horizontal) const {
     if (vertical.cost >= kMaxCount * 2 || horizontal.cost >= kMaxCount * 2) return kNoCost;
     int length = std::max(lengthForVertical_[vertical.cost], lengthForHorizontal_[horizontal.cost]);
     const int longest = static_cast<int>(counts_.size()) - 1;
@@ -935,8 +930,8 @@ class Search {
   std::array<LineShape, kRows> row_{};
   std::array<LineCache, kColumns> columnCache_{};
   std::array<LineCache, kRows> rowCache_{};
-  Shape3 vertical_total_{};
-  Shape3 horizontal_total_{};
+  LineShape vertical_total_{};
+  LineShape horizontal_total_{};
   std::vector<int> lengthForVertical_;
   std::vector<int> lengthForHorizontal_;
 };
@@ -965,7 +960,7 @@ std::vector<Cell> Play(Board board, const Plan& plan, const Directions& directio
 // empty when there is none.
 bool ShortGame(const Board& board, const Directions& directions, int depth,
                std::vector<Cell>& game) {
-  if (depth == 0) return false;
+  if (depth <= 0) return false;
   // A click changes the second difference at two inner corners at most (see
   // the bound below): more than that many unsettled corners need more clicks.
   int unsettled = 0;
