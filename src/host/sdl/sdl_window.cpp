@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace host {
 
@@ -60,6 +61,8 @@ class StandardErrorKept {
 using std::chrono::nanoseconds;
 
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
+// From this many output pixels a whole picture is scaled on several threads.
+constexpr int kBandedScale_px = 512 * 1024;
 
 }  // namespace
 
@@ -97,8 +100,9 @@ bool Window::Open(const Options& options, std::string& reason) {
   // A virtual X server has no GPU: SDL's OpenGL renderer would run on a
   // software rasteriser and start several times slower than SDL's own
   // software renderer. On a desktop SDL's defaults are best.
-  if (EnvironmentSet("TESSARO_SOFTWARE_RENDERER") &&
-      std::strcmp(std::getenv("TESSARO_SOFTWARE_RENDERER"), "0") != 0) {
+  const bool softwareAsked = EnvironmentSet("TESSARO_SOFTWARE_RENDERER") &&
+                             std::strcmp(std::getenv("TESSARO_SOFTWARE_RENDERER"), "0") != 0;
+  if (softwareAsked) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
@@ -140,7 +144,8 @@ bool Window::Open(const Options& options, std::string& reason) {
       scale = ScaleToFit({usable.w, usable.h}, squarePixels_);
     }
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until the first frame is drawn: see ShowOnce.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              unit.width * scale, unit.height * scale, flags);
@@ -149,10 +154,20 @@ bool Window::Open(const Options& options, std::string& reason) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, unit.width, unit.height);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    reason = SDL_GetError();
-    return false;
+  // SDL's software renderer draws into the window's surface and sends the
+  // whole of it at every present; drawing there directly, only the changed
+  // pixels need to go. The surface must hold 0xRRGGBB pixels as the
+  // machine composes them.
+  if (softwareAsked) UseSurface();
+  if (!useSurface_) {
+    if (!CreateRenderer(reason)) return false;
+    // Without a GPU SDL may fall back on its software renderer by itself.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      if (!UseSurface() && !CreateRenderer(reason)) return false;
+    }
   }
   SDL_DisplayMode mode{};
   int refresh_hz = kDefaultRefresh_hz;
@@ -164,14 +179,128 @@ bool Window::Open(const Options& options, std::string& reason) {
   return true;
 }
 
-void Window::Present(const pc::Frame& frame) {
+bool Window::UseSurface() {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  const Uint32 format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+  useSurface_ = true;
+  surfaceAlpha_ = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  return true;
+}
+
+bool Window::CreateRenderer(std::string& reason) {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    reason = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void Window::Present(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
+  if (useSurface_) {
+    PresentToSurface(frame, changed);
+  } else {
+    PresentWithRenderer(frame, changed);
+  }
+}
+
+void Window::ShowOnce() {
+  if (visible_) return;
+  visible_ = true;
+  // SDL waits here until the X server has mapped the window, so what is
+  // sent next is the window's first picture.
+  SDL_ShowWindow(window_);
+}
+
+void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const PictureSize size{surface->w, surface->h};
+  const PictureRect box = PlacePicture(size, squarePixels_);
+  // A new surface (the window was resized) holds nothing yet.
+  const bool fresh = !visible_ || surface->pixels != surfacePixels_ || !(size == surfaceSize_);
+  if (fresh) {
+    surfacePixels_ = surface->pixels;
+    surfaceSize_ = size;
+  }
+  const OutputBuffer buffer{static_cast<uint32_t*>(surface->pixels), size.width, size.height,
+                            surface->pitch / static_cast<int>(sizeof(uint32_t))};
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  sent_.clear();
+  const bool whole = DrawArea(picture_, frame, box, changed, fresh, buffer);
+  if (whole) {
+    // The black around the picture; the picture covers the rest.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect borders[] = {
+        {0, 0, size.width, box.y},
+        {0, box.y + box.height, size.width, size.height - box.y - box.height},
+        {0, box.y, box.x, box.height},
+        {box.x + box.width, box.y, size.width - box.x - box.width, box.height}};
+    for (const SDL_Rect& border : borders) {
+      if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!whole && sent_.empty()) return;
+  ShowOnce();
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+  }
+}
+
+bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect box,
+                      const std::vector<PictureRect>& changed, bool fresh,
+                      const OutputBuffer& buffer) {
+  const PictureSize source{pixels.width, pixels.height};
+  // Moved, resized or of another size (a mode change): drawn anew, as is a
+  // repaint, where the whole of it changed.
+  fresh = fresh || !(box == area.box) || !area.scaler || !(area.scaler->Source() == source) ||
+          !(area.scaler->Output() == PictureSize{box.width, box.height});
+  if (fresh) {
+    area.scaler.emplace(source, PictureSize{box.width, box.height});
+    area.box = box;
+  }
+  const bool whole = fresh || (changed.size() == 1 &&
+                               changed.front() == PictureRect{0, 0, source.width, source.height});
+  if (whole) {
+    // A large new surface: see ScaleWhole.
+    const int threads = fresh && box.width * box.height >= kBandedScale_px
+                            ? static_cast<int>(std::min(4u, std::thread::hardware_concurrency()))
+                            : 1;
+    area.scaler->ScaleWhole(pixels.pixels.data(), buffer, box, surfaceAlpha_, threads);
+    return true;
+  }
+  for (const PictureRect& part : changed) {
+    const PictureRect out =
+        area.scaler->Scale(pixels.pixels.data(), part, buffer, box, surfaceAlpha_);
+    if (out.width > 0 && out.height > 0) sent_.push_back({out.x, out.y, out.width, out.height});
+  }
+  return false;
+}
+
+void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
+  bool whole = false;
   if (texture_ == nullptr || frame.width != textureWidth_ || frame.height != textureHeight_) {
     CreateTexture(frame.width, frame.height);
+    whole = true;
   }
   if (texture_ != nullptr) {
-    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
-                      frame.width * static_cast<int>(sizeof(uint32_t)));
+    const int pitch = frame.width * static_cast<int>(sizeof(uint32_t));
+    if (whole) {
+      SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), pitch);
+    } else {
+      for (const PictureRect& part : changed) {
+        const SDL_Rect rect{part.x, part.y, part.width, part.height};
+        SDL_UpdateTexture(texture_, &rect,
+                          &frame.pixels[static_cast<size_t>(part.y) * frame.width + part.x], pitch);
+      }
+    }
   }
+  ShowOnce();
   const PictureRect box = Picture();
   const SDL_Rect destination{box.x, box.y, box.width, box.height};
   // The back buffer holds nothing certain after a present: every frame
@@ -201,12 +330,14 @@ void Window::ToggleFullScreen() {
 void Window::ForgetTexture() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
+  picture_.scaler.reset();
 }
 
 PictureSize Window::OutputSize() const {
   PictureSize output;
-  // The real pixels, which on a HiDPI display outnumber the window's units.
-  if (SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) {
+  // The real pixels, which on a HiDPI display outnumber the window's units;
+  // the window's surface counts in its units.
+  if (useSurface_ || SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) {
     SDL_GetWindowSize(window_, &output.width, &output.height);
   }
   return output;

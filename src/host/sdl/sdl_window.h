@@ -1,18 +1,35 @@
-// The SDL window, its renderer and the texture the frames go through.
+// The SDL window and what carries the frames into it.
 //
-// The picture is a streaming texture of the emulated frame (320 x 200, or
-// 640 x 350 in the text mode) that the renderer stretches to the picture box
-// with nearest sampling; for the 4:3 picture each of the 200 lines becomes
-// 6 or 7 output lines at scale 5 and so on, in the renderer's fixed pattern.
+// Only what changed is sent. The window is given each frame with the
+// rectangles of the emulated screen that differ from the frame before
+// (dirty_region.h), and:
+//  - with SDL's software renderer, which would stretch the whole frame and
+//    send the whole window to the display for every change, no renderer is
+//    made at all: the changed rectangles are scaled straight into the
+//    window's own surface (picture_scaler.h, in the pattern of SDL's own
+//    stretch) and only their output pixels are sent;
+//  - with a renderer on a GPU, only the changed rectangles are uploaded
+//    into the streaming texture of the emulated frame (320 x 200, or
+//    640 x 350 in the text mode), which the GPU stretches to the picture box
+//    with nearest sampling and shows whole, as its back buffer holds nothing
+//    certain after a present.
+// A frame is never shown in part: every rectangle of one frame is written
+// before any is sent, and they go to the display together.
+//
+// The window stays hidden until its first frame is ready, so that it is
+// mapped with the real picture and never shows a blank one first.
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/common/options.h"
 #include "host/sdl/picture_geometry.h"
+#include "host/sdl/picture_scaler.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -31,7 +48,9 @@ class Window {
   // open it on.
   bool Open(const Options& options, std::string& reason);
 
-  void Present(const pc::Frame& frame);
+  // Shows `frame`, which differs from the frame shown before only in the
+  // `changed` rectangles of its pixels; the first frame shows the window.
+  void Present(const pc::Frame& frame, const std::vector<PictureRect>& changed);
 
   PictureRect Picture() const;
   DriverPosition ToDriver(int windowX, int windowY) const;
@@ -47,9 +66,40 @@ class Window {
  private:
   PictureSize OutputSize() const;
   void CreateTexture(int width, int height);
+  // Draws into the window's own surface from now on; false when its pixels
+  // are not of the machine's kind.
+  bool UseSurface();
+  bool CreateRenderer(std::string& reason);
+  void PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed);
+  void PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed);
+  void ShowOnce();
+  struct SurfaceArea;
+  // Scales the `changed` rectangles of `pixels` into the area at `box` of
+  // the surface and adds their output rectangles to sent_; true when it drew
+  // the whole area instead (a new surface, place or size, or a repaint),
+  // which is then to be sent whole.
+  bool DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect box,
+                const std::vector<PictureRect>& changed, bool fresh, const OutputBuffer& buffer);
 
   bool squarePixels_ = false;
+  bool visible_ = false;
   SDL_Window* window_ = nullptr;
+  // The window's own surface when there is no renderer, and what was drawn
+  // into it last.
+  bool useSurface_ = false;
+  uint32_t surfaceAlpha_ = 0;
+  const void* surfacePixels_ = nullptr;
+  PictureSize surfaceSize_;
+  // One part of the window drawn into its surface from pixels of its own:
+  // the picture, and so too anything shown beside it. Each keeps its place
+  // and scaler, and a frame of it sends only its changed rectangles.
+  struct SurfaceArea {
+    PictureRect box;
+    std::optional<PictureScaler> scaler;
+  };
+  SurfaceArea picture_;
+  // The output rectangles of this frame, to send together.
+  std::vector<SDL_Rect> sent_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;

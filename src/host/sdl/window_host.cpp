@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/common/real_time.h"
+#include "host/sdl/dirty_region.h"
 
 namespace host {
 
@@ -119,7 +120,13 @@ void WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt) const {
 
 void WindowHost::Present(pc::Machine& machine) {
   machine.ComposeFrame(frame_);
-  window_.Present(frame_);
+  const auto& palette = machine.Video().Palette();
+  const std::vector<PictureRect> changed =
+      repaint_ ? std::vector<PictureRect>{{0, 0, frame_.width, frame_.height}}
+               : ChangedRects(shownFrame_, frame_, palette != shownPalette_);
+  window_.Present(frame_, changed);
+  std::swap(frame_, shownFrame_);
+  shownPalette_ = palette;
   shownGeneration_ = machine.ScreenGeneration();
   repaint_ = false;
   lastShown_ = SinceStart();

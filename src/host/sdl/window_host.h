@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,9 @@ class WindowHost : public pc::Host {
   bool answerPending_ = false;
   uint64_t answerAfter_ = 0;
   pc::Frame frame_;
+  // What the window shows, to tell what a new frame changes.
+  pc::Frame shownFrame_;
+  std::array<uint8_t, 16> shownPalette_{};
   uint16_t buttonsDown_ = 0;
   int pointerX_units_ = pc::kVirtualWidth / 2;
   int pointerY_units_ = pc::kVirtualHeight / 2;
