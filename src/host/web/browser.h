@@ -13,6 +13,7 @@ enum class PageEvent : int {
   kKey = 1,      // name: one printable character, or a key name of pc::KeyForName
   kPointer = 2,  // a, b: the hot spot in driver units
   kButton = 3,   // a: the button bit, b: 1 down, 0 up
+  kRestart = 4,  // a: the clock to deal at, in hundredths, or -1 for the time now
 };
 
 struct PageEventRecord {

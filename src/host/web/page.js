@@ -1,22 +1,52 @@
 // The page around the screen. The host in C++ calls in here (browser.cpp)
 // to take the player's input, to draw, and to sleep until there is
-// something to do; this side never calls the game.
+// something to do. This side reads what the game shows through the
+// module's exported functions and never writes the game's variables: what
+// the player does reaches the game as keys, pointer moves and buttons.
 Module.page = (function () {
   "use strict";
   const kScreenWidth = 320;
   const kScreenHeight = 200;
   // A 320 x 200 pixel is 1.2 times as tall as wide: the picture is a 4:3
-  // box of 320 x 240 square units, scaled by a whole number of device pixels.
+  // box of 320 x 240 square units.
   const kBoxHeight = 240;
   const kKey = 1;
   const kPointer = 2;
   const kButton = 3;
+  const kRestart = 4;
+  // A coin is 25 pixels square; the driver counts two units a pixel across.
+  const kCellUnitsX = 50;
+  const kCellUnitsY = 25;
+  const kColumns = 12;
+  const kRows = 8;
+  // The side panel's width when the controls stand beside the picture.
+  const kPanelWidth_px = 300;
+  // A whole number of device pixels a screen pixel is sharper; it is taken
+  // when it keeps at least this share of the largest picture that fits.
+  const kWholeScaleShare = 0.85;
 
-  const canvas = document.getElementById("screen");
+  const Phase = { starting: 0, prompt: 1, playing: 2, waiting: 3, celebrating: 4, ended: 5 };
+  const kDirectionNames = ["hidden", "up", "down", "left", "right"];
+  // The words of host::web::PageState, in order.
+  const kStateWords = ["phase", "mode", "clicks", "flips", "direction", "pointerIndex",
+                       "pointerShown", "pointerX", "pointerY", "clock_cs", "clicksRecorded",
+                       "outcome", "status"];
+  const kPointerRowsWord = kStateWords.length;
+
+  const $ = function (id) { return document.getElementById(id); };
+  const app = $("app");
+  const canvas = $("screen");
   const context = canvas.getContext("2d", { alpha: false });
-  const again = document.getElementById("again");
-  const link = document.getElementById("link");
-  const note = document.getElementById("note");
+  const directionCanvas = $("direction");
+  const directionContext = directionCanvas.getContext("2d");
+  const statusLine = $("status");
+  const link = $("link");
+  const note = $("note");
+  const help = $("help");
+  const buttons = {
+    normal: $("normal"), hard: $("hard"), hint: $("hint"), quit: $("quit"),
+    continue: $("continue"), newBoard: $("newBoard"), sameBoard: $("sameBoard"),
+  };
 
   const page = {
     // True while the game only waits for the player and nothing is queued.
@@ -26,22 +56,51 @@ Module.page = (function () {
     firstWait_ms: -1,
     ended: false,
     status: -1,
-    // How often the game was woken, for the benchmark: by a timer, by an
-    // event, and by a yield of a busy poll.
     // From the oldest event not yet followed by a frame to that frame.
     inputToFrame_ms: -1,
+    // How often the game was woken, for the benchmark: by a timer, by an
+    // event, and by a yield of a busy poll.
     timerWakeups: 0,
     eventWakeups: 0,
     yields: 0,
+    // Games started in this page, the first one included.
+    games: 0,
+    // What the page last showed of the game (readState()).
+    state: null,
   };
 
+  // ---- The clock: it stands still while the tab is hidden or the help is open.
+  const pauses = new Set();
+  let pausedAt_ms = -1;
+  let pausedTotal_ms = 0;
+  page.now = function () {
+    return (pausedAt_ms >= 0 ? pausedAt_ms : performance.now()) - pausedTotal_ms;
+  };
+  page.paused = function () { return pauses.size > 0; };
+  function pause(reason) {
+    if (pauses.size === 0) pausedAt_ms = performance.now();
+    pauses.add(reason);
+  }
+  function resume(reason) {
+    if (!pauses.delete(reason) || pauses.size > 0) return;
+    pausedTotal_ms += performance.now() - pausedAt_ms;
+    pausedAt_ms = -1;
+    // A wait for the next tick was left without a timer: take it up again.
+    if (wake) wake();
+  }
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden) pause("hidden");
+    else resume("hidden");
+  });
+  if (document.hidden) pause("hidden");
+
+  // ---- Events for the game, and the host's waits.
   const queue = [];
   let unansweredEvent_ms = -1;
   let wake = null;
   let timer = 0;
 
   function push(event) {
-    if (page.ended) return;
     if (unansweredEvent_ms < 0) unansweredEvent_ms = performance.now();
     const last = queue[queue.length - 1];
     // Only the latest position of a run of moves matters.
@@ -52,6 +111,7 @@ Module.page = (function () {
     }
     if (wake) wake();
   }
+  function pushKey(name) { push({ kind: kKey, name: name }); }
 
   page.takeEvent = function (fields, name, nameSize) {
     const event = queue.shift();
@@ -63,8 +123,11 @@ Module.page = (function () {
   };
 
   // With delay_ms < 0, waits for an event only: no timer runs meanwhile.
+  // While the clock stands still no timer runs either: the next tick is not
+  // due until it goes again.
   page.waitForEvent = function (delay_ms) {
     if (queue.length > 0) return Promise.resolve();
+    if (delay_ms < 0) showState();
     return new Promise(function (resolve) {
       page.waiting = delay_ms < 0;
       if (page.waiting && page.firstWait_ms < 0) page.firstWait_ms = performance.now();
@@ -75,7 +138,7 @@ Module.page = (function () {
         page.eventWakeups++;
         resolve();
       };
-      if (delay_ms >= 0) {
+      if (delay_ms >= 0 && !page.paused()) {
         timer = setTimeout(function () {
           wake = null;
           page.timerWakeups++;
@@ -90,10 +153,10 @@ Module.page = (function () {
   const channel = new MessageChannel();
   let resumeAfterYield = null;
   channel.port1.onmessage = function () {
-    const resume = resumeAfterYield;
+    const resumeGame = resumeAfterYield;
     resumeAfterYield = null;
     page.yields++;
-    resume();
+    resumeGame();
   };
   page.yieldNow = function () {
     return new Promise(function (resolve) {
@@ -116,55 +179,253 @@ Module.page = (function () {
       unansweredEvent_ms = -1;
     }
     page.frames++;
+    showState();
   };
 
-  page.showClockLink = function (clockText, fragmentWasBad) {
-    const address = location.href.split("#")[0] + "#clock=" + clockText;
+  // ---- What the game shows, read from the module.
+  function readState() {
+    const base = Module["_tessaro_state"]() >> 2;
+    const state = {};
+    kStateWords.forEach(function (name, i) { state[name] = HEAP32[base + i]; });
+    state.pointerRows = Array.from(HEAP32.subarray(base + kPointerRowsWord, base + kPointerRowsWord + 16));
+    return state;
+  }
+  page.readState = readState;
+  page.board = function () {
+    const base = Module["_tessaro_board"]() >> 2;
+    return Array.from(HEAP32.subarray(base, base + kColumns * kRows));
+  };
+  page.clicks = function () {
+    const count = readState().clicksRecorded;
+    const base = Module["_tessaro_clicks"]() >> 2;
+    const cells = [];
+    for (let i = 0; i < count; i++) cells.push([HEAP32[base + 2 * i], HEAP32[base + 2 * i + 1]]);
+    return cells;
+  };
+
+  function modeName(state) { return state.mode === 0 ? "hard" : "normal"; }
+  function plural(n, word) { return n + " " + word + (n === 1 ? "" : "s"); }
+
+  // The status line, the canvas's text alternative and the title.
+  function describe(state) {
+    const counts = plural(state.clicks, "click") + ", " + plural(state.flips, "flip");
+    switch (state.phase) {
+      case Phase.starting:
+        return { status: "Making the pieces", title: "Tessaro" };
+      case Phase.prompt:
+        return { status: "Choose normal (1) or hard (0) play", title: "Tessaro" };
+      case Phase.playing: {
+        const next = state.pointerShown ? ", next flip " + kDirectionNames[state.pointerIndex] : "";
+        return { status: capital(modeName(state)) + " play: " + counts + next,
+                 title: "Tessaro - " + plural(state.clicks, "click") };
+      }
+      case Phase.celebrating:
+        return { status: "You win! " + counts + ". Any key or Continue",
+                 title: "Tessaro - won in " + plural(state.clicks, "click") };
+      case Phase.waiting:
+        return state.outcome === 2 ?
+          { status: "You win! " + counts, title: "Tessaro - won in " + plural(state.clicks, "click") } :
+          { status: "Game ended: " + counts, title: "Tessaro - ended after " + plural(state.clicks, "click") };
+      default:
+        return { status: "The game has ended: new board or the same board again",
+                 title: "Tessaro - game over" };
+    }
+  }
+  function capital(text) { return text.charAt(0).toUpperCase() + text.slice(1); }
+
+  let shownKey = "";
+  function showState() {
+    if (!Module["_tessaro_state"]) return;
+    const state = readState();
+    page.state = state;
+    const key = JSON.stringify(state);
+    if (key === shownKey) return;
+    shownKey = key;
+    const text = describe(state);
+    if (statusLine.textContent !== text.status) statusLine.textContent = text.status;
+    if (document.title !== text.title) document.title = text.title;
+    canvas.setAttribute("aria-label", "Tessaro board. " + text.status);
+    buttons.normal.hidden = buttons.hard.hidden = state.phase !== Phase.prompt;
+    buttons.quit.hidden = state.phase !== Phase.playing;
+    buttons.hint.hidden = !(state.phase === Phase.playing && page.hintAvailable());
+    buttons.hint.disabled = !state.pointerShown;
+    buttons.continue.hidden = state.phase !== Phase.waiting && state.phase !== Phase.celebrating;
+    buttons.newBoard.classList.toggle("main", state.phase === Phase.ended);
+    showDirection(state);
+    for (const listener of stateListeners) listener(state);
+  }
+  const stateListeners = [];
+  page.onState = function (listener) { stateListeners.push(listener); };
+
+  // The pointer's own picture, large: white where the game's pointer
+  // inverts the screen, on the board's blue.
+  function showDirection(state) {
+    const next = $("next");
+    next.hidden = state.phase !== Phase.playing;
+    if (next.hidden) return;
+    const image = directionContext.createImageData(16, 16);
+    for (let y = 0; y < 16; y++) {
+      for (let x = 0; x < 16; x++) {
+        const set = (state.pointerRows[y] >> (15 - x)) & 1;
+        const i = (y * 16 + x) * 4;
+        image.data[i] = set ? 255 : 0;
+        image.data[i + 1] = set ? 255 : 0;
+        image.data[i + 2] = set ? 255 : 170;
+        image.data[i + 3] = 255;
+      }
+    }
+    directionContext.putImageData(image, 0, 0);
+    $("directionText").textContent = state.pointerIndex === 0 ?
+      "Next flip: hidden by the compass" : "Next flip: " + kDirectionNames[state.pointerIndex];
+  }
+
+  // ---- Boards, the link and the end.
+  let clockText = "";
+  page.boardLink = function () {
+    return location.href.split("#")[0] + "#clock=" + clockText;
+  };
+  page.shareLink = page.boardLink;
+
+  page.showClockLink = function (text, fragmentWasBad) {
+    clockText = text;
+    page.ended = false;
+    page.status = -1;
+    page.games++;
+    shownKey = "";
+    const address = page.boardLink();
     link.href = address;
     link.textContent = address;
-    if (fragmentWasBad) note.textContent = "(the clock in the address is not HH:MM:SS.CC: this board is dealt at the local time)";
+    $("linkLabel").textContent = "This board:";
+    note.textContent = fragmentWasBad ?
+      "(the clock in the address is not HH:MM:SS.CC: this board is dealt at the local time)" : "";
+    for (const listener of startListeners) listener(text);
+  };
+  const startListeners = [];
+  page.onStart = function (listener) { startListeners.push(listener); };
+
+  page.showLink = function (label, address) {
+    $("linkLabel").textContent = label;
+    link.href = address;
+    link.textContent = address;
   };
 
   page.showEnd = function (status, message) {
     page.ended = true;
     page.status = status;
     if (message) note.textContent = message;
-    again.hidden = false;
-    again.focus();
+    showState();
   };
 
-  again.addEventListener("click", function () { location.reload(); });
+  // A new board starts the emulated PC again at the time of day now; the
+  // same board at the clock this one was dealt at.
+  page.newBoard = function () { push({ kind: kRestart, a: -1 }); };
+  page.sameBoard = function () {
+    const state = page.state || readState();
+    push({ kind: kRestart, a: state.clock_cs });
+  };
+  page.restartAt = function (clock_cs) { push({ kind: kRestart, a: clock_cs }); };
+
   // A board named in the address is dealt from the start.
   window.addEventListener("hashchange", function () { location.reload(); });
 
+  // ---- Layout: the picture as large as fits, 4:3; in portrait as wide as
+  // the screen with the controls under it, otherwise with the controls
+  // beside it or under it, whichever leaves the larger picture.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    // The lines above and below the picture keep their room.
-    const used = document.body.offsetHeight - canvas.offsetHeight;
     const width = document.documentElement.clientWidth;
-    const height = window.innerHeight - used;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / kScreenWidth,
-                                                  height * ratio / kBoxHeight)));
-    canvas.style.width = kScreenWidth * scale / ratio + "px";
-    canvas.style.height = kBoxHeight * scale / ratio + "px";
+    const height = window.innerHeight;
+    let beside = false;
+    let pictureWidth = width;
+    if (width > height) {
+      app.classList.remove("beside");
+      const panel = $("panel");
+      const under = Math.min(width, (height - panel.offsetHeight) * 4 / 3);
+      const side = Math.min(width - kPanelWidth_px, height * 4 / 3);
+      beside = side >= under;
+      pictureWidth = Math.max(kScreenWidth / ratio, beside ? side : under);
+      const whole = Math.floor(pictureWidth * ratio / kScreenWidth);
+      if (whole >= 1 && whole * kScreenWidth / ratio >= kWholeScaleShare * pictureWidth) {
+        pictureWidth = whole * kScreenWidth / ratio;
+      }
+    }
+    app.classList.toggle("beside", beside);
+    canvas.style.width = pictureWidth + "px";
+    canvas.style.height = pictureWidth * kBoxHeight / kScreenWidth + "px";
   }
   window.addEventListener("resize", fit);
   fit();
 
-  // Keys by the names of the BIOS key table (pc/key_codes.h).
+  // ---- Keys.
+  // Keys by the names of the BIOS key table (pc/key_codes.h). Tab is left
+  // to the browser, to move between the picture and the buttons.
   const keyNames = {
-    Escape: "Escape", Enter: "Enter", Tab: "Tab", Backspace: "Backspace",
+    Escape: "Escape", Enter: "Enter", Backspace: "Backspace",
     ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right",
     Home: "Home", End: "End", PageUp: "PageUp", PageDown: "PageDown",
     Insert: "Insert", Delete: "Delete", Shift: "Shift", Control: "Ctrl", Alt: "Alt",
   };
-  for (let n = 1; n <= 12; n++) keyNames["F" + n] = "F" + n;
+  for (let n = 4; n <= 12; n++) keyNames["F" + n] = "F" + n;
   const shiftFlags = { Shift: true, Ctrl: true, Alt: true };
+  const kArrows = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
 
-  canvas.addEventListener("keydown", function (event) {
-    if (page.ended) return;
-    let name = keyNames[event.key];
+  function pointerInPlay() {
+    const state = page.state;
+    return state && state.phase === Phase.playing && state.pointerShown === 1;
+  }
+  function moveToCell(column, row) {
+    push({ kind: kPointer, a: column * kCellUnitsX + kCellUnitsX / 2,
+           b: row * kCellUnitsY + Math.floor(kCellUnitsY / 2) });
+  }
+  page.moveToCell = moveToCell;
+
+  let keyButtonHeld = "";
+  function gameKey(event) {
     const key = event.key;
+    if (help.open) {
+      event.preventDefault();
+      help.close();
+      return;
+    }
+    if (key === "F1" || key === "?") {
+      event.preventDefault();
+      openHelp();
+      return;
+    }
+    if (key === "F2" || key === "F3") {
+      event.preventDefault();
+      if (key === "F2") page.newBoard(); else page.sameBoard();
+      return;
+    }
+    if (page.ended) {
+      if (key === "n" || key === "N") page.newBoard();
+      else if (key === "r" || key === "R") page.sameBoard();
+      return;
+    }
+    if (pointerInPlay() && !event.ctrlKey && !event.metaKey && !event.altKey) {
+      if (kArrows[key]) {
+        event.preventDefault();
+        const state = page.state;
+        const column = Math.min(kColumns - 1, Math.max(0, Math.floor(state.pointerX / kCellUnitsX) + kArrows[key][0]));
+        const row = Math.min(kRows - 1, Math.max(0, Math.floor(state.pointerY / kCellUnitsY) + kArrows[key][1]));
+        moveToCell(column, row);
+        return;
+      }
+      if (key === " " || key === "Enter") {
+        event.preventDefault();
+        if (!event.repeat && !keyButtonHeld) {
+          keyButtonHeld = key;
+          push({ kind: kButton, a: 1, b: 1 });
+        }
+        return;
+      }
+      if (key === "h" || key === "H") {
+        event.preventDefault();
+        page.hint();
+        return;
+      }
+    }
+    let name = keyNames[key];
     if (!name && key.length === 1 && key >= " " && key <= "~" &&
         !event.ctrlKey && !event.metaKey && !event.altKey) {
       name = key;
@@ -172,12 +433,28 @@ Module.page = (function () {
     if (!name) return;
     event.preventDefault();
     if (event.repeat && shiftFlags[name]) return;
-    push({ kind: kKey, name: name });
+    pushKey(name);
+  }
+  // Keys reach the game from the picture, or from the page itself when
+  // nothing else has the focus; a focused button keeps Space and Enter.
+  document.addEventListener("keydown", function (event) {
+    const target = event.target;
+    if (target !== canvas && target !== document.body && !help.contains(target)) {
+      if (event.key !== "F1" && event.key !== "F2" && event.key !== "F3") return;
+    }
+    if (help.contains(target) && !help.open) return;
+    gameKey(event);
+  });
+  document.addEventListener("keyup", function (event) {
+    if (keyButtonHeld && event.key === keyButtonHeld) {
+      keyButtonHeld = "";
+      push({ kind: kButton, a: 1, b: 0 });
+    }
   });
 
-  // The hot spot in the driver's units: two a pixel across, one down. The
-  // driver clamps to its limits, so a pointer outside the picture stops at
-  // the edge.
+  // ---- The pointer. The hot spot in the driver's units: two a pixel
+  // across, one down. The driver clamps to its limits, so a pointer outside
+  // the picture stops at the edge.
   function movePointer(event) {
     const box = canvas.getBoundingClientRect();
     const x = (event.clientX - box.left) * kScreenWidth / box.width;
@@ -187,20 +464,27 @@ Module.page = (function () {
 
   // DOM button bits are the driver's: 1 left, 2 right, 4 middle.
   let buttonsHeld = 0;
-  function setButtons(buttons) {
+  function setButtons(bits) {
     for (let bit = 1; bit <= 4; bit <<= 1) {
-      if ((buttons & bit) !== (buttonsHeld & bit)) {
-        push({ kind: kButton, a: bit, b: buttons & bit ? 1 : 0 });
+      if ((bits & bit) !== (buttonsHeld & bit)) {
+        push({ kind: kButton, a: bit, b: bits & bit ? 1 : 0 });
       }
     }
-    buttonsHeld = buttons & 7;
+    buttonsHeld = bits & 7;
   }
 
+  const playerListeners = [];
+  page.onPlayer = function (listener) { playerListeners.push(listener); };
+  function playerActed() { for (const listener of playerListeners) listener(); }
+
   window.addEventListener("pointermove", function (event) {
+    // A finger on the panel scrolls it; only the mouse follows everywhere.
+    if (event.pointerType !== "mouse" && !canvas.hasPointerCapture(event.pointerId)) return;
     movePointer(event);
     if (canvas.hasPointerCapture(event.pointerId)) setButtons(event.buttons);
   });
   canvas.addEventListener("pointerdown", function (event) {
+    playerActed();
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
     movePointer(event);
@@ -214,17 +498,96 @@ Module.page = (function () {
   canvas.addEventListener("pointerup", releasePointer);
   canvas.addEventListener("pointercancel", function () { setButtons(0); });
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+  // A click beside the picture, on nothing that takes the focus itself,
+  // gives it back to the picture, so that the game's keys still work.
+  document.addEventListener("pointerdown", function (event) {
+    if (help.open) return;
+    if (event.target.closest("button, a, input, select, textarea, summary, dialog")) return;
+    if (event.target !== canvas) setTimeout(function () { canvas.focus(); }, 0);
+  });
+  canvas.addEventListener("focus", function () { canvas.classList.add("focused"); });
+  canvas.addEventListener("blur", function () { canvas.classList.remove("focused"); });
+
+  // ---- The buttons: what the game waits for, as keys it knows.
+  function onButton(button, action) {
+    button.addEventListener("click", function () {
+      playerActed();
+      action();
+      // Back to the picture, unless the player moves between buttons by key.
+      if (button.hidden || button.disabled || !button.matches(":focus-visible")) canvas.focus();
+    });
+  }
+  onButton(buttons.normal, function () { pushKey("1"); });
+  onButton(buttons.hard, function () { pushKey("0"); });
+  onButton(buttons.quit, function () { pushKey("Escape"); });
+  onButton(buttons.continue, function () { pushKey("Enter"); });
+  onButton(buttons.hint, function () { page.hint(); });
+  onButton(buttons.newBoard, function () { page.newBoard(); });
+  onButton(buttons.sameBoard, function () { page.sameBoard(); });
+
+  // ---- Help: the game's clock stands still while it is open.
+  function openHelp() {
+    if (help.open) return;
+    pause("help");
+    help.showModal();
+  }
+  help.addEventListener("close", function () {
+    resume("help");
+    canvas.focus();
+  });
+  help.addEventListener("pointerdown", function (event) {
+    if (event.target === help) help.close();
+  });
+  $("helpButton").addEventListener("click", openHelp);
+
+  // ---- Sharing the link.
+  $("copy").addEventListener("click", function () {
+    const address = link.href;
+    const done = function (text) { $("copied").textContent = text; };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(address).then(function () { done("Copied"); },
+                                                  function () { done("Copy failed: select the link"); });
+    } else {
+      done("Select the link to copy it");
+    }
+  });
+  if (navigator.share) {
+    $("share").hidden = false;
+    $("share").addEventListener("click", function () {
+      navigator.share({ title: document.title, url: link.href }).catch(function () {});
+    });
+  }
+
+  // Hints come from the solver once it is there (hints.js).
+  page.hintAvailable = function () { return false; };
+  page.hint = function () {};
 
   Module.onAbort = function (what) {
     page.ended = true;
     note.textContent = "The game stopped: " + what;
-    again.hidden = false;
   };
 
   // For tests: the characters on the screen, 25 rows joined by line feeds.
   Module.screenText = function () {
     return UTF8ToString(Module["_tessaro_screen_text"]());
   };
+
+  // The colour order, from the module once it runs.
+  page.showColours = function () {
+    const base = Module["_tessaro_coin_colours"]() >> 2;
+    const names = [];
+    for (let c = 0; c < 8; c++) {
+      const rgb = HEAPU32[base + c];
+      const coin = document.createElement("span");
+      coin.className = "coin";
+      coin.style.background = "#" + rgb.toString(16).padStart(6, "0");
+      $("colours").appendChild(coin);
+      names.push(coin.style.background);
+    }
+    $("helpColours").textContent = "The coins turn in this order, the last back into the first: " +
+      "green, cyan, red, magenta, brown, light grey, dark grey, light blue.";
+  };
+  Module.onRuntimeInitialized = function () { page.showColours(); };
 
   canvas.focus();
   return page;

@@ -10,7 +10,21 @@ namespace {
 constexpr double kBusyYield_ms = 10;
 constexpr double kPitClocksPerMs = double(pc::kPitClocksPerSecond) / 1000.0;
 
+std::optional<uint32_t> RestartClock(const PageEventRecord& event) {
+  if (event.a < 0) return std::nullopt;
+  return static_cast<uint32_t>(event.a);
+}
+
 }  // namespace
+
+RestartRequest WaitForRestart() {
+  for (;;) {
+    WaitForEvent();
+    for (PageEventRecord event = TakeEvent(); event.kind != PageEvent::kNone; event = TakeEvent()) {
+      if (event.kind == PageEvent::kRestart) return RestartRequest{RestartClock(event)};
+    }
+  }
+}
 
 WebHost::WebHost() : start_ms_(NowMs()), lastYield_ms_(start_ms_) {}
 
@@ -33,6 +47,8 @@ bool WebHost::DeliverEvents(pc::Machine& machine) {
       case PageEvent::kButton:
         machine.SetButton(static_cast<uint16_t>(event.a), event.b != 0);
         break;
+      case PageEvent::kRestart:
+        throw RestartRequest{RestartClock(event)};
     }
     any = true;
   }
@@ -61,6 +77,7 @@ void WebHost::ShowFrame(const pc::Machine& machine) {
 void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   // The tick count the program last read, before this poll lets time pass.
   const uint32_t ticksRead = machine.Clock().TickCount();
+  if (observer_) observer_();
   DeliverEvents(machine);
   FollowClock(machine);
 
