@@ -589,6 +589,13 @@ Module.page = (function () {
   };
   Module.onRuntimeInitialized = function () { page.showColours(); };
 
+  // A copy of the site for playing offline (sw.js), once the page is up.
+  if ("serviceWorker" in navigator) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function () {});
+    });
+  }
+
   canvas.focus();
   return page;
 })();
