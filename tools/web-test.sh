@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web page and the headless host, then plays the page in headless
-# Chromium against the headless host's pictures (tests/web/page.test.mjs).
+# Chromium against the headless host's pictures (tests/web/page.test.mjs),
+# and the player's page by touch, keys, a hidden tab and offline
+# (tests/web/player.test.mjs).
 # Exit status 77 (skipped) when Emscripten, Chromium, Node or python3 is
 # missing; non-zero on any failure.
 set -euo pipefail
@@ -22,3 +24,4 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target tessaro
 
 node tests/web/page.test.mjs build-web/site build/tessaro
+node tests/web/player.test.mjs build-web/site build/tessaro

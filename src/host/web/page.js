@@ -30,7 +30,7 @@ Module.page = (function () {
   // The words of host::web::PageState, in order.
   const kStateWords = ["phase", "mode", "clicks", "flips", "direction", "pointerIndex",
                        "pointerShown", "pointerX", "pointerY", "clock_cs", "clicksRecorded",
-                       "outcome", "status"];
+                       "outcome", "status", "ticks"];
   const kPointerRowsWord = kStateWords.length;
 
   const $ = function (id) { return document.getElementById(id); };
@@ -238,7 +238,8 @@ Module.page = (function () {
     if (!Module["_tessaro_state"]) return;
     const state = readState();
     page.state = state;
-    const key = JSON.stringify(state);
+    // The tick count alone changes nothing the page shows.
+    const key = JSON.stringify(Object.assign({}, state, { ticks: 0 }));
     if (key === shownKey) return;
     shownKey = key;
     const text = describe(state);
@@ -405,9 +406,14 @@ Module.page = (function () {
     if (pointerInPlay() && !event.ctrlKey && !event.metaKey && !event.altKey) {
       if (kArrows[key]) {
         event.preventDefault();
-        const state = page.state;
-        const column = Math.min(kColumns - 1, Math.max(0, Math.floor(state.pointerX / kCellUnitsX) + kArrows[key][0]));
-        const row = Math.min(kRows - 1, Math.max(0, Math.floor(state.pointerY / kCellUnitsY) + kArrows[key][1]));
+        // From where the pointer goes, when a move is still on its way.
+        let x = page.state.pointerX, y = page.state.pointerY;
+        for (const queued of queue) {
+          if (queued.kind === kPointer) { x = queued.a; y = queued.b; }
+        }
+        const step = kArrows[key];
+        const column = Math.min(kColumns - 1, Math.max(0, Math.floor(x / kCellUnitsX) + step[0]));
+        const row = Math.min(kRows - 1, Math.max(0, Math.floor(y / kCellUnitsY) + step[1]));
         moveToCell(column, row);
         return;
       }

@@ -74,6 +74,7 @@ void PageView::Observe(const game::Game& game, const pc::Machine& machine) {
   w[PageState::kDirection] = game.CurrentDirection;
   w[PageState::kPointerIndex] = game.PointerIndex;
   w[PageState::kClicksRecorded] = static_cast<int32_t>(clicks_.size() / 2);
+  w[PageState::kTicks] = static_cast<int32_t>(machine.Clock().TickCount());
   const pc::MouseDriver& mouse = machine.Mouse();
   w[PageState::kPointerShown] = mouse.PointerShown() ? 1 : 0;
   w[PageState::kPointerX] = mouse.X();

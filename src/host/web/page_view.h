@@ -39,6 +39,7 @@ struct PageState {
     kClicksRecorded,
     kOutcome,
     kStatus,  // the exit status once ended, else -1
+    kTicks,   // the BIOS tick count: the emulated clock
     kPointerRows,  // 16 words: the pointer's cursor mask, a word a row
     kCount = kPointerRows + 16,
   };
