@@ -32,6 +32,11 @@ constexpr int kNoticeWidth = 80;
 
 using ImageSlot = std::array<int16_t, kImageSlotWords>;
 
+// The program's exit statuses: after the quit path or the win sequence, and
+// after the trap path.
+constexpr int kExitEnded = 0;
+constexpr int kExitTrapped = 1;
+
 // Thrown by the win sequence once the closing notice is up: the run is over.
 struct ProgramEnd {
   int status;

@@ -35,14 +35,14 @@ int Game::Main() {
     MainLoop();
     QuitPath();
     Progress.phase = Phase::kEnded;
-    return 0;
+    return kExitEnded;
   } catch (const ProgramEnd& end) {
     Progress.phase = Phase::kEnded;
     return end.status;
   } catch (const platform::ServiceFailure&) {
     TrapPath();
     Progress.phase = Phase::kEnded;
-    return 1;
+    return kExitTrapped;
   }
 }
 

@@ -42,7 +42,7 @@ void Game::CheckWin() {
   Progress.phase = Phase::kWaitingForKey;
   keyboard.WaitKeyPress();
   ShowClosingNotice();
-  throw ProgramEnd{0};
+  throw ProgramEnd{kExitEnded};
 }
 
 void Game::Celebrate() {

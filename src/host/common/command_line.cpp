@@ -1,7 +1,10 @@
 #include "host/common/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
+
+#include "host/common/exit_status.h"
 
 #ifndef TESSARO_VERSION
 #define TESSARO_VERSION "0.0.0"
@@ -50,17 +53,17 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     }
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
-    return ExitNow{0};
+    return ExitNow{EXIT_SUCCESS};
   } catch (const CLI::CallForVersion&) {
     std::cout << app.version() << "\n";
-    return ExitNow{0};
+    return ExitNow{EXIT_SUCCESS};
   } catch (const CLI::ParseError& error) {
     std::string message = error.what();
     for (char& c : message) {
       if (c == '\n') c = ' ';
     }
     std::cerr << "tessaro: " << message << "\n";
-    return ExitNow{2};
+    return ExitNow{kExitUsage};
   }
   return options;
 }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/game.h"
 #include "host/common/options.h"
+#include "host/common/run_game.h"
 #include "host/web/browser.h"
 #include "host/web/web_clock.h"
 #include "host/web/web_host.h"
@@ -43,18 +43,10 @@ int main() {
   static WebHost host;
   runningMachine = &machine;
   machine.SetHost(&host);
-  static game::Game game(machine);
 
-  int status = 0;
-  std::string message;
-  try {
-    status = game.Main();
-  } catch (const game::GameFault& fault) {
-    status = 70;
-    message = std::string("internal fault: ") + fault.what();
-  }
+  const host::GameEnd end = host::PlayGame(machine);
   // The closing notice, or the error message, stays on the screen.
   host.ShowFrame(machine);
-  ShowEnd(status, message);
+  ShowEnd(end.status, end.fault);
   return 0;
 }
