@@ -92,6 +92,11 @@ Canvas::Canvas(int width, int height, uint32_t background_rgb)
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), background_rgb) {}
 
+Canvas::Canvas(int width, int height, const std::vector<uint32_t>& pixels)
+    : Canvas(width, height) {
+  std::copy_n(pixels.begin(), std::min(pixels.size(), pixels_.size()), pixels_.begin());
+}
+
 void Canvas::Put(int x, int y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = rgb;
@@ -108,19 +113,23 @@ void Canvas::Fill(int x, int y, int width, int height, uint32_t rgb) {
 }
 
 int Canvas::Text(int x, int y, std::string_view utf8, uint32_t rgb) {
-  const auto& font = pc::Font8x8();
   for (const char32_t character : Utf8Characters(utf8)) {
-    int code = pc::Utf8ToCp437(character);
-    if (code < 0) code = '?';
-    for (int gy = 0; gy < kCell_px; ++gy) {
-      const uint8_t bits = font[static_cast<size_t>(code * kCell_px + gy)];
-      for (int gx = 0; gx < kCell_px; ++gx) {
-        if (bits & (0x80 >> gx)) Put(x + gx, y + gy, rgb);
-      }
-    }
+    Character(x, y, character, rgb);
     x += kCell_px;
   }
   return x;
+}
+
+void Canvas::Character(int x, int y, char32_t character, uint32_t rgb) {
+  const auto& font = pc::Font8x8();
+  int code = pc::Utf8ToCp437(character);
+  if (code < 0) code = '?';
+  for (int gy = 0; gy < kCell_px; ++gy) {
+    const uint8_t bits = font[static_cast<size_t>(code * kCell_px + gy)];
+    for (int gx = 0; gx < kCell_px; ++gx) {
+      if (bits & (0x80 >> gx)) Put(x + gx, y + gy, rgb);
+    }
+  }
 }
 
 void Canvas::Coin(int x, int y, const CoinPicture& coin, const std::array<uint32_t, 16>& palette,

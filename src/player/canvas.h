@@ -31,6 +31,8 @@ uint8_t MainAttribute(const CoinPicture& coin);
 class Canvas {
  public:
   Canvas(int width, int height, uint32_t background_rgb = 0);
+  // A canvas holding a copy of a picture, `width` pixels a row.
+  Canvas(int width, int height, const std::vector<uint32_t>& pixels);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -43,6 +45,7 @@ class Canvas {
   // a character that code page 437 lacks shows as '?'. Returns the x after
   // the last cell.
   int Text(int x, int y, std::string_view utf8, uint32_t rgb);
+  void Character(int x, int y, char32_t character, uint32_t rgb);
   // A coin, its attributes shown through `palette`; attribute 0 is left
   // transparent. `scale` whole pixels a picture pixel.
   void Coin(int x, int y, const CoinPicture& coin, const std::array<uint32_t, 16>& palette,

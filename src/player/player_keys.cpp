@@ -7,7 +7,7 @@ namespace player {
 namespace {
 
 constexpr std::array<KeyHelp, 11> kKeysHelp = {{
-    {"F1 ?", "this help (the clock stops)"},
+    {"F1 ?", "help (the game's clock stops)"},
     {"F2", "new board"},
     {"F3", "the same board again"},
     {"Arrows", "move the pointer one cell"},
