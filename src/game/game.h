@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "device/device.h"
+#include "game/game_view.h"
 #include "pc/machine.h"
 #include "platform/keyboard_services.h"
 #include "platform/random.h"
@@ -29,6 +31,11 @@ constexpr int kNoticeLines = 23;
 constexpr int kNoticeWidth = 80;
 
 using ImageSlot = std::array<int16_t, kImageSlotWords>;
+
+// The program's exit statuses: after the quit path or the win sequence, and
+// after the trap path.
+constexpr int kExitEnded = 0;
+constexpr int kExitTrapped = 1;
 
 // Thrown by the win sequence once the closing notice is up: the run is over.
 struct ProgramEnd {
@@ -116,11 +123,20 @@ class Game {
   int16_t m3 = 0;
   int16_t m4 = 0;
 
+  // Where the run has got to, for the view; no procedure of the game reads it.
+  GameProgress Progress;
+
+  // The read-only view for what runs around the game.
+  GameView View() const { return GameView(*this); }
+
   pc::Machine& machine;
   platform::Screen screen;
   platform::KeyboardServices keyboard;
   platform::Random random;
   device::Device device;
 };
+
+static_assert(std::is_same_v<decltype(Game::Board), BoardColours>);
+static_assert(std::is_same_v<ImageSlot, std::array<int16_t, 141>>);
 
 }  // namespace game

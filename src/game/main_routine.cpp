@@ -34,12 +34,15 @@ int Game::Main() {
     StartUp();
     MainLoop();
     QuitPath();
-    return 0;
+    Progress.phase = Phase::kEnded;
+    return kExitEnded;
   } catch (const ProgramEnd& end) {
+    Progress.phase = Phase::kEnded;
     return end.status;
   } catch (const platform::ServiceFailure&) {
     TrapPath();
-    return 1;
+    Progress.phase = Phase::kEnded;
+    return kExitTrapped;
   }
 }
 
@@ -62,6 +65,7 @@ void Game::StartUp() {
   screen.PrintText("", true);
   screen.SetTextColour(kPromptColour);
   screen.PrintText("Press 1 for normal or 0 for hard", false);
+  Progress.phase = Phase::kModePrompt;
   do {
     KeyText = keyboard.ReadKey();
   } while (KeyText != "1" && KeyText != "0");
@@ -71,6 +75,7 @@ void Game::StartUp() {
   screen.FillBox(0, 0, kBoardRight, kBoardBottom, kBoardColour);
   DealBoard();
   SetUpMouse();
+  Progress.phase = Phase::kPlaying;
 }
 
 void Game::MainLoop() {
@@ -132,6 +137,10 @@ void Game::ChooseNextPointer() {
 }
 
 void Game::QuitPath() {
+  Progress.ending = Ending::kQuit;
+  Progress.finalClicks = ClickCount;
+  Progress.finalFlips = FlipCount;
+  Progress.phase = Phase::kWaitingForKey;
   screen.MoveTextCursor(1, 1);
   screen.ClearScreen();
   screen.PrintText("Quitting at", true);
@@ -146,6 +155,7 @@ void Game::QuitPath() {
 }
 
 void Game::TrapPath() {
+  Progress.ending = Ending::kTrap;
   screen.ClearScreen();
   screen.SetTextMode();
   screen.PrintText(kTrapMessage, true);

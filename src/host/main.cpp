@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "host/common/command_line.h"
+#include "host/common/exit_status.h"
 #include "host/headless/headless_host.h"
 
 #ifdef TESSARO_HAS_WINDOW
@@ -19,7 +20,9 @@ namespace {
 // written: the screen the program would leave on standard output at its end
 // is not that of an ending it reached. The program never changes the
 // terminal's modes, so there is nothing to put back.
-extern "C" void EndAtSignal(int signal) { _exit(128 + signal); }
+extern "C" void EndAtSignal(int signal) {
+  _exit(signal == SIGINT ? host::kExitInterrupted : host::kExitTerminated);
+}
 
 void EndAtInterrupts() {
   for (const int signal : {SIGINT, SIGTERM}) {
@@ -47,6 +50,6 @@ int main(int argc, char** argv) {
   return host::RunWindow(options);
 #else
   std::cerr << "tessaro: this build has no window; run it with --headless --script FILE\n";
-  return 2;
+  return host::kExitUsage;
 #endif
 }

@@ -1,13 +1,33 @@
 #include "host/common/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+
+#include "host/common/exit_status.h"
+#include "player/player_keys.h"
 
 #ifndef TESSARO_VERSION
 #define TESSARO_VERSION "0.0.0"
 #endif
 
 namespace host {
+
+namespace {
+
+// The keys of the window, listed after the options.
+std::string KeysFooter() {
+  std::string text = "Keys in the window:\n";
+  for (const player::KeyHelp& key : player::KeysHelp()) {
+    std::string keys(key.keys);
+    keys.resize(std::max<size_t>(keys.size(), 16), ' ');
+    text += "  " + keys + std::string(key.what) + "\n";
+  }
+  return text + "  1 / 0           at the prompt: normal / hard play";
+}
+
+}  // namespace
 
 std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   Options options;
@@ -30,6 +50,14 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
                "window only: square pixels instead of the 4:3 picture");
   app.add_option("--record", options.recordPath,
                  "window only: write what the player does as a replayable script");
+  app.add_option("--replay", options.replayPath,
+                 "window only: play a recorded script in the window in real time");
+  app.add_flag("--plain", options.plain,
+               "window only: the game's picture alone, nothing the window adds (F5)");
+  app.add_flag("--marks", options.marks,
+               "window only: each coin's colour number drawn small on it (F6)");
+  app.add_flag("--no-results", options.noResults, "window only: keep no results file");
+  app.footer(KeysFooter());
 
   try {
     app.parse(argc, argv);
@@ -48,19 +76,30 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       throw CLI::ValidationError("--record",
                                  "records the window; it cannot be used with --headless");
     }
+    if (options.headless) {
+      for (const char* windowOnly : {"--replay", "--plain", "--marks", "--no-results"}) {
+        if (app.count(windowOnly) > 0) {
+          throw CLI::ValidationError(windowOnly,
+                                     "is for the window; it cannot be used with --headless");
+        }
+      }
+    }
+    if (!options.replayPath.empty() && !options.recordPath.empty()) {
+      throw CLI::ValidationError("--replay", "plays a script; it cannot be used with --record");
+    }
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
-    return ExitNow{0};
+    return ExitNow{EXIT_SUCCESS};
   } catch (const CLI::CallForVersion&) {
     std::cout << app.version() << "\n";
-    return ExitNow{0};
+    return ExitNow{EXIT_SUCCESS};
   } catch (const CLI::ParseError& error) {
     std::string message = error.what();
     for (char& c : message) {
       if (c == '\n') c = ' ';
     }
     std::cerr << "tessaro: " << message << "\n";
-    return ExitNow{2};
+    return ExitNow{kExitUsage};
   }
   return options;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "host/common/exit_status.h"
 #include "pc/screen_text.h"
 
 namespace host {
@@ -13,7 +14,7 @@ int WriteLastScreen(const pc::Machine& machine, int status) {
   std::cout << pc::ScreenDump(machine.Video()) << std::flush;
   if (!std::cout) {
     std::cerr << "tessaro: cannot write standard output: " << std::strerror(errno) << "\n";
-    return 2;
+    return kExitUsage;
   }
   return status;
 }

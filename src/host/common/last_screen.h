@@ -6,7 +6,7 @@
 
 namespace host {
 
-// Writes the last screen when it is text; returns `status`, or 2 with a
+// Writes the last screen when it is text; returns `status`, or kExitUsage with a
 // message on standard error when standard output cannot take it.
 int WriteLastScreen(const pc::Machine& machine, int status);
 

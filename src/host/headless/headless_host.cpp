@@ -6,10 +6,10 @@
 #include <iostream>
 #include <memory>
 
-#include "game/game.h"
-#include "host/common/last_screen.h"
+#include "host/common/exit_status.h"
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
+#include "host/common/run_game.h"
 #include "pc/screen_text.h"
 
 namespace host {
@@ -19,7 +19,6 @@ namespace {
 constexpr uint64_t kInputPollStep_pit = pc::kPitClocksPerSecond / 1000;
 constexpr uint64_t kSettleQuiet_pit = 2 * pc::kPitClocksPerTick;
 constexpr uint64_t kSettleLimit_pit = 600 * pc::kPitClocksPerSecond;
-constexpr int kExitInternalFault = 70;
 
 void WriteText(const std::string& path, const pc::VideoAdapter& video) {
   OutputFile file(path);
@@ -150,37 +149,29 @@ int RunHeadless(const Options& options) {
     script = std::make_unique<ScriptReader>(options.scriptPath);
   } catch (const ScriptError& error) {
     std::cerr << error.what() << "\n";
-    return 2;
+    return kExitUsage;
   } catch (const HostIoError& error) {
     std::cerr << "tessaro: " << error.what() << "\n";
-    return 2;
+    return kExitUsage;
   }
 
-  pc::MachineOptions machineOptions;
-  machineOptions.hasGraphicsMode = !options.noGraphics;
-  machineOptions.mouseInstalled = !options.noMouse;
-  machineOptions.timeOfDay_cs = options.clock_cs.value_or(kHeadlessDefaultClock_cs);
-  pc::Machine machine(machineOptions);
+  pc::Machine machine(
+      MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
   HeadlessHost host(*script);
   machine.SetHost(&host);
-  game::Game game(machine);
-
-  int status = 0;
+  GameEnd end;
   try {
-    status = game.Main();
+    end = PlayGame(machine);
   } catch (const ScriptEnded&) {
-    return 3;
+    return kExitScriptEnded;
   } catch (const ScriptError& error) {
     std::cerr << error.what() << "\n";
-    return 2;
+    return kExitUsage;
   } catch (const HostIoError& error) {
     std::cerr << "tessaro: " << error.what() << "\n";
-    return 2;
-  } catch (const game::GameFault& fault) {
-    std::cerr << "tessaro: internal fault: " << fault.what() << "\n";
-    return kExitInternalFault;
+    return kExitUsage;
   }
-  return WriteLastScreen(machine, status);
+  return ReportEnd(machine, end);
 }
 
 }  // namespace host

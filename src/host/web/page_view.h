@@ -1,6 +1,7 @@
-// What the page shows around the picture, read from the game and the
+// What the page shows around the picture, read from the game's view and the
 // machine and never written to them: where the game is (the mode prompt,
-// play, a wait for a key...), the counts, the pointer, the clicks so far.
+// play, a wait for a key...), the counts, the pointer, the clicks so far, in
+// words the page reads straight from the module's memory.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/game_view.h"
 #include "pc/machine.h"
 
 namespace host::web {
@@ -38,8 +40,8 @@ struct PageState {
     kClock_cs,
     kClicksRecorded,
     kOutcome,
-    kStatus,  // the exit status once ended, else -1
-    kTicks,   // the BIOS tick count: the emulated clock
+    kStatus,       // the exit status once ended, else -1
+    kTicks,        // the BIOS tick count: the emulated clock
     kPointerRows,  // 16 words: the pointer's cursor mask, a word a row
     kCount = kPointerRows + 16,
   };
@@ -54,8 +56,7 @@ class PageView {
   void Start(uint32_t clock_cs);
   // At every poll: cheap, it only follows the counts and the clicks.
   void Observe(const game::Game& game, const pc::Machine& machine);
-  // When the page asks: also reads where the game is from what the screen
-  // shows, when that has changed.
+  // When the page asks: also where the game is, from the game's own view.
   const PageState& Update(const game::Game& game, const pc::Machine& machine);
   void End(int status);
 
@@ -64,14 +65,12 @@ class PageView {
   const std::vector<int32_t>& Clicks() const { return clicks_; }
 
  private:
-  PagePhase PhaseOnScreen(const pc::Machine& machine);
+  static PagePhase PhaseOf(game::Phase phase);
 
   PageState state_;
   std::vector<int32_t> clicks_;
   int lastClickCount_ = 0;
-  bool sawPrompt_ = false;
   bool ended_ = false;
-  uint64_t phaseGeneration_ = ~uint64_t{0};
 };
 
 }  // namespace host::web

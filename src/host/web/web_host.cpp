@@ -1,5 +1,9 @@
 #include "host/web/web_host.h"
 
+#include <chrono>
+
+#include "host/common/poll_policy.h"
+#include "host/common/real_time.h"
 #include "host/web/browser.h"
 #include "pc/key_codes.h"
 
@@ -8,7 +12,8 @@ namespace host::web {
 namespace {
 
 constexpr double kBusyYield_ms = 10;
-constexpr double kPitClocksPerMs = double(pc::kPitClocksPerSecond) / 1000.0;
+
+using Milliseconds = std::chrono::duration<double, std::milli>;
 
 std::optional<uint32_t> RestartClock(const PageEventRecord& event) {
   if (event.a < 0) return std::nullopt;
@@ -54,17 +59,11 @@ bool WebHost::DeliverEvents(pc::Machine& machine) {
   }
 }
 
-double WebHost::TimeOfElapsed_ms(uint64_t pitClocks) const {
-  return start_ms_ + double(pitClocks) / kPitClocksPerMs;
-}
+double WebHost::SinceStart_ms() const { return NowMs() - start_ms_; }
 
 void WebHost::FollowClock(pc::Machine& machine) {
-  // Counting from the start rather than adding up each step's rounding keeps
-  // the fractions of a timer clock: the machine never drifts from real time.
-  const double passed_ms = NowMs() - start_ms_;
-  const uint64_t target = passed_ms > 0 ? uint64_t(passed_ms * kPitClocksPerMs) : 0;
-  const uint64_t elapsed = machine.Clock().Elapsed();
-  if (target > elapsed) machine.AdvanceTime(target - elapsed);
+  FollowRealTime(
+      machine, std::chrono::duration_cast<std::chrono::nanoseconds>(Milliseconds(SinceStart_ms())));
 }
 
 void WebHost::ShowFrame(const pc::Machine& machine) {
@@ -81,7 +80,8 @@ void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   DeliverEvents(machine);
   FollowClock(machine);
 
-  if (kind == pc::PollKind::kInput && idle) {
+  const PollWait wait = WaitAt(kind, idle);
+  if (wait == PollWait::kUntilEvent) {
     ShowFrame(machine);
     WaitForEvent();
     DeliverEvents(machine);
@@ -90,14 +90,13 @@ void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     return;
   }
 
-  if (kind == pc::PollKind::kClock) {
+  if (wait == PollWait::kUntilTickOrEvent) {
     // The program reads the tick count again and again until it changes:
     // sleep until the change is due. An event cuts the sleep short, and the
     // program sees it at once.
     while (machine.Clock().TickCount() == ticksRead) {
       ShowFrame(machine);
-      const uint64_t due = machine.Clock().Elapsed() + machine.Clock().PitClocksUntilNextTick();
-      WaitForEventOrDelay(TimeOfElapsed_ms(due) - NowMs());
+      WaitForEventOrDelay(Milliseconds(NextTickDue(machine)).count() - SinceStart_ms());
       const bool events = DeliverEvents(machine);
       FollowClock(machine);
       if (events) break;

@@ -4,19 +4,20 @@
 // caller until it ends. In a browser nothing happens (no event, no timer, no
 // picture) until the script returns, so every poll is a point where the host
 // may give control back to the browser through Asyncify and take it again
-// later. When it does is the whole policy:
+// later. It sleeps as the window does (host/common/poll_policy.h), and shows
+// the pending frame before every sleep:
 //
-//   - an idle input poll (the program is only waiting for the player) shows
-//     the pending frame and sleeps until the page queues an event: no timer
-//     at all, so a page waiting for a key costs nothing;
-//   - a clock poll that sees no new tick shows the pending frame and sleeps
-//     until the next tick is due, or until an event comes first;
+//   - an idle input poll (the program is only waiting for the player) sleeps
+//     until the page queues an event: no timer at all, so a page waiting for
+//     a key costs nothing;
+//   - a clock poll that sees no new tick sleeps until the next tick is due,
+//     or until an event comes first;
 //   - any other poll comes back at once, except that at most every
 //     kBusyYield_ms of real time it shows the pending frame and lets the
 //     browser run, so that a program busy polling never freezes the page.
 //
-// Time follows the browser's clock: at every poll the machine is advanced to
-// the number of timer input clocks that have really passed since the start.
+// Time follows the browser's clock, kept in step as the window keeps it
+// (host/common/real_time.h).
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,7 @@ class WebHost : public pc::Host {
   // Returns whether there was anything.
   bool DeliverEvents(pc::Machine& machine);
   void FollowClock(pc::Machine& machine);
-  double TimeOfElapsed_ms(uint64_t pitClocks) const;
+  double SinceStart_ms() const;
 
   double start_ms_;
   double lastYield_ms_;

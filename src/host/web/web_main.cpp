@@ -7,15 +7,21 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "host/common/options.h"
+#include "host/common/run_game.h"
 #include "host/web/browser.h"
 #include "host/web/page_view.h"
 #include "host/web/web_clock.h"
 #include "host/web/web_host.h"
 #include "pc/screen_text.h"
+#include "player/replay_link.h"
+#include "player/result_record.h"
+#include "player/status_line.h"
 
 namespace {
 
@@ -74,6 +80,114 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* tessaro_coin_colours() {
   return colours.data();
 }
 
+// The status line of the shared player core, its two lines joined by a line
+// feed. par < 0: none yet (-1 computing, -2 unavailable); best < 0: none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_status_text(int par, int best, int hints) {
+  static std::string text;
+  if (!session) return "";
+  player::StatusFacts facts;
+  facts.parState = par >= 0    ? player::ParState::kKnown
+                   : par == -1 ? player::ParState::kComputing
+                               : player::ParState::kUnavailable;
+  facts.par = par;
+  if (best >= 0) facts.best = best;
+  facts.hints = hints;
+  const player::StatusLine line =
+      player::StatusText(player::WithGameFacts(facts, game::GameView(session->game)));
+  text = line.first + "\n" + line.second;
+  return text.c_str();
+}
+
+// The fragment of a link that replays this game's clicks so far.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_replay_fragment() {
+  static std::string text;
+  player::ReplayLink link;
+  const auto& state = view.State().words;
+  link.clock_cs = static_cast<uint32_t>(state[host::web::PageState::kClock_cs]);
+  link.gameMode = static_cast<int16_t>(state[host::web::PageState::kMode] == 0 ? 0 : 1);
+  const std::vector<int32_t>& clicks = view.Clicks();
+  for (size_t i = 0; i + 1 < clicks.size(); i += 2)
+    link.moves.push_back({clicks[i], clicks[i + 1]});
+  text = player::FormatReplayLink(link);
+  return text.c_str();
+}
+
+// A replay link's fragment read: clock, mode, the number of clicks, then
+// column and row of each; all -1 when it is not one.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_parse_replay(const char* fragment) {
+  static std::vector<int32_t> words;
+  words.assign(3, -1);
+  const auto link = player::ParseReplayLink(fragment);
+  if (!link) return words.data();
+  words = {static_cast<int32_t>(link->clock_cs), link->gameMode,
+           static_cast<int32_t>(link->moves.size())};
+  for (const player::BoardCell& cell : link->moves) {
+    words.push_back(cell.column);
+    words.push_back(cell.row);
+  }
+  return words.data();
+}
+
+namespace {
+
+// The results kept: the header, then one line a game. Lines that are not
+// results this program writes are dropped.
+std::vector<player::ResultRecord> ReadResults(const char* stored) {
+  std::vector<player::ResultRecord> records;
+  std::istringstream lines(stored == nullptr ? "" : stored);
+  for (std::string line; std::getline(lines, line);) {
+    if (auto record = player::ParseResult(line)) records.push_back(*record);
+  }
+  return records;
+}
+
+std::string WriteResults(const std::vector<player::ResultRecord>& records) {
+  std::string text(player::kResultHeader);
+  text += '\n';
+  for (const player::ResultRecord& record : records) text += player::FormatResult(record) + '\n';
+  return text;
+}
+
+}  // namespace
+
+// The results kept as they should be stored: only whole, valid lines.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_results_clean(const char* stored) {
+  static std::string text;
+  text = WriteResults(ReadResults(stored));
+  return text.c_str();
+}
+
+// The results kept with this finished game added (par < 0: none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_results_add(const char* stored,
+                                                                const char* date, int hints,
+                                                                int par) {
+  static std::string text;
+  std::vector<player::ResultRecord> records = ReadResults(stored);
+  const auto& state = view.State().words;
+  player::ResultRecord record;
+  record.date = date;
+  record.clock_cs = static_cast<uint32_t>(state[host::web::PageState::kClock_cs]);
+  record.gameMode = static_cast<int16_t>(state[host::web::PageState::kMode] == 0 ? 0 : 1);
+  record.outcome = state[host::web::PageState::kOutcome] == int32_t(host::web::PageOutcome::kWin)
+                       ? player::Outcome::kWin
+                       : player::Outcome::kQuit;
+  record.clicks = state[host::web::PageState::kClicks];
+  record.flips = state[host::web::PageState::kFlips];
+  record.hints = hints;
+  if (par >= 0) record.par = par;
+  // A record this program could not read back is not kept.
+  if (player::ParseResult(player::FormatResult(record))) records.push_back(record);
+  text = WriteResults(records);
+  return text.c_str();
+}
+
+// The fewest clicks of a win kept for a board; -1 when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_results_best(const char* stored, uint32_t clock_cs,
+                                                         int mode) {
+  const std::vector<player::ResultRecord> records = ReadResults(stored);
+  return player::BestOnBoard(records, clock_cs, static_cast<int16_t>(mode)).value_or(-1);
+}
+
 int main() {
   using namespace host::web;
 
@@ -90,23 +204,19 @@ int main() {
     ShowClockLink(host::FormatClock(clock_cs), fragmentWasBad);
     fragmentWasBad = false;
 
-    int status = 0;
-    std::string message;
+    host::GameEnd end;
     std::optional<RestartRequest> restart;
     try {
-      status = session->game.Main();
+      end = host::PlayGame(session->game);
     } catch (const RestartRequest& request) {
       restart = request;
-    } catch (const game::GameFault& fault) {
-      status = 70;
-      message = std::string("internal fault: ") + fault.what();
     }
     if (!restart) {
       // The closing notice, or the error message, stays on the screen until
       // the player asks for another board.
-      view.End(status);
+      view.End(end.status);
       session->host.ShowFrame(session->machine);
-      ShowEnd(status, message);
+      ShowEnd(end.status, end.fault);
       restart = WaitForRestart();
     }
     clock_cs = restart->clock_cs.value_or(LocalTimeOfDay_cs());
