@@ -97,11 +97,12 @@ test("a whole game by touch alone on a phone, then a new board", async ({ browse
   assert.deepEqual(await page.evaluate(() => Module.page.clicks()), [[4, 3], [7, 1], [2, 6]]);
   const played = await state(page);
   assert.equal(played.clicks, 3);
-  assert.match(await page.textContent("#status"), /^Normal play: 3 clicks, \d+ flips, next flip right$/);
+  assert.match(await page.textContent("#says"), /^Normal play: 3 clicks, \d+ flips, next flip right$/);
+  assert.match(await page.textContent("#statusFirst"), /^Normal {2}Clicks 3 {2}Flips \d+ {2}Next →$/);
   assert.equal(await page.title(), "Tessaro - 3 clicks");
   assert.match(await page.textContent("#directionText"), /right$/);
   assert.match(await page.getAttribute("#screen", "aria-label"), /3 clicks/);
-  assert.equal(await page.getAttribute("#status", "aria-live"), "polite");
+  assert.equal(await page.getAttribute("#says", "aria-live"), "polite");
 
   await page.tap("#quit");
   await settle(page);
@@ -246,6 +247,97 @@ test("after one visit the page loads and plays with the server gone", async ({ b
   } finally {
     await server.stop();
   }
+});
+
+test("par when the solver has it, and a hint moves the pointer without holding up the game",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  // The par's search runs in its worker while the page goes on drawing.
+  const framesBefore = await page.evaluate(() => Module.page.frames);
+  const point = await pagePointFor(page, 112, 87);
+  await page.mouse.click(point.x, point.y);
+  await settle(page);
+  assert.ok(await page.evaluate(() => Module.page.frames) > framesBefore);
+  await page.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 30000 });
+  assert.match(await page.textContent("#statusSecond"), /^Par \d+ {1,2}Best -/);
+  await page.keyboard.press("h");
+  await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 10000 });
+  await settle(page);
+  const hinted = await state(page);
+  assert.equal(hinted.pointerX % 50, 25, "the pointer on the middle of a coin");
+  assert.equal(hinted.pointerY % 25, 12);
+  assert.match(await page.textContent("#statusSecond"), /Hints 1/);
+  // The hint's cell is a click of the shortest game the solver knows: the
+  // solver still finds a game from there.
+  await page.keyboard.press("Space");
+  await settle(page);
+  assert.equal((await state(page)).clicks, 2);
+  await context.close();
+});
+
+test("a damaged results value is replaced; a finished game is kept and its board's best shown",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  const problems = watchProblems(page, server);
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  const kept = "2026-12-20\t12:00:00.00\tnormal\twin\t140\t900\t2\t128";
+  await page.evaluate((line) => localStorage.setItem("tessaro.results",
+    `{"not": "ours"}\n${line}\n2026-13-40\tgarbage\n\u0000\ufffd`), kept);
+  await page.reload();
+  await settle(page);
+  const header = "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar";
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.results")), `${header}\n${kept}\n`);
+  await page.keyboard.press("1");
+  await settle(page);
+  assert.match(await page.textContent("#statusSecond"), /Best 140/);
+  const point = await pagePointFor(page, 112, 87);
+  await page.mouse.click(point.x, point.y);
+  await settle(page);
+  await page.keyboard.press("Escape");
+  await settle(page);
+  const lines = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trimEnd().split("\n");
+  assert.equal(lines.length, 3);
+  assert.match(lines[2], /^\d{4}-\d\d-\d\d\t12:00:00\.00\tnormal\tquit\t1\t\d+\t0\t(\d+|-)$/);
+  // A value that is not text at all for this page: the page still plays.
+  await page.evaluate(() => localStorage.setItem("tessaro.results", "\ud800".repeat(3)));
+  await page.reload();
+  await settle(page);
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.results")), `${header}\n`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("a replay link plays its clicks in real time and ends on the headless replay's picture",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const problems = watchProblems(page, server);
+  const cells = [[4, 3], [7, 1], [2, 6], [11, 0], [0, 7]];
+  const moves = cells.map(([c, r]) => "abcdefghijkl"[c] + (r + 1)).join("");
+  await page.goto(`${server.url}#clock=12:34:56.78&mode=hard&moves=${moves}`);
+  await page.waitForFunction(() => /replay is over/.test(document.getElementById("note").textContent),
+                             null, { timeout: 30000 });
+  await settle(page);
+  const expected = headlessShot(clickLines(0, cells.map(([c, r]) => [c * 25 + 12, r * 25 + 12])),
+                                "12:34:56.78");
+  await assertCanvas(page, expected, "the replay's last picture");
+  assert.deepEqual(await page.evaluate(() => Module.page.clicks()), cells);
+  // The player goes on from there.
+  const point = await pagePointFor(page, 112, 87);
+  await page.touchscreen.tap(point.x, point.y);
+  await settle(page);
+  assert.equal((await state(page)).clicks, 6);
+  assert.equal(await page.evaluate(() => UTF8ToString(Module._tessaro_replay_fragment())),
+               `#clock=12:34:56.78&mode=hard&moves=${moves}e4`);
+  assert.deepEqual(problems, []);
+  await context.close();
 });
 
 const server = await serve(siteDir);

@@ -39,7 +39,7 @@ Module.page = (function () {
   const context = canvas.getContext("2d", { alpha: false });
   const directionCanvas = $("direction");
   const directionContext = directionCanvas.getContext("2d");
-  const statusLine = $("status");
+  const says = $("says");
   const link = $("link");
   const note = $("note");
   const help = $("help");
@@ -243,7 +243,7 @@ Module.page = (function () {
     if (key === shownKey) return;
     shownKey = key;
     const text = describe(state);
-    if (statusLine.textContent !== text.status) statusLine.textContent = text.status;
+    if (says.textContent !== text.status) says.textContent = text.status;
     if (document.title !== text.title) document.title = text.title;
     canvas.setAttribute("aria-label", "Tessaro board. " + text.status);
     buttons.normal.hidden = buttons.hard.hidden = state.phase !== Phase.prompt;
@@ -388,6 +388,7 @@ Module.page = (function () {
       help.close();
       return;
     }
+    if (!shiftFlags[keyNames[key]]) playerActed();
     if (key === "F1" || key === "?") {
       event.preventDefault();
       openHelp();
@@ -564,9 +565,252 @@ Module.page = (function () {
     });
   }
 
-  // Hints come from the solver once it is there (hints.js).
-  page.hintAvailable = function () { return false; };
-  page.hint = function () {};
+  // ---- Strings to and from the module.
+  function withString(text, use) {
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = Module["_malloc"](size);
+    stringToUTF8(text, pointer, size);
+    try {
+      return use(pointer);
+    } finally {
+      Module["_free"](pointer);
+    }
+  }
+
+  // ---- This game: its par, hints and result.
+  const game = { par: -1, parAsked: false, hints: 0, recorded: false, best: -1 };
+  page.game = game;
+  page.onStart(function () {
+    Object.assign(game, { par: -1, parAsked: false, hints: 0, recorded: false, best: -1 });
+  });
+
+  // The status line of the shared player core: two lines, the coin marks in
+  // the coins' colours.
+  let coinColours = [];
+  function showStatus() {
+    const text = UTF8ToString(Module["_tessaro_status_text"](game.parAsked ? game.par : -2,
+                                                            game.best, game.hints));
+    const lines = text.split("\n");
+    $("statusFirst").textContent = lines[0] || "";
+    const second = $("statusSecond");
+    second.textContent = "";
+    let coin = 0;
+    for (const part of (lines[1] || "").split(/(\u25A0)/)) {
+      if (part === "\u25A0") {
+        const mark = document.createElement("span");
+        mark.textContent = part;
+        mark.style.color = coinColours[coin++ % 8] || "";
+        second.appendChild(mark);
+      } else if (part) {
+        second.appendChild(document.createTextNode(part));
+      }
+    }
+  }
+
+  page.onState(function (state) {
+    if (state.mode >= 0 && !game.parAsked) {
+      game.parAsked = true;
+      game.best = bestOnBoard(state.clock_cs, state.mode);
+      askPar(state);
+    }
+    if (state.outcome !== 0 && !game.recorded) {
+      game.recorded = true;
+      keepResult();
+      game.best = bestOnBoard(state.clock_cs, state.mode);
+      if (state.outcome === 2) {
+        page.showLink("This game:", location.href.split("#")[0] +
+                      UTF8ToString(Module["_tessaro_replay_fragment"]()));
+      }
+    }
+    showStatus();
+  });
+
+  // ---- Par and hints, from the solver in workers of their own: one for
+  // par, whose search takes a while, and one for hints, always free.
+  const workers = {};
+  let nextRequest = 1;
+  const answers = new Map();
+  function worker(name) {
+    if (!workers[name] && typeof Worker === "function") {
+      try {
+        workers[name] = new Worker("solver_worker.js");
+        workers[name].onmessage = function (event) {
+          const answer = answers.get(event.data.id);
+          answers.delete(event.data.id);
+          if (answer) answer(event.data);
+        };
+        workers[name].onerror = function () { workers[name] = null; };
+      } catch (error) {
+        workers[name] = null;
+      }
+    }
+    return workers[name];
+  }
+  function ask(name, message, answer) {
+    const to = worker(name);
+    if (!to) return false;
+    message.id = nextRequest++;
+    answers.set(message.id, answer);
+    to.postMessage(message);
+    return true;
+  }
+  function askPar(state) {
+    const games = page.games;
+    const asked = ask("par", { kind: "par", mode: state.mode, clock_cs: state.clock_cs }, function (reply) {
+      if (page.games !== games) return;
+      game.par = reply.par >= 0 ? reply.par : -2;
+      page.par_ms = reply.ms;
+      showStatus();
+    });
+    if (!asked) game.par = -2;
+  }
+
+  page.hintAvailable = function () { return typeof Worker === "function"; };
+  // The hint for the position on the board is asked for as soon as the game
+  // waits for a click, so that H or the button answers at once.
+  const hintFor = { games: -1, clicks: -1, reply: null, wanted_ms: -1 };
+  function askHint(state) {
+    Object.assign(hintFor, { games: page.games, clicks: state.clicks, reply: null });
+    const games = page.games;
+    ask("hint", { kind: "hint", mode: state.mode, clock_cs: state.clock_cs, clicks: state.clicks,
+                  board: page.board() }, function (reply) {
+      if (hintFor.games !== games || hintFor.clicks !== state.clicks) return;
+      hintFor.reply = reply;
+      page.hintSearch_ms = reply.ms;
+      if (hintFor.wanted_ms >= 0) giveHint();
+    });
+  }
+  function giveHint() {
+    const state = readState();
+    const reply = hintFor.reply;
+    const asked_ms = hintFor.wanted_ms;
+    hintFor.wanted_ms = -1;
+    if (state.phase !== Phase.playing || hintFor.games !== page.games ||
+        hintFor.clicks !== state.clicks || reply.column < 0) {
+      return;
+    }
+    game.hints++;
+    moveToCell(reply.column, reply.row);
+    page.hint_ms = performance.now() - asked_ms;
+    showStatus();
+  }
+  page.onState(function (state) {
+    if (state.phase === Phase.playing && state.pointerShown &&
+        (hintFor.games !== page.games || hintFor.clicks !== state.clicks)) {
+      askHint(state);
+    }
+  });
+  // The pointer goes to the solver's next cell, as a mouse move would; the
+  // player still clicks.
+  page.hint = function () {
+    const state = readState();
+    if (state.phase !== Phase.playing || !state.pointerShown) return;
+    hintFor.wanted_ms = performance.now();
+    if (hintFor.games !== page.games || hintFor.clicks !== state.clicks) askHint(state);
+    else if (hintFor.reply) giveHint();
+  };
+  // The hint worker starts with the first board, so that the first hint
+  // does not wait for it to load.
+  page.onStart(function () { worker("hint"); });
+
+  // ---- Results kept in localStorage: the results file's lines. A value
+  // this page cannot read, whole or in part, is replaced by what it can.
+  const kResultsKey = "tessaro.results";
+  function storedResults() {
+    let stored = null;
+    try {
+      stored = localStorage.getItem(kResultsKey);
+    } catch (error) {
+      return "";
+    }
+    const text = typeof stored === "string" ? stored : "";
+    const clean = withString(text, function (p) { return UTF8ToString(Module["_tessaro_results_clean"](p)); });
+    if (stored !== null && clean !== stored) saveResults(clean);
+    return clean;
+  }
+  function saveResults(text) {
+    try {
+      localStorage.setItem(kResultsKey, text);
+    } catch (error) {
+      /* Storage full or refused: the game goes on without it. */
+    }
+  }
+  function bestOnBoard(clock_cs, mode) {
+    return withString(storedResults(), function (p) {
+      return Module["_tessaro_results_best"](p, clock_cs, mode);
+    });
+  }
+  function keepResult() {
+    const now = new Date();
+    const date = now.getFullYear() + "-" + String(now.getMonth() + 1).padStart(2, "0") + "-" +
+                 String(now.getDate()).padStart(2, "0");
+    const stored = storedResults();
+    const added = withString(stored, function (s) {
+      return withString(date, function (d) {
+        return UTF8ToString(Module["_tessaro_results_add"](s, d, game.hints, game.par));
+      });
+    });
+    saveResults(added);
+  }
+  page.storedResults = storedResults;
+
+  // ---- A replay link (#clock=...&mode=...&moves=...) plays its game in
+  // real time, a click at a time; then, or as soon as the player does
+  // anything, the player goes on from there.
+  const kReplayPause_ms = 500;
+  const replay = { active: false, mode: 1, moves: [], next: 0, timer: 0 };
+  page.replay = replay;
+  function parseReplay(fragment) {
+    return withString(fragment, function (pointer) {
+      const base = Module["_tessaro_parse_replay"](pointer) >> 2;
+      const count = HEAP32[base + 2];
+      if (count < 0) return null;
+      const moves = [];
+      for (let i = 0; i < count; i++) moves.push([HEAP32[base + 3 + 2 * i], HEAP32[base + 4 + 2 * i]]);
+      return { clock_cs: HEAP32[base] >>> 0, mode: HEAP32[base + 1], moves: moves };
+    });
+  }
+  function stopReplay(why) {
+    if (!replay.active) return;
+    replay.active = false;
+    clearTimeout(replay.timer);
+    note.textContent = why;
+  }
+  page.onPlayer(function () { stopReplay("Replay stopped: your turn."); });
+  page.onStart(function (text) {
+    // Only the first game of the page follows its address.
+    if (page.games > 1) stopReplay("");
+  });
+  page.onState(function (state) {
+    if (!replay.active) return;
+    if (state.phase === Phase.prompt && !replay.modeSent) {
+      replay.modeSent = true;
+      pushKey(replay.mode === 0 ? "0" : "1");
+    } else if (state.phase === Phase.playing && state.pointerShown) {
+      if (state.clicks >= replay.moves.length) {
+        stopReplay("The replay is over: your turn.");
+      } else if (state.clicks === replay.next && !replay.timer) {
+        replay.timer = setTimeout(function () {
+          replay.timer = 0;
+          if (!replay.active) return;
+          const [column, row] = replay.moves[replay.next++];
+          note.textContent = "Replaying click " + replay.next + " of " + replay.moves.length + ".";
+          moveToCell(column, row);
+          push({ kind: kButton, a: 1, b: 1 });
+          push({ kind: kButton, a: 1, b: 0 });
+        }, kReplayPause_ms);
+      }
+    } else if (state.phase > Phase.playing) {
+      stopReplay("");
+    }
+  });
+  function startReplay() {
+    const link = parseReplay(location.hash);
+    if (!link) return;
+    Object.assign(replay, { active: true, mode: link.mode, moves: link.moves, next: 0,
+                            modeSent: false, timer: 0 });
+    note.textContent = "Replaying a game of " + link.moves.length + " clicks.";
+  }
 
   Module.onAbort = function (what) {
     page.ended = true;
@@ -581,19 +825,23 @@ Module.page = (function () {
   // The colour order, from the module once it runs.
   page.showColours = function () {
     const base = Module["_tessaro_coin_colours"]() >> 2;
-    const names = [];
     for (let c = 0; c < 8; c++) {
       const rgb = HEAPU32[base + c];
       const coin = document.createElement("span");
       coin.className = "coin";
       coin.style.background = "#" + rgb.toString(16).padStart(6, "0");
       $("colours").appendChild(coin);
-      names.push(coin.style.background);
+      coinColours.push(coin.style.background);
     }
     $("helpColours").textContent = "The coins turn in this order, the last back into the first: " +
       "green, cyan, red, magenta, brown, light grey, dark grey, light blue.";
   };
-  Module.onRuntimeInitialized = function () { page.showColours(); };
+  Module.onRuntimeInitialized = function () {
+    page.showColours();
+    // A damaged value is mended on load, before any game needs it.
+    storedResults();
+    startReplay();
+  };
 
   // A copy of the site for playing offline (sw.js), once the page is up.
   if ("serviceWorker" in navigator) {

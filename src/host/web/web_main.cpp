@@ -7,8 +7,8 @@
 #include <emscripten.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game.h"
@@ -134,9 +134,12 @@ namespace {
 // results this program writes are dropped.
 std::vector<player::ResultRecord> ReadResults(const char* stored) {
   std::vector<player::ResultRecord> records;
-  std::istringstream lines(stored == nullptr ? "" : stored);
-  for (std::string line; std::getline(lines, line);) {
-    if (auto record = player::ParseResult(line)) records.push_back(*record);
+  std::string_view text = stored == nullptr ? "" : stored;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    if (auto record = player::ParseResult(text.substr(0, end))) records.push_back(*record);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
   }
   return records;
 }
