@@ -232,7 +232,7 @@ test("after one visit the page loads and plays with the server gone", async ({ b
     const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
     assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(async () => (await (await caches.open("tessaro-site")).keys()).length >= 7,
+    await page.waitForFunction(async () => (await (await caches.open("tessaro-site")).keys()).length >= 10,
                                null, { timeout: 20000, polling: 100 });
     await server.stop();
     await page.reload();
@@ -243,6 +243,8 @@ test("after one visit the page loads and plays with the server gone", async ({ b
     await page.mouse.click(point.x, point.y);
     await settle(page);
     await assertCanvas(page, headlessShot(clickLines(1, [[112, 87]])), "offline");
+    // The solver's worker comes from the copy too.
+    await page.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 30000 });
     await context.close();
   } finally {
     await server.stop();

@@ -127,7 +127,10 @@ Module.page = (function () {
   // due until it goes again.
   page.waitForEvent = function (delay_ms) {
     if (queue.length > 0) return Promise.resolve();
-    if (delay_ms < 0) showState();
+    if (delay_ms < 0) {
+      showState();
+      registerServiceWorker();
+    }
     return new Promise(function (resolve) {
       page.waiting = delay_ms < 0;
       if (page.waiting && page.firstWait_ms < 0) page.firstWait_ms = performance.now();
@@ -655,6 +658,10 @@ Module.page = (function () {
     return true;
   }
   function askPar(state) {
+    // The hint worker starts now too, so that the first hint does not wait
+    // for it to load, and not earlier, so that the first frame does not wait
+    // for either.
+    worker("hint");
     const games = page.games;
     const asked = ask("par", { kind: "par", mode: state.mode, clock_cs: state.clock_cs }, function (reply) {
       if (page.games !== games) return;
@@ -709,9 +716,6 @@ Module.page = (function () {
     if (hintFor.games !== page.games || hintFor.clicks !== state.clicks) askHint(state);
     else if (hintFor.reply) giveHint();
   };
-  // The hint worker starts with the first board, so that the first hint
-  // does not wait for it to load.
-  page.onStart(function () { worker("hint"); });
 
   // ---- Results kept in localStorage: the results file's lines. A value
   // this page cannot read, whole or in part, is replaced by what it can.
@@ -843,11 +847,13 @@ Module.page = (function () {
     startReplay();
   };
 
-  // A copy of the site for playing offline (sw.js), once the page is up.
-  if ("serviceWorker" in navigator) {
-    window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function () {});
-    });
+  // A copy of the site for playing offline (sw.js), made once the game
+  // first waits for the player: its downloads never hold up the first frame.
+  let workerRegistered = false;
+  function registerServiceWorker() {
+    if (workerRegistered || !("serviceWorker" in navigator)) return;
+    workerRegistered = true;
+    navigator.serviceWorker.register("sw.js").catch(function () {});
   }
 
   canvas.focus();

@@ -6,7 +6,7 @@
 const kCache = "tessaro-site";
 const kSite = [
   "./", "index.html", "tessaro.js", "tessaro.wasm", "manifest.webmanifest",
-  "icon-192.png", "icon-512.png",
+  "icon-192.png", "icon-512.png", "solver_worker.js", "tessaro_solver.js", "tessaro_solver.wasm",
 ];
 
 self.addEventListener("install", function (event) {
