@@ -673,14 +673,17 @@ Module.page = (function () {
   }
 
   page.hintAvailable = function () { return typeof Worker === "function"; };
-  // The hint for the position on the board is asked for as soon as the game
-  // waits for a click, so that H or the button answers at once.
+  // The hint for the position is asked for as soon as the game has taken
+  // a click, from the board before it and the click (the flip still shows
+  // on the screen), so that H or the button answers at once; or from the
+  // board itself when the game waits and no hint was asked for it.
   const hintFor = { games: -1, clicks: -1, reply: null, wanted_ms: -1 };
-  function askHint(state) {
+  const still = { games: -1, clicks: -1, board: null };
+  function askHint(state, board, last) {
     Object.assign(hintFor, { games: page.games, clicks: state.clicks, reply: null });
     const games = page.games;
     ask("hint", { kind: "hint", mode: state.mode, clock_cs: state.clock_cs, clicks: state.clicks,
-                  board: page.board() }, function (reply) {
+                  board: board, last: last }, function (reply) {
       if (hintFor.games !== games || hintFor.clicks !== state.clicks) return;
       hintFor.reply = reply;
       page.hintSearch_ms = reply.ms;
@@ -702,9 +705,14 @@ Module.page = (function () {
     showStatus();
   }
   page.onState(function (state) {
-    if (state.phase === Phase.playing && state.pointerShown &&
-        (hintFor.games !== page.games || hintFor.clicks !== state.clicks)) {
-      askHint(state);
+    if (state.phase !== Phase.playing || state.mode < 0) return;
+    const known = hintFor.games === page.games && hintFor.clicks === state.clicks;
+    if (state.pointerShown) {
+      Object.assign(still, { games: page.games, clicks: state.clicks, board: page.board() });
+      if (!known) askHint(state, still.board, null);
+    } else if (!known && still.games === page.games && state.clicks === still.clicks + 1 &&
+               state.clicksRecorded === state.clicks) {
+      askHint(state, still.board, page.clicks()[state.clicks - 1]);
     }
   });
   // The pointer goes to the solver's next cell, as a mouse move would; the
@@ -713,7 +721,7 @@ Module.page = (function () {
     const state = readState();
     if (state.phase !== Phase.playing || !state.pointerShown) return;
     hintFor.wanted_ms = performance.now();
-    if (hintFor.games !== page.games || hintFor.clicks !== state.clicks) askHint(state);
+    if (hintFor.games !== page.games || hintFor.clicks !== state.clicks) askHint(state, page.board(), null);
     else if (hintFor.reply) giveHint();
   };
 

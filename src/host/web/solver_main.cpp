@@ -49,8 +49,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int solver_par(int gameMode, uint32_t clock_cs) 
 
 // The next cell to click, as column * 8 + row, from the board in
 // solver_board() after clicksSoFar clicks of that game; -1 when there is
-// none (a solved board, a board that is not the game's).
-extern "C" EMSCRIPTEN_KEEPALIVE int solver_hint(int gameMode, uint32_t clock_cs, int clicksSoFar) {
+// none (a solved board, a board that is not the game's). With a cell
+// (column >= 0), the board is the one before the last of those clicks, made
+// at that cell: the hint can be sought while the game still shows the flip.
+extern "C" EMSCRIPTEN_KEEPALIVE int solver_hint(int gameMode, uint32_t clock_cs, int clicksSoFar,
+                                                int lastColumn, int lastRow) {
   try {
     solver::Board current{};
     for (int c = 0; c < solver::kColumns; ++c) {
@@ -59,6 +62,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int solver_hint(int gameMode, uint32_t clock_cs,
       }
     }
     const solver::Deal& deal = DealOf(gameMode, clock_cs);
+    if (lastColumn >= 0 && clicksSoFar > 0) {
+      solver::ApplyClick(current, deal.directions.At(static_cast<std::size_t>(clicksSoFar - 1)),
+                         {lastColumn, lastRow});
+    }
     const solver::Cell cell = solver::Hint(current, deal.directions, clicksSoFar);
     return cell.column * solver::kRows + cell.row;
   } catch (const std::exception&) {
