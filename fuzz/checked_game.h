@@ -230,16 +230,16 @@ class CheckedHost : public pc::Host {
     }
     run_.clear();
     switch (game.CurrentDirection) {
-      case 1:
+      case game::kUp:
         for (int r = row; r >= 0; --r) run_.push_back({column, r});
         break;
-      case 2:
+      case game::kDown:
         for (int r = row; r < game::kRows; ++r) run_.push_back({column, r});
         break;
-      case 3:
+      case game::kLeft:
         for (int c = column; c >= 0; --c) run_.push_back({c, row});
         break;
-      case 4:
+      case game::kRight:
         for (int c = column; c < game::kColumns; ++c) run_.push_back({c, row});
         break;
       default:

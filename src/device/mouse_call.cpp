@@ -6,10 +6,8 @@ namespace device {
 
 namespace {
 
-constexpr int16_t kReset = 0;
-constexpr int16_t kReadPositionAndButtons = 3;
-constexpr int16_t kSetGraphicsShape = 9;
-constexpr int16_t kSetEventHandler = 12;
+using namespace pc::mouse_service;
+
 // The interrupt table entry of interrupt 33h: offset word, then segment word.
 constexpr uint16_t kMouseVectorOffset = 0x00CC;
 constexpr uint16_t kMouseVectorSegment = 0x00CE;

@@ -32,6 +32,13 @@ constexpr int kNoticeWidth = 80;
 
 using ImageSlot = std::array<int16_t, kImageSlotWords>;
 
+// The directions a click flips in, as CurrentDirection holds them; normal
+// play takes them in this order, round and round.
+enum Direction : int16_t { kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
+
+// The pointer's hot spot, the same column and row in every picture.
+constexpr int16_t kPointerHotSpot = 7;
+
 // The program's exit statuses: after the quit path or the win sequence, and
 // after the trap path.
 constexpr int kExitEnded = 0;

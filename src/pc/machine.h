@@ -41,6 +41,14 @@ class Host {
   virtual ~Host() = default;
   // Called before every poll takes effect, so what the host delivers here is
   // what the poll sees.
+  //
+  // A host may end the run here by throwing (the window is closed, the
+  // script has ended, a file cannot be written). The exception unwinds
+  // through the program, which holds no resource a destructor does not free
+  // and catches nothing of the host's, and the host catches it around the
+  // call that runs the program (host::PlayGame). The program is then over:
+  // nothing calls into it again, though the machine may still be read (the
+  // screen it left).
   virtual void OnPoll(Machine& machine, PollKind kind, bool idle) = 0;
 };
 

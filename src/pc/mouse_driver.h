@@ -30,6 +30,21 @@ struct MouseRegisters {
 // word a row, bit 15 the leftmost pixel.
 using PointerPicture = std::array<uint16_t, 32>;
 
+// The services of interrupt 33h, by the number a program puts in AX.
+namespace mouse_service {
+inline constexpr int16_t kReset = 0;
+inline constexpr int16_t kShowPointer = 1;
+inline constexpr int16_t kHidePointer = 2;
+inline constexpr int16_t kReadPositionAndButtons = 3;
+inline constexpr int16_t kSetHorizontalLimits = 7;
+inline constexpr int16_t kSetVerticalLimits = 8;
+inline constexpr int16_t kSetGraphicsShape = 9;
+inline constexpr int16_t kSetEventHandler = 12;
+}  // namespace mouse_service
+
+// What the reset answers in AX when a driver is installed.
+inline constexpr int16_t kMouseDriverInstalled = -1;
+
 enum MouseButtonBit : uint16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 
 // The virtual screen of the 320 x 200 mode: x counts two units a pixel.

@@ -271,7 +271,7 @@ test("par when the solver has it, and a hint moves the pointer without holding u
   await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 10000 });
   await settle(page);
   const hinted = await state(page);
-  assert.equal(hinted.pointerX % 50, 25, "the pointer on the middle of a coin");
+  assert.equal(hinted.pointerX % 50, 24, "the pointer on the middle of a coin");
   assert.equal(hinted.pointerY % 25, 12);
   assert.match(await page.textContent("#statusSecond"), /Hints 1/);
   // The hint's cell is a click of the shortest game the solver knows: the

@@ -10,6 +10,7 @@
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
 #include "host/common/run_game.h"
+#include "host/common/screen_geometry.h"
 #include "pc/screen_text.h"
 
 namespace host {
@@ -19,6 +20,11 @@ namespace {
 constexpr uint64_t kInputPollStep_pit = pc::kPitClocksPerSecond / 1000;
 constexpr uint64_t kSettleQuiet_pit = 2 * pc::kPitClocksPerTick;
 constexpr uint64_t kSettleLimit_pit = 600 * pc::kPitClocksPerSecond;
+
+void MovePointerToPixel(pc::Machine& machine, int x, int y) {
+  const DriverPoint point = DriverPointOfPixel(x, y);
+  machine.MovePointer(point.x_units, point.y_units);
+}
 
 void WriteText(const std::string& path, const pc::VideoAdapter& video) {
   OutputFile file(path);
@@ -109,7 +115,7 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
       return true;
 
     case Kind::kMove:
-      machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
+      MovePointerToPixel(machine, command.x, command.y);
       return true;
 
     case Kind::kPress:
@@ -119,7 +125,7 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
 
     case Kind::kClick:
       if (clickStage_ == 0) {
-        machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
+        MovePointerToPixel(machine, command.x, command.y);
         machine.SetButton(command.button, true);
         deadline_ = now() + pc::kPitClocksPerTick;
         clickStage_ = 1;

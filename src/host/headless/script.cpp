@@ -76,13 +76,18 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view text, int line) {
     command.kind = Kind::kSettle;
   } else if (name == "key") {
     // A single character is the key that types it; anything longer is a
-    // key's name. The blank is named: Space.
+    // key's name or its scan code. The blank is named: Space.
     Expect(words, 2, 2, line, "key K");
     command.kind = Kind::kKey;
     std::optional<pc::KeyPress> key;
     if (words[1].size() == 1) key = pc::KeyForCharacter(words[1][0]);
     if (!key) key = pc::KeyForName(words[1]);
-    if (!key) throw ScriptError(line, "unknown key '" + std::string(words[1]) + "'");
+    if (!key) key = pc::KeyForScanForm(words[1]);
+    if (!key) {
+      throw ScriptError(line, "unknown key '" + std::string(words[1]) +
+                                  "' (a character, a name such as Enter or F1, or scan:SS or "
+                                  "scan:SS:CC in hexadecimal)");
+    }
     command.key = *key;
   } else if (name == "move" || name == "click") {
     command.kind = name == "move" ? Kind::kMove : Kind::kClick;

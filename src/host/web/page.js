@@ -5,18 +5,12 @@
 // the player does reaches the game as keys, pointer moves and buttons.
 Module.page = (function () {
   "use strict";
-  const kScreenWidth = 320;
-  const kScreenHeight = 200;
-  // A 320 x 200 pixel is 1.2 times as tall as wide: the picture is a 4:3
-  // box of 320 x 240 square units.
-  const kBoxHeight = 240;
   const kKey = 1;
   const kPointer = 2;
   const kButton = 3;
   const kRestart = 4;
-  // A coin is 25 pixels square; the driver counts two units a pixel across.
-  const kCellUnitsX = 50;
-  const kCellUnitsY = 25;
+  const kCell = 5;
+  const kCellStep = 6;
   const kColumns = 12;
   const kRows = 8;
   // The side panel's width when the controls stand beside the picture.
@@ -116,8 +110,8 @@ Module.page = (function () {
   page.takeEvent = function (fields, name, nameSize) {
     const event = queue.shift();
     if (!event) return 0;
-    HEAP32[fields >> 2] = event.a | 0;
-    HEAP32[(fields >> 2) + 1] = event.b | 0;
+    const values = [event.a, event.b, event.x, event.y, event.width, event.height];
+    for (let i = 0; i < values.length; i++) HEAPF64[(fields >> 3) + i] = values[i] || 0;
     stringToUTF8(event.name || "", name, nameSize);
     return event.kind;
   };
@@ -332,33 +326,44 @@ Module.page = (function () {
   // A board named in the address is dealt from the start.
   window.addEventListener("hashchange", function () { location.reload(); });
 
-  // ---- Layout: the picture as large as fits, 4:3; in portrait as wide as
-  // the screen with the controls under it, otherwise with the controls
-  // beside it or under it, whichever leaves the larger picture.
+  const kScreenWidth = 320;
+  const kScreenHeight = 200;
+  // A 320 x 200 pixel is 1.2 times as tall as wide: the picture is a 4:3
+  // box of 320 x 240 square units.
+  const kBoxHeight = 240;
+  // The picture's box at scale 1, in square units, as the host gives it.
+  const box = { width: 0, height: 0 };
+  page.setPictureBox = function (width, height) {
+    box.width = width;
+    box.height = height;
+    fit();
+  };
+
   function fit() {
+    if (box.width <= 0 || box.height <= 0) return;
     const ratio = window.devicePixelRatio || 1;
     const width = document.documentElement.clientWidth;
     const height = window.innerHeight;
+    const aspect = box.width / box.height;
     let beside = false;
     let pictureWidth = width;
     if (width > height) {
       app.classList.remove("beside");
       const panel = $("panel");
-      const under = Math.min(width, (height - panel.offsetHeight) * 4 / 3);
-      const side = Math.min(width - kPanelWidth_px, height * 4 / 3);
+      const under = Math.min(width, (height - panel.offsetHeight) * aspect);
+      const side = Math.min(width - kPanelWidth_px, height * aspect);
       beside = side >= under;
-      pictureWidth = Math.max(kScreenWidth / ratio, beside ? side : under);
-      const whole = Math.floor(pictureWidth * ratio / kScreenWidth);
-      if (whole >= 1 && whole * kScreenWidth / ratio >= kWholeScaleShare * pictureWidth) {
-        pictureWidth = whole * kScreenWidth / ratio;
+      pictureWidth = Math.max(box.width / ratio, beside ? side : under);
+      const whole = Math.floor(pictureWidth * ratio / box.width);
+      if (whole >= 1 && whole * box.width / ratio >= kWholeScaleShare * pictureWidth) {
+        pictureWidth = whole * box.width / ratio;
       }
     }
     app.classList.toggle("beside", beside);
     canvas.style.width = pictureWidth + "px";
-    canvas.style.height = pictureWidth * kBoxHeight / kScreenWidth + "px";
+    canvas.style.height = pictureWidth / aspect + "px";
   }
   window.addEventListener("resize", fit);
-  fit();
 
   // ---- Keys.
   // Keys by the names of the BIOS key table (pc/key_codes.h). Tab is left
@@ -377,10 +382,8 @@ Module.page = (function () {
     const state = page.state;
     return state && state.phase === Phase.playing && state.pointerShown === 1;
   }
-  function moveToCell(column, row) {
-    push({ kind: kPointer, a: column * kCellUnitsX + kCellUnitsX / 2,
-           b: row * kCellUnitsY + Math.floor(kCellUnitsY / 2) });
-  }
+  // The pointer to the middle of a coin, as the host places it.
+  function moveToCell(column, row) { push({ kind: kCell, a: column, b: row }); }
   page.moveToCell = moveToCell;
 
   let keyButtonHeld = "";
@@ -410,15 +413,8 @@ Module.page = (function () {
     if (pointerInPlay() && !event.ctrlKey && !event.metaKey && !event.altKey) {
       if (kArrows[key]) {
         event.preventDefault();
-        // From where the pointer goes, when a move is still on its way.
-        let x = page.state.pointerX, y = page.state.pointerY;
-        for (const queued of queue) {
-          if (queued.kind === kPointer) { x = queued.a; y = queued.b; }
-        }
-        const step = kArrows[key];
-        const column = Math.min(kColumns - 1, Math.max(0, Math.floor(x / kCellUnitsX) + step[0]));
-        const row = Math.min(kRows - 1, Math.max(0, Math.floor(y / kCellUnitsY) + step[1]));
-        moveToCell(column, row);
+        // One coin on from the pointer's coin, where the host has it.
+        push({ kind: kCellStep, a: kArrows[key][0], b: kArrows[key][1] });
         return;
       }
       if (key === " " || key === "Enter") {
@@ -462,14 +458,13 @@ Module.page = (function () {
     }
   });
 
-  // ---- The pointer. The hot spot in the driver's units: two a pixel
-  // across, one down. The driver clamps to its limits, so a pointer outside
-  // the picture stops at the edge.
+  // The pointer's place in the canvas and the canvas's size, in the page's
+  // pixels: the host turns them into the driver's units. The driver clamps
+  // to its limits, so a pointer outside the picture stops at the edge.
   function movePointer(event) {
-    const box = canvas.getBoundingClientRect();
-    const x = (event.clientX - box.left) * kScreenWidth / box.width;
-    const y = (event.clientY - box.top) * kScreenHeight / box.height;
-    push({ kind: kPointer, a: Math.floor(x * 2), b: Math.floor(y) });
+    const shown = canvas.getBoundingClientRect();
+    push({ kind: kPointer, x: event.clientX - shown.left, y: event.clientY - shown.top,
+           width: shown.width, height: shown.height });
   }
 
   // DOM button bits are the driver's: 1 left, 2 right, 4 middle.

@@ -1,11 +1,15 @@
 #include "host/web/web_host.h"
 
+#include <algorithm>
 #include <chrono>
 
+#include "game/game.h"
 #include "host/common/poll_policy.h"
 #include "host/common/real_time.h"
+#include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
 #include "pc/key_codes.h"
+#include "player/replay_link.h"
 
 namespace host::web {
 
@@ -18,6 +22,24 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 std::optional<uint32_t> RestartClock(const PageEventRecord& event) {
   if (event.a < 0) return std::nullopt;
   return static_cast<uint32_t>(event.a);
+}
+
+// Puts the pointer on the middle of a coin, held to the board.
+void MoveToCell(pc::Machine& machine, int column, int row) {
+  const player::BoardCell cell{std::clamp(column, 0, game::kColumns - 1),
+                               std::clamp(row, 0, game::kRows - 1)};
+  const player::ScreenPoint middle = player::CellMiddle(cell);
+  const DriverPoint point = DriverPointOfPixel(middle.x, middle.y);
+  machine.MovePointer(point.x_units, point.y_units);
+}
+
+// The coin under the pointer; the nearest one when it is off the board.
+player::BoardCell PointerCell(const pc::Machine& machine) {
+  const auto [x, y] = PixelOfDriverPoint({machine.Mouse().X(), machine.Mouse().Y()});
+  if (const auto cell = player::CellAt(x, y)) return *cell;
+  const player::ScreenPoint last = player::CellMiddle({game::kColumns - 1, game::kRows - 1});
+  const auto nearest = player::CellAt(std::min(x, last.x), std::min(y, last.y));
+  return nearest.value_or(player::BoardCell{});
 }
 
 }  // namespace
@@ -46,14 +68,26 @@ bool WebHost::DeliverEvents(pc::Machine& machine) {
         if (key) machine.PressKey(key->stroke, key->entersBuffer);
         break;
       }
-      case PageEvent::kPointer:
-        machine.MovePointer(event.a, event.b);
+      case PageEvent::kPointer: {
+        if (event.width <= 0 || event.height <= 0) break;
+        const DriverPoint point = DriverPointAt(event.x * kScreenWidth / event.width,
+                                                event.y * kScreenHeight / event.height);
+        machine.MovePointer(point.x_units, point.y_units);
         break;
+      }
       case PageEvent::kButton:
         machine.SetButton(static_cast<uint16_t>(event.a), event.b != 0);
         break;
       case PageEvent::kRestart:
         throw RestartRequest{RestartClock(event)};
+      case PageEvent::kCell:
+        MoveToCell(machine, event.a, event.b);
+        break;
+      case PageEvent::kCellStep: {
+        const player::BoardCell from = PointerCell(machine);
+        MoveToCell(machine, from.column + event.a, from.row + event.b);
+        break;
+      }
     }
     any = true;
   }

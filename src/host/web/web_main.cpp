@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "host/common/options.h"
 #include "host/common/run_game.h"
+#include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
 #include "host/web/page_view.h"
 #include "host/web/web_clock.h"
@@ -193,6 +194,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_results_best(const char* stored, uin
 
 int main() {
   using namespace host::web;
+
+  const host::PictureSize box = host::PictureUnit(false);
+  SetPictureBox(box.width, box.height);
 
   const FragmentClock named = ClockFromFragment(AddressFragment());
   uint32_t clock_cs = named.clock_cs.value_or(LocalTimeOfDay_cs());
