@@ -187,6 +187,48 @@ test("Tab leaves the picture for the buttons and comes back; a click beside it g
   await context.close();
 });
 
+test("F1 shows the help with the clock stopped, any key closes it; N and R at the closing notice",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("F1");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
+  const ticks = (await state(page)).ticks;
+  await page.waitForTimeout(600);
+  assert.equal((await state(page)).ticks, ticks, "the clock stands still under the help");
+  await page.keyboard.press("1");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
+  assert.equal((await state(page)).phase, 1, "the key that closed the help did not reach the game");
+  await page.waitForFunction((t) => Module.page.readState().ticks > t, ticks);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+
+  await page.keyboard.press("0");
+  await settle(page);
+  assert.equal((await state(page)).mode, 0);
+  await page.keyboard.press("Escape");
+  await settle(page);
+  await page.keyboard.press("x");
+  await page.waitForFunction(() => Module.page.ended);
+  await page.keyboard.press("x");
+  assert.equal(await page.evaluate(() => Module.page.ended), true, "another key leaves the notice");
+  await page.keyboard.press("r");
+  await settle(page);
+  assert.equal((await state(page)).clock_cs, 12 * 3600 * 100, "R: the same board");
+  await page.keyboard.press("1");
+  await settle(page);
+  await page.keyboard.press("Escape");
+  await settle(page);
+  await page.keyboard.press("x");
+  await page.waitForFunction(() => Module.page.ended);
+  await page.keyboard.press("n");
+  await settle(page);
+  assert.notEqual((await state(page)).clock_cs, 12 * 3600 * 100, "N: a new board");
+  assert.equal(await page.evaluate(() => Module.page.games), 3);
+  await context.close();
+});
+
 test("a hidden tab stops the emulated clock; the game goes on where it was", async ({ browser, server }) => {
   const context = await browser.newContext(kDesktop);
   const page = await context.newPage();

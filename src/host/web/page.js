@@ -376,60 +376,83 @@ Module.page = (function () {
   };
   for (let n = 4; n <= 12; n++) keyNames["F" + n] = "F" + n;
   const shiftFlags = { Shift: true, Ctrl: true, Alt: true };
-  const kArrows = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
 
-  function pointerInPlay() {
-    const state = page.state;
-    return state && state.phase === Phase.playing && state.pointerShown === 1;
-  }
   // The pointer to the middle of a coin, as the host places it.
   function moveToCell(column, row) { push({ kind: kCell, a: column, b: row }); }
   page.moveToCell = moveToCell;
 
+  // The player's keys beyond the game's own, as player::PlayerKey numbers;
+  // what each does where comes from the table the window shares.
+  const PlayerKey = { help: 0, newBoard: 1, sameBoard: 2, letterN: 3, letterR: 4, up: 5, down: 6,
+                      left: 7, right: 8, button: 9, hint: 10, plain: 11, marks: 12, fullScreen: 13,
+                      other: 14 };
+  const Action = { toGame: 0, showHelp: 1, closeHelp: 2, newBoard: 3, sameBoard: 4, movePointer: 5,
+                   button: 6, hint: 7, togglePlain: 8, toggleMarks: 9, toggleFullScreen: 10,
+                   close: 11, nothing: 12 };
+  function playerKeyOf(event) {
+    const byKey = { F1: "help", "?": "help", F2: "newBoard", F3: "sameBoard", n: "letterN",
+                    N: "letterN", r: "letterR", R: "letterR", ArrowUp: "up", ArrowDown: "down",
+                    ArrowLeft: "left", ArrowRight: "right", " ": "button", Enter: "button",
+                    h: "hint", H: "hint", F5: "plain", F6: "marks", F11: "fullScreen" };
+    if (event.key === "Enter" && event.altKey) return PlayerKey.fullScreen;
+    if ((event.ctrlKey || event.metaKey) && event.key.length === 1) return PlayerKey.other;
+    return PlayerKey[byKey[event.key] || "other"];
+  }
+  const kArrows = { 5: [0, -1], 6: [0, 1], 7: [-1, 0], 8: [1, 0] };
+
   let keyButtonHeld = "";
   function gameKey(event) {
     const key = event.key;
-    if (help.open) {
-      event.preventDefault();
-      help.close();
-      return;
-    }
-    if (!shiftFlags[keyNames[key]]) playerActed();
-    if (key === "F1" || key === "?") {
-      event.preventDefault();
-      openHelp();
-      return;
-    }
-    if (key === "F2" || key === "F3") {
-      event.preventDefault();
-      if (key === "F2") page.newBoard(); else page.sameBoard();
-      return;
-    }
-    if (page.ended) {
-      if (key === "n" || key === "N") page.newBoard();
-      else if (key === "r" || key === "R") page.sameBoard();
-      return;
-    }
-    if (pointerInPlay() && !event.ctrlKey && !event.metaKey && !event.altKey) {
-      if (kArrows[key]) {
+    const playerKey = playerKeyOf(event);
+    const action = Module["_tessaro_key_action"](playerKey, help.open ? 1 : 0, page.ended ? 1 : 0);
+    if (action !== Action.closeHelp && !shiftFlags[keyNames[key]]) playerActed();
+    switch (action) {
+      case Action.closeHelp:
+        event.preventDefault();
+        help.close();
+        return;
+      case Action.showHelp:
+        event.preventDefault();
+        openHelp();
+        return;
+      case Action.newBoard:
+        event.preventDefault();
+        page.newBoard();
+        return;
+      case Action.sameBoard:
+        event.preventDefault();
+        page.sameBoard();
+        return;
+      case Action.movePointer:
         event.preventDefault();
         // One coin on from the pointer's coin, where the host has it.
-        push({ kind: kCellStep, a: kArrows[key][0], b: kArrows[key][1] });
+        push({ kind: kCellStep, a: kArrows[playerKey][0], b: kArrows[playerKey][1] });
         return;
-      }
-      if (key === " " || key === "Enter") {
+      case Action.button:
         event.preventDefault();
         if (!event.repeat && !keyButtonHeld) {
           keyButtonHeld = key;
           push({ kind: kButton, a: 1, b: 1 });
         }
         return;
-      }
-      if (key === "h" || key === "H") {
+      case Action.hint:
         event.preventDefault();
         page.hint();
         return;
-      }
+      case Action.toggleFullScreen:
+        event.preventDefault();
+        if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+        else if (app.requestFullscreen) app.requestFullscreen().catch(function () {});
+        return;
+      case Action.togglePlain:
+      case Action.toggleMarks:
+      case Action.close:
+      case Action.nothing:
+        // The window's own; on the page the browser keeps these keys (F5
+        // reloads), and after a run any other key does nothing.
+        return;
+      default:
+        break;
     }
     let name = keyNames[key];
     if (!name && key.length === 1 && key >= " " && key <= "~" &&

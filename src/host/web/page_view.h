@@ -61,6 +61,7 @@ class PageView {
   void End(int status);
 
   const PageState& State() const { return state_; }
+  bool Ended() const { return ended_; }
   // Column, row, column, row...: the cells of the clicks in the order made.
   const std::vector<int32_t>& Clicks() const { return clicks_; }
 

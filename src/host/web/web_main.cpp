@@ -20,6 +20,7 @@
 #include "host/web/web_clock.h"
 #include "host/web/web_host.h"
 #include "pc/screen_text.h"
+#include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/result_record.h"
 #include "player/status_line.h"
@@ -97,6 +98,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_status_text(int par, int bes
       player::StatusText(player::WithGameFacts(facts, game::GameView(session->game)));
   text = line.first + "\n" + line.second;
   return text.c_str();
+}
+
+// What a key of the player's does now, from the table the window and the
+// page share: a player::KeyAction for a player::PlayerKey.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_key_action(int playerKey, int helpShown, int afterRun) {
+  player::KeySituation situation;
+  if (session && !view.Ended()) {
+    const game::GameView gameView(session->game);
+    situation.phase = gameView.CurrentPhase();
+    situation.pointerShown = gameView.PointerShown();
+  } else {
+    situation.phase = game::Phase::kEnded;
+  }
+  situation.helpShown = helpShown != 0;
+  situation.afterRun = afterRun != 0;
+  return static_cast<int>(player::ActionFor(static_cast<player::PlayerKey>(playerKey), situation));
 }
 
 // The fragment of a link that replays this game's clicks so far.
