@@ -47,6 +47,7 @@ TEST(MouseDriver, VisibilityCounterNeverRisesAboveZero) {
       {{kShow, kHide, kHide, kShow, kShow}, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("services " + testing::PrintToString(c.services));
     pc::MouseDriver driver;
     Call(driver, kReset);
     for (uint16_t service : c.services) Call(driver, service);
@@ -73,6 +74,7 @@ TEST(MouseDriver, LimitsSwapClampAtOnceAndFollowTheHostWithoutDrift) {
   const Move moves[] = {
       {-50, -50, 10, 5}, {639, 199, 572, 195}, {300, 100, 300, 100}, {11, 6, 11, 6}};
   for (const Move& m : moves) {
+    SCOPED_TRACE(testing::Message() << "host at " << m.x << "," << m.y);
     driver.HostMoveTo(m.x, m.y);
     EXPECT_EQ(driver.X(), m.wantX);
     EXPECT_EQ(driver.Y(), m.wantY);

@@ -1,6 +1,6 @@
 // The game: its module variables and its procedures, by the names of its
-// design. Every procedure reads and changes the variables directly, as the
-// original program's did; they are grouped in one struct so that a test can
+// design. The game is one module whose procedures read and change its
+// variables directly; they are grouped in one struct so that a test can
 // build a fresh game on a machine of its own, set the Board it wants and call
 // CheckWin.
 #pragma once

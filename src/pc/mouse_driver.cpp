@@ -54,6 +54,8 @@ void MouseDriver::Clamp() {
   if (newX != x_ || newY != y_) {
     x_ = newX;
     y_ = newY;
+    // Service 3 reports the new place even while the pointer is hidden.
+    ++stateGeneration_;
     PictureChanged();
   }
 }

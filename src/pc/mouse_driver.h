@@ -1,11 +1,12 @@
-// The mouse driver of interrupt 33h, in the services a program of the EGA
-// era relied on: 0 reset, 1 show, 2 hide, 3 position and buttons, 7 and 8
+// The mouse driver of interrupt 33h, in the services a program for an EGA PC
+// relies on: 0 reset, 1 show, 2 hide, 3 position and buttons, 7 and 8
 // limits, 9 graphics pointer shape.
 //
 // A real driver draws its pointer into video memory and saves the pixels
 // beneath it. This one never touches video memory: the pointer is composed
-// over the picture whenever a frame is shown (frame.h), which a player cannot
-// tell apart from a driver that restores the background faithfully.
+// over the picture whenever a frame is shown (Machine::ComposeFrame), which
+// a player cannot tell apart from a driver that restores the background
+// faithfully.
 //
 // The host drives it with an absolute position. That position is mapped
 // straight to the driver's units and clamped to the limits in force, so the

@@ -29,11 +29,12 @@ TEST(KeyForKeyDown, KeysThatTypeNoText) {
       {SDLK_z, KMOD_RCTRL, {26, 0x2C}, true, "scan:2C:1A"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.scriptName);
     const auto key = KeyForKeyDown(c.key, c.modifiers);
-    ASSERT_TRUE(key.has_value()) << c.scriptName;
-    EXPECT_EQ(key->press.stroke, c.stroke) << c.scriptName;
-    EXPECT_EQ(key->press.entersBuffer, c.entersBuffer) << c.scriptName;
-    EXPECT_EQ(key->scriptName, c.scriptName) << c.scriptName;
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->press.stroke, c.stroke);
+    EXPECT_EQ(key->press.entersBuffer, c.entersBuffer);
+    EXPECT_EQ(key->scriptName, c.scriptName);
   }
 }
 
@@ -63,9 +64,10 @@ TEST(KeyForTypedCharacter, AsciiCodePage437AndTheRest) {
       {U'€', {0, 0}, false, "scan:00"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.character));
     const WindowKey key = KeyForTypedCharacter(c.character);
-    EXPECT_EQ(key.press.stroke, c.stroke) << c.scriptName;
-    EXPECT_EQ(key.press.entersBuffer, c.entersBuffer) << c.scriptName;
+    EXPECT_EQ(key.press.stroke, c.stroke);
+    EXPECT_EQ(key.press.entersBuffer, c.entersBuffer);
     EXPECT_EQ(key.scriptName, c.scriptName);
   }
 }

@@ -1,17 +1,16 @@
-// Running the game in a window: the recording, the window (or the PC
+// Running the game in a window: the recording (written whole), the window (or the PC
 // without graphics when there is no display), the machine and its host, and
 // the window left open on the closing notice.
 #include "host/sdl/sdl_host.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "host/common/exit_status.h"
+#include "host/common/host_error.h"
+#include "host/common/output_file.h"
 #include "host/common/real_time.h"
 #include "host/common/run_game.h"
 #include "host/sdl/script_recorder.h"
@@ -23,36 +22,72 @@ namespace host {
 
 namespace {
 
+// The recording, written whole when the run ends: its header goes out at
+// once, so that a file that cannot be made or written stops the run before
+// the game starts, with the reason.
+class Recording {
+ public:
+  // False, with the message given, when the recording cannot be started.
+  bool Start(const std::string& path) {
+    try {
+      file_.emplace(path);
+    } catch (const HostIoError& error) {
+      std::cerr << "tessaro: " << error.what() << "\n";
+      return false;
+    }
+    recorder_.emplace(file_->Text());
+    return true;
+  }
+  ScriptRecorder* Recorder() { return recorder_ ? &*recorder_ : nullptr; }
+
+  bool WriteHeader(uint32_t clock_cs, const Options& options) {
+    if (!recorder_) return true;
+    recorder_->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
+    try {
+      file_->ThrowIfTextFailed();
+    } catch (const HostIoError& error) {
+      std::cerr << "tessaro: " << error.what() << "\n";
+      return false;
+    }
+    return true;
+  }
+
+  // Gives the recording its name; otherwise says why it is lost. The closing
+  // notice, already written, stays on standard output either way.
+  int Finish(int status) {
+    if (!file_) return status;
+    try {
+      file_->Close();
+    } catch (const HostIoError& error) {
+      std::cerr << "tessaro: " << error.what() << "; the game was not recorded\n";
+      return kExitUsage;
+    }
+    return status;
+  }
+
+ private:
+  std::optional<OutputFile> file_;
+  std::optional<ScriptRecorder> recorder_;
+};
+
 // With no display the program meets a PC that cannot show its graphics
 // mode, as it would have on a machine without the right adapter, and ends
 // with its own message.
-int RunWithoutDisplay(Options options, uint32_t clock_cs, ScriptRecorder* recorder,
+int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
                       const std::string& reason) {
   options.noGraphics = true;
-  if (recorder != nullptr) {
-    recorder->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
-  }
+  if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
   std::cerr << "tessaro: no display found (" << reason
             << "); to run without a window use --headless --script FILE\n";
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
-  return ReportEnd(machine, PlayGame(machine));
+  return recording.Finish(ReportEnd(machine, PlayGame(machine)));
 }
 
 }  // namespace
 
 int RunWindow(const Options& options) {
-  std::ofstream recordFile;
-  std::optional<ScriptRecorder> recorder;
-  if (!options.recordPath.empty()) {
-    recordFile.open(options.recordPath, std::ios::binary | std::ios::trunc);
-    if (!recordFile) {
-      std::cerr << "tessaro: cannot create '" << options.recordPath << "': " << std::strerror(errno)
-                << "\n";
-      return kExitUsage;
-    }
-    recorder.emplace(recordFile);
-  }
-  ScriptRecorder* recording = recorder ? &*recorder : nullptr;
+  Recording recording;
+  if (!options.recordPath.empty() && !recording.Start(options.recordPath)) return kExitUsage;
   const uint32_t clock_cs = options.clock_cs.value_or(LocalTimeOfDay_cs());
 
   auto window = std::make_unique<Window>();
@@ -61,12 +96,10 @@ int RunWindow(const Options& options) {
     window.reset();
     return RunWithoutDisplay(options, clock_cs, recording, reason);
   }
-  if (recording != nullptr) {
-    recording->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
-  }
+  if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
 
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
-  WindowHost host(*window, recording, EnvironmentSet("TESSARO_TRACE_LATENCY"));
+  WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
   machine.SetHost(&host);
   host.Start();
 
@@ -77,16 +110,12 @@ int RunWindow(const Options& options) {
   } catch (const WindowClosed&) {
     closed = true;
   }
-  if (!end.fault.empty()) return ReportEnd(machine, end);
+  if (!end.fault.empty()) return recording.Finish(ReportEnd(machine, end));
   if (!closed && machine.Video().Mode() == pc::VideoMode::kText80x25) {
     host.WaitForDismissal(machine);
   }
   window.reset();
-  if (recording != nullptr && !recordFile) {
-    std::cerr << "tessaro: cannot write '" << options.recordPath << "'\n";
-    return kExitUsage;
-  }
-  return ReportEnd(machine, end);
+  return recording.Finish(ReportEnd(machine, end));
 }
 
 }  // namespace host

@@ -41,18 +41,22 @@ void WindowHost::Start() {
 }
 
 void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  FollowRealTime(machine, SinceStart());
   if (idle) trace_.IdlePoll(machine.Clock().TickCount());
 
   const PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
-  SDL_Event event;
-  bool woken = false;
-  if (plan.wait != PollWait::kNone) {
-    woken = WaitUntil(plan.wakeAt, event);
-    FollowRealTime(machine, SinceStart());
+  if (plan.wait != PollWait::kNone) WaitUntil(plan.wakeAt);
+  SDL_PumpEvents();
+  const bool eventsWaiting = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+  // The machine's time moves as the headless host would move it, so that a
+  // recording replays to the same end (host/common/real_time.h).
+  const uint64_t elapsed = machine.Clock().Elapsed();
+  const TimeStep step = StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(),
+                                   PitClocksIn(SinceStart()), eventsWaiting);
+  if (step.elapsed_pit > elapsed) machine.AdvanceTime(step.elapsed_pit - elapsed);
+  if (step.deliver) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) Handle(machine, event);
   }
-  if (woken) Handle(machine, event);
-  while (SDL_PollEvent(&event) != 0) Handle(machine, event);
   if (ShowFrameNow(Pacing(machine), SinceStart())) Present(machine);
 }
 
@@ -100,13 +104,17 @@ FramePacing WindowHost::Pacing(const pc::Machine& machine) const {
   return pacing;
 }
 
-bool WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt, SDL_Event& event) const {
-  if (!wakeAt) return SDL_WaitEvent(&event) != 0;
+void WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt) const {
+  // The event that ends the sleep stays queued for the time step to see.
+  if (!wakeAt) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
   const auto left = *wakeAt - SinceStart();
   // Rounded up: waking a little late costs nothing, waking early costs a
   // second sleep.
   const auto left_ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(0, left_ms))) != 0;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<int64_t>(0, left_ms)));
 }
 
 void WindowHost::Present(pc::Machine& machine) {
