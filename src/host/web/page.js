@@ -123,7 +123,7 @@ Module.page = (function () {
     if (queue.length > 0) return Promise.resolve();
     if (delay_ms < 0) {
       showState();
-      registerServiceWorker();
+      page.onIdle();
     }
     return new Promise(function (resolve) {
       page.waiting = delay_ms < 0;
@@ -866,11 +866,17 @@ Module.page = (function () {
     $("helpColours").textContent = "The coins turn in this order, the last back into the first: " +
       "green, cyan, red, magenta, brown, light grey, dark grey, light blue.";
   };
-  Module.onRuntimeInitialized = function () {
+  Module.onRuntimeInitialized = function () { startReplay(); };
+  // What the first frame does not need waits until the game first waits
+  // for the player: the colour row, and the results kept (a damaged value
+  // is mended then, before any game needs it).
+  let settledOnce = false;
+  page.onIdle = function () {
+    if (settledOnce) return;
+    settledOnce = true;
     page.showColours();
-    // A damaged value is mended on load, before any game needs it.
     storedResults();
-    startReplay();
+    registerServiceWorker();
   };
 
   // A copy of the site for playing offline (sw.js), made once the game
