@@ -204,6 +204,18 @@ test("F1 shows the help with the clock stopped, any key closes it; N and R at th
   await page.waitForFunction((t) => Module.page.readState().ticks > t, ticks);
   assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
 
+  // F3 in the middle of a flip: the same board again, from the start.
+  await page.keyboard.press("1");
+  await settle(page);
+  const coin = await pagePointFor(page, 112, 87);
+  await page.mouse.click(coin.x, coin.y);
+  await page.waitForFunction(() => Module.page.readState().clicks === 1);
+  await page.keyboard.press("F3");
+  await settle(page);
+  const again = await state(page);
+  assert.deepEqual([again.phase, again.clicks, again.clock_cs], [1, 0, 12 * 3600 * 100]);
+  assert.equal(await page.evaluate(() => Module.page.games), 2);
+
   await page.keyboard.press("0");
   await settle(page);
   assert.equal((await state(page)).mode, 0);
@@ -225,7 +237,7 @@ test("F1 shows the help with the clock stopped, any key closes it; N and R at th
   await page.keyboard.press("n");
   await settle(page);
   assert.notEqual((await state(page)).clock_cs, 12 * 3600 * 100, "N: a new board");
-  assert.equal(await page.evaluate(() => Module.page.games), 3);
+  assert.equal(await page.evaluate(() => Module.page.games), 4);
   await context.close();
 });
 
