@@ -195,13 +195,15 @@ test("F1 shows the help with the clock stopped, any key closes it; N and R at th
   await settle(page);
   await page.keyboard.press("F1");
   assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
-  const ticks = (await state(page)).ticks;
+  // The clock the host follows.
+  const clock = () => page.evaluate(() => Module.page.now());
+  const stopped = await clock();
   await page.waitForTimeout(600);
-  assert.equal((await state(page)).ticks, ticks, "the clock stands still under the help");
+  assert.equal(await clock(), stopped, "the clock stands still under the help");
   await page.keyboard.press("1");
   assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
   assert.equal((await state(page)).phase, 1, "the key that closed the help did not reach the game");
-  await page.waitForFunction((t) => Module.page.readState().ticks > t, ticks);
+  await page.waitForFunction((t) => Module.page.now() > t + 100, stopped);
   assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
 
   // F3 in the middle of a flip: the same board again, from the start.
