@@ -282,7 +282,6 @@ Module.page = (function () {
   page.boardLink = function () {
     return location.href.split("#")[0] + "#clock=" + clockText;
   };
-  page.shareLink = page.boardLink;
 
   page.showClockLink = function (text, fragmentWasBad) {
     clockText = text;
@@ -321,17 +320,15 @@ Module.page = (function () {
     const state = page.state || readState();
     push({ kind: kRestart, a: state.clock_cs });
   };
-  page.restartAt = function (clock_cs) { push({ kind: kRestart, a: clock_cs }); };
 
   // A board named in the address is dealt from the start.
   window.addEventListener("hashchange", function () { location.reload(); });
 
-  const kScreenWidth = 320;
-  const kScreenHeight = 200;
-  // A 320 x 200 pixel is 1.2 times as tall as wide: the picture is a 4:3
-  // box of 320 x 240 square units.
-  const kBoxHeight = 240;
-  // The picture's box at scale 1, in square units, as the host gives it.
+  // ---- Layout: the picture as large as fits, in the host's proportions
+  // (4:3); in portrait as wide as the screen with the controls under it,
+  // otherwise with the controls beside it or under it, whichever leaves the
+  // larger picture. The picture's box at scale 1, in square units, comes
+  // from the host.
   const box = { width: 0, height: 0 };
   page.setPictureBox = function (width, height) {
     box.width = width;
