@@ -133,6 +133,12 @@ test("no sideways scrolling at 320 px, and landscape fits the picture beside the
   await settle(page);
   await noHorizontalScroll(page, "320 px");
   assert.equal((await page.locator("#screen").boundingBox()).width, 320);
+  await page.tap("#normal");
+  await settle(page);
+  await noHorizontalScroll(page, "320 px in play");
+  const lines = await page.evaluate(() => [...document.querySelectorAll("#status span[id]")]
+    .map((line) => line.getClientRects().length));
+  assert.deepEqual(lines, [1, 1], "each status line on one line");
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForFunction(() => document.getElementById("app").classList.contains("beside"));
   const picture = await page.locator("#screen").boundingBox();
