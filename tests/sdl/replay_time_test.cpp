@@ -121,9 +121,9 @@ GameResult Play(pc::Machine& machine) {
 }
 
 TEST(ReplayTime, RecordingsReplayToTheSameEndHoweverLateTheWindowWakes) {
-  // The process's own file: other runs of the tests may share the folder.
+  // Other checkouts may run the same test at the same time.
   const std::string path =
-      testing::TempDir() + "replay_time_test." + std::to_string(getpid()) + ".script";
+      testing::TempDir() + "replay_time_test_" + std::to_string(getpid()) + ".script";
   int swallowed = 0;
   int counted = 0;
   for (int step = 0; step < 260; ++step) {
