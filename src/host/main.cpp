@@ -8,6 +8,7 @@
 #include "host/common/command_line.h"
 #include "host/common/exit_status.h"
 #include "host/headless/headless_host.h"
+#include "host/solve/solve_host.h"
 
 #ifdef TESSARO_HAS_WINDOW
 #include "host/sdl/sdl_host.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   const auto parsed = host::ParseCommandLine(argc, argv);
   if (const auto* exit = std::get_if<host::ExitNow>(&parsed)) return exit->status;
   const auto& options = std::get<host::Options>(parsed);
+  if (options.solveMode) return host::RunSolve(options);
   if (options.headless) return host::RunHeadless(options);
 #ifdef TESSARO_HAS_WINDOW
   return host::RunWindow(options);

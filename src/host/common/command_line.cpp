@@ -58,6 +58,11 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
                "window only: each coin's colour number drawn small on it (F6)");
   app.add_flag("--no-results", options.noResults, "window only: keep no results file");
   app.footer(KeysFooter());
+  std::string solveText;
+  app.add_option("--solve", solveText,
+                 "no window: print the par and bound of the board of --clock, normal or hard");
+  app.add_option("--solution", options.solutionPath,
+                 "with --solve: write a script that replays headless to a win in par clicks");
 
   try {
     app.parse(argc, argv);
@@ -66,6 +71,22 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       if (!clock) throw CLI::ValidationError("--clock", "'" + clockText + "' is not HH:MM:SS.CC");
       options.clock_cs = *clock;
     }
+    if (app.count("--solve") > 0) {
+      if (solveText != "normal" && solveText != "hard") {
+        throw CLI::ValidationError("--solve", "'" + solveText + "' is neither normal nor hard");
+      }
+      options.solveMode = solveText == "normal" ? 1 : 0;
+      // A solve runs no game: options of a run of the game have no meaning.
+      for (const char* name :
+           {"--headless", "--script", "--no-mouse", "--no-graphics", "--scale", "--fullscreen",
+            "--square-pixels", "--record", "--replay", "--plain", "--marks", "--no-results"}) {
+        if (app.get_option_no_throw(name) != nullptr && app.count(name) > 0) {
+          throw CLI::ValidationError(name, "cannot be used with --solve");
+        }
+      }
+      return options;
+    }
+    if (app.count("--solution") > 0) throw CLI::ValidationError("--solution", "needs --solve");
     if (options.headless && options.scriptPath.empty()) {
       throw CLI::ValidationError("--headless", "needs --script FILE");
     }

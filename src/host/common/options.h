@@ -25,6 +25,9 @@ struct Options {
   bool plain = false;      // window only: the game's picture alone
   bool marks = false;      // window only: colour numbers on the coins
   bool noResults = false;  // window only: keep no results file
+  // --solve: the GameMode of the board to solve (1 normal, 0 hard).
+  std::optional<int16_t> solveMode;
+  std::string solutionPath;  // with --solve
 };
 
 constexpr uint32_t kHeadlessDefaultClock_cs = 12u * 60u * 60u * 100u;
