@@ -22,8 +22,10 @@ std::vector<Phase> QuitRun(GameRig& rig, std::vector<bool>& pointerShownWhilePla
   int step = 0;
   rig.host.hook = [&](pc::Machine& m, pc::PollKind, bool idle) {
     const game::GameView view = rig.game.View();
-    if (phases.empty() || phases.back() != view.CurrentPhase()) phases.push_back(view.CurrentPhase());
-    if (view.CurrentPhase() == Phase::kPlaying) pointerShownWhilePlaying.push_back(view.PointerShown());
+    if (phases.empty() || phases.back() != view.CurrentPhase())
+      phases.push_back(view.CurrentPhase());
+    if (view.CurrentPhase() == Phase::kPlaying)
+      pointerShownWhilePlaying.push_back(view.PointerShown());
     if (!idle) return;
     switch (step++) {
       case 0:

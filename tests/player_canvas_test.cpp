@@ -1,11 +1,10 @@
 // The canvas the window draws its additions on: coin pictures decoded as the
 // game pastes them, and text in the PC's own font.
-#include "player/canvas.h"
-
 #include <gtest/gtest.h>
 
 #include "pc/fonts.h"
 #include "pc/video_adapter.h"
+#include "player/canvas.h"
 #include "test_support.h"
 
 namespace {

@@ -109,10 +109,10 @@ TEST(ReplayLink, FragmentReadsBackAndRefusesWhatIsMissingOrTwice) {
   EXPECT_EQ(fragment, "#clock=12:00:00.00&mode=hard&moves=b3f8");
   EXPECT_EQ(player::ParseReplayLink(fragment), link);
   EXPECT_EQ(player::ParseReplayLink("moves=b3f8&x=1&mode=hard&clock=12:00:00.00"), link);
-  for (const char* bad : {"#clock=12:00:00.00&mode=hard", "#clock=12:00:00.00&moves=b3",
-                          "#mode=hard&moves=b3", "#clock=25:00:00.00&mode=hard&moves=b3",
-                          "#clock=12:00:00.00&mode=easy&moves=b3",
-                          "#clock=12:00:00.00&mode=hard&moves=b3&moves=b3"}) {
+  for (const char* bad :
+       {"#clock=12:00:00.00&mode=hard", "#clock=12:00:00.00&moves=b3", "#mode=hard&moves=b3",
+        "#clock=25:00:00.00&mode=hard&moves=b3", "#clock=12:00:00.00&mode=easy&moves=b3",
+        "#clock=12:00:00.00&mode=hard&moves=b3&moves=b3"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(player::ParseReplayLink(bad).has_value());
   }

@@ -1,10 +1,9 @@
 // The status line's content: what it tells in each phase, that it never
 // tells the direction the compass hides, and that it fits 40 columns.
-#include "player/status_line.h"
-
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "player/status_line.h"
 
 namespace {
 
@@ -35,7 +34,8 @@ bool Contains(const std::string& text, std::string_view part) {
 TEST(StatusLine, TellsModeCountsParBestAndColourOrder) {
   const auto line = StatusText(Playing(1, 3, 3));
   EXPECT_EQ(line.first, "Normal  Clicks 12  Flips 85  Next \u2190");
-  EXPECT_EQ(line.second, "Par 23  Best 25  Colours \u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0");
+  EXPECT_EQ(line.second,
+            "Par 23  Best 25  Colours \u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0");
 }
 
 TEST(StatusLine, HardPlayNeverNamesTheDirectionTheCompassHides) {
@@ -63,8 +63,7 @@ TEST(StatusLine, EachPhaseSaysWhatMatters) {
   };
   const Case cases[] = {
       {"prompt", Phase::kModePrompt, Ending::kNone, ParState::kNone, "1 normal", "Colours"},
-      {"computing", Phase::kPlaying, Ending::kNone, ParState::kComputing, "Clicks 12",
-       "Par ..."},
+      {"computing", Phase::kPlaying, Ending::kNone, ParState::kComputing, "Clicks 12", "Par ..."},
       {"no par", Phase::kPlaying, Ending::kNone, ParState::kUnavailable, "Flips 85", "Par -"},
       {"won", Phase::kCelebrating, Ending::kWin, ParState::kKnown, "Won: Clicks 12", "Par 23"},
       {"quit", Phase::kClosingNotice, Ending::kQuit, ParState::kKnown, "Quit: Clicks 12",

@@ -92,13 +92,13 @@ Canvas::Canvas(int width, int height, uint32_t background_rgb)
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), background_rgb) {}
 
-Canvas::Canvas(int width, int height, const std::vector<uint32_t>& pixels)
-    : Canvas(width, height) {
+Canvas::Canvas(int width, int height, const std::vector<uint32_t>& pixels) : Canvas(width, height) {
   std::copy_n(pixels.begin(), std::min(pixels.size(), pixels_.size()), pixels_.begin());
 }
 
 void Canvas::Put(int x, int y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ++version_;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = rgb;
 }
 

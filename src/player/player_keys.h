@@ -15,12 +15,12 @@
 namespace player {
 
 enum class PlayerKey : uint8_t {
-  kHelp,        // F1, ?
-  kNewBoard,    // F2
-  kSameBoard,   // F3
-  kLetterN,     // N, n
-  kLetterR,     // R, r
-  kUp,          // the arrow keys
+  kHelp,       // F1, ?
+  kNewBoard,   // F2
+  kSameBoard,  // F3
+  kLetterN,    // N, n
+  kLetterR,    // R, r
+  kUp,         // the arrow keys
   kDown,
   kLeft,
   kRight,

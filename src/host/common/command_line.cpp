@@ -100,7 +100,8 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     if (options.headless) {
       for (const char* windowOnly : {"--replay", "--plain", "--marks", "--no-results"}) {
         if (app.count(windowOnly) > 0) {
-          throw CLI::ValidationError(windowOnly, "is for the window; it cannot be used with --headless");
+          throw CLI::ValidationError(windowOnly,
+                                     "is for the window; it cannot be used with --headless");
         }
       }
     }

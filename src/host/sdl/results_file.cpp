@@ -159,8 +159,7 @@ void ResultsFile::SetAside(const std::string& why) {
   fs::rename(path_, aside, error);
   if (error) {
     untouchable_ = true;
-    Warn(Quoted(path_) + " is damaged (" + why + ") and cannot be moved aside: " +
-         error.message());
+    Warn(Quoted(path_) + " is damaged (" + why + ") and cannot be moved aside: " + error.message());
     return;
   }
   notes_ << "tessaro: " << Quoted(path_) << " was damaged (" << why << "); moved it to "

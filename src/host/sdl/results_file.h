@@ -25,8 +25,7 @@
 namespace host {
 
 // Where the results file goes; none when neither variable gives a place.
-std::optional<std::filesystem::path> DefaultResultsPath(const char* xdgDataHome,
-                                                        const char* home);
+std::optional<std::filesystem::path> DefaultResultsPath(const char* xdgDataHome, const char* home);
 
 class ResultsFile {
  public:

@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,7 +21,7 @@ bool EnvironmentSet(const char* name) {
 }
 
 Window::~Window() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  ForgetTexture();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   // SDL_Quit is left out on purpose. While the program sleeps in
@@ -75,24 +76,37 @@ bool Window::Open(const Options& options, std::string& reason) {
   }
 
   squarePixels_ = options.squarePixels;
-  const PictureSize unit = PictureUnit(squarePixels_);
+  withStrip_ = !options.plain;
+  // The window's size leaves room for the strip even while F5 hides it, so
+  // that the key never resizes the window.
+  const PictureSize unit = ContentUnit(squarePixels_, true);
+  SDL_Rect usable{};
+  const bool bounds = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   int scale = 1;
   if (options.scale) {
     scale = *options.scale;
-  } else {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      scale = ScaleToFit({usable.w, usable.h}, squarePixels_);
+    // A window taller or wider than the screen would be cut off, its
+    // picture and pointer out of reach.
+    if (bounds && (unit.width * scale > usable.w || unit.height * scale > usable.h)) {
+      const int fits = ScaleToFit({usable.w, usable.h}, squarePixels_, true);
+      if (fits < scale) {
+        std::fprintf(stderr,
+                     "tessaro: --scale %d is too large for the screen (%d x %d); using %d\n", scale,
+                     usable.w, usable.h, fits);
+        scale = fits;
+      }
     }
+  } else if (bounds) {
+    scale = ScaleToFit({usable.w, usable.h}, squarePixels_, true);
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              unit.width * scale, unit.height * scale, flags);
   if (window_ == nullptr) {
     reason = SDL_GetError();
     return false;
   }
+  // Below one unit the picture and its strip no longer fit.
   SDL_SetWindowMinimumSize(window_, unit.width, unit.height);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
@@ -106,10 +120,11 @@ bool Window::Open(const Options& options, std::string& reason) {
     refresh_hz = mode.refresh_rate;
   }
   frameInterval_ = nanoseconds(kNanosecondsPerSecond / static_cast<uint64_t>(refresh_hz));
+  if (options.fullscreen) ToggleFullScreen();
   return true;
 }
 
-void Window::Present(const pc::Frame& frame) {
+void Window::Present(const pc::Frame& frame, const player::Canvas* strip) {
   if (texture_ == nullptr || frame.width != textureWidth_ || frame.height != textureHeight_) {
     CreateTexture(frame.width, frame.height);
   }
@@ -117,20 +132,69 @@ void Window::Present(const pc::Frame& frame) {
     SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
                       frame.width * static_cast<int>(sizeof(uint32_t)));
   }
-  const PictureRect box = Picture();
-  const SDL_Rect destination{box.x, box.y, box.width, box.height};
+  const ContentLayout layout = Layout();
   // The back buffer holds nothing certain after a present: every frame
   // clears the borders and copies the whole picture.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  if (texture_ != nullptr) {
+    const SDL_Rect destination{layout.picture.x, layout.picture.y, layout.picture.width,
+                               layout.picture.height};
+    const ScalingPlan plan =
+        PlanScaling({frame.width, frame.height}, {layout.picture.width, layout.picture.height});
+    SDL_Texture* enlarged = plan.direct ? nullptr : Enlarged(plan.intermediate);
+    if (enlarged != nullptr) {
+      SDL_SetRenderTarget(renderer_, enlarged);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, enlarged, nullptr, &destination);
+    } else {
+      SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    }
+  }
+  if (strip != nullptr && withStrip_) {
+    if (stripTexture_ == nullptr || strip->Width() != stripWidth_ ||
+        strip->Height() != stripHeight_) {
+      if (stripTexture_ != nullptr) SDL_DestroyTexture(stripTexture_);
+      stripTexture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                            strip->Width(), strip->Height());
+      if (stripTexture_ != nullptr) SDL_SetTextureScaleMode(stripTexture_, SDL_ScaleModeNearest);
+      stripWidth_ = strip->Width();
+      stripHeight_ = strip->Height();
+      stripShown_ = nullptr;
+    }
+    if (stripTexture_ != nullptr) {
+      if (stripShown_ != strip || stripVersion_ != strip->Version()) {
+        SDL_UpdateTexture(stripTexture_, nullptr, strip->Pixels().data(),
+                          strip->Width() * static_cast<int>(sizeof(uint32_t)));
+        stripShown_ = strip;
+        stripVersion_ = strip->Version();
+      }
+      const SDL_Rect box{layout.strip.x, layout.strip.y, layout.strip.width, layout.strip.height};
+      SDL_RenderCopy(renderer_, stripTexture_, nullptr, &box);
+    }
+  }
   SDL_RenderPresent(renderer_);
 }
 
-PictureRect Window::Picture() const {
-  const PictureSize output = OutputSize();
-  return PlacePicture(output, squarePixels_);
+SDL_Texture* Window::Enlarged(PictureSize size) {
+  if (enlarged_ != nullptr && size == enlargedSize_) return enlarged_;
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                size.width, size.height);
+  enlargedSize_ = size;
+  if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+  return enlarged_;
 }
+
+ContentLayout Window::Layout() const {
+  return PlaceContent(OutputSize(), squarePixels_, withStrip_);
+}
+
+PictureRect Window::Picture() const { return Layout().picture; }
+
+int Window::StripHeight() const { return StripUnitHeight(squarePixels_); }
 
 DriverPosition Window::ToDriver(int windowX, int windowY) const {
   PictureSize window;
@@ -140,12 +204,48 @@ DriverPosition Window::ToDriver(int windowX, int windowY) const {
 
 void Window::ToggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowedWidth_ > 0) {
+    // With no window manager nothing restores the window's place and size:
+    // the window would stay as large as the screen with the picture off
+    // centre.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
+}
+
+void Window::SetIcon(const player::CoinPicture& coin, const std::array<uint32_t, 16>& palette) {
+  constexpr int kIcon_px = 48;
+  constexpr int kScale = 2;
+  std::vector<uint32_t> pixels(kIcon_px * kIcon_px, 0);
+  const int left = (kIcon_px - coin.width * kScale) / 2;
+  const int top = (kIcon_px - coin.height * kScale) / 2;
+  for (int y = 0; y < coin.height * kScale; ++y) {
+    for (int x = 0; x < coin.width * kScale; ++x) {
+      const uint8_t attribute = coin.At(x / kScale, y / kScale) & 0x0F;
+      if (attribute == 0) continue;
+      pixels[static_cast<size_t>((top + y) * kIcon_px + left + x)] =
+          0xFF000000u | palette[attribute];
+    }
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIcon_px, kIcon_px, 32,
+                                                         kIcon_px * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void Window::ForgetTexture() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+  enlarged_ = nullptr;
+  if (stripTexture_ != nullptr) SDL_DestroyTexture(stripTexture_);
+  stripTexture_ = nullptr;
 }
 
 PictureSize Window::OutputSize() const {
