@@ -5,7 +5,7 @@
 #   tools/setup.sh --test   also what the tests, sanitizers, web page and window tests need
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcli11-dev)
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev)
 if [[ "${1:-}" == "--web" ]]; then
   packages+=(emscripten python3)
 fi

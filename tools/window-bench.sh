@@ -54,6 +54,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1
 minimum() { sort -g | head -n 1; }
 maximum() { sort -g | tail -n 1; }
 
+# The window keeps its results here, not in the home of whoever measures.
+export XDG_DATA_HOME=$work/data
 start_private_xvfb "$work" 1920x1080x24 started || cannot "Xvfb did not start"
 
 # Starts the game and sets GAME to its pid; the real time just before the

@@ -23,7 +23,8 @@ std::optional<uint64_t> ReplayFeeder::HoldAt() const {
   }
 }
 
-void ReplayFeeder::Feed(pc::Machine& machine, pc::PollKind kind) {
+bool ReplayFeeder::Feed(pc::Machine& machine, pc::PollKind kind) {
+  bool finished = false;
   while (!ended_) {
     if (!current_) {
       current_ = script_.Next();
@@ -31,12 +32,14 @@ void ReplayFeeder::Feed(pc::Machine& machine, pc::PollKind kind) {
       clickStage_ = 0;
       if (!current_) {
         ended_ = true;
-        return;
+        break;
       }
     }
-    if (!Step(machine, kind)) return;
+    if (!Step(machine, kind)) break;
     current_.reset();
+    finished = true;
   }
+  return finished;
 }
 
 bool ReplayFeeder::Step(pc::Machine& machine, pc::PollKind kind) {
@@ -47,9 +50,9 @@ bool ReplayFeeder::Step(pc::Machine& machine, pc::PollKind kind) {
     case Kind::kWait:
     case Kind::kTicks:
       if (!started_) {
-        deadline_ = now + (command.kind == Kind::kWait
-                               ? command.amount * pc::kPitClocksPerSecond / 1000
-                               : command.amount * pc::kPitClocksPerTick);
+        deadline_ =
+            now + (command.kind == Kind::kWait ? command.amount * pc::kPitClocksPerSecond / 1000
+                                               : command.amount * pc::kPitClocksPerTick);
         started_ = true;
         // A wait never ends at the poll it starts at, as time must pass.
         return now >= deadline_ && command.amount == 0;

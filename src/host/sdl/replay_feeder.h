@@ -27,8 +27,9 @@ class ReplayFeeder {
   std::optional<uint64_t> HoldAt() const;
 
   // Carries out, at a poll, what is due; the machine's time has been moved
-  // on already.
-  void Feed(pc::Machine& machine, pc::PollKind kind);
+  // on already. True when a command was finished: the program has news and
+  // the poll must not sleep.
+  bool Feed(pc::Machine& machine, pc::PollKind kind);
 
   // When the host should wake for the replay if the program only waits:
   // the end of the current wait or settle, in emulated time; none when the

@@ -1,5 +1,9 @@
 #include "host/sdl/sdl_window.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -77,9 +81,10 @@ bool Window::Open(const Options& options, std::string& reason) {
 
   squarePixels_ = options.squarePixels;
   withStrip_ = !options.plain;
-  // The window's size leaves room for the strip even while F5 hides it, so
-  // that the key never resizes the window.
-  const PictureSize unit = ContentUnit(squarePixels_, true);
+  // With the strip the window leaves room for it, and F5 hiding it leaves
+  // the window as it is, the picture centred in it; --plain opens the
+  // window at the size of the picture alone.
+  const PictureSize unit = ContentUnit(squarePixels_, withStrip_);
   SDL_Rect usable{};
   const bool bounds = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   int scale = 1;
@@ -88,7 +93,7 @@ bool Window::Open(const Options& options, std::string& reason) {
     // A window taller or wider than the screen would be cut off, its
     // picture and pointer out of reach.
     if (bounds && (unit.width * scale > usable.w || unit.height * scale > usable.h)) {
-      const int fits = ScaleToFit({usable.w, usable.h}, squarePixels_, true);
+      const int fits = ScaleToFit({usable.w, usable.h}, squarePixels_, withStrip_);
       if (fits < scale) {
         std::fprintf(stderr,
                      "tessaro: --scale %d is too large for the screen (%d x %d); using %d\n", scale,
@@ -97,7 +102,7 @@ bool Window::Open(const Options& options, std::string& reason) {
       }
     }
   } else if (bounds) {
-    scale = ScaleToFit({usable.w, usable.h}, squarePixels_, true);
+    scale = ScaleToFit({usable.w, usable.h}, squarePixels_, withStrip_);
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -202,7 +207,53 @@ DriverPosition Window::ToDriver(int windowX, int windowY) const {
   return WindowToDriver(windowX, windowY, window, OutputSize(), Picture());
 }
 
+bool Window::HasWindowManager() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  // Other systems always have something that manages windows.
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return true;
+  }
+  // A window manager of today names its own window on the root window.
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool present = status == Success && type == XA_WINDOW && count == 1;
+  if (data != nullptr) XFree(data);
+  return present;
+}
+
 void Window::ToggleFullScreen() {
+  // With no window manager to ask, SDL's full screen only tells SDL that the
+  // window is as large as the screen, which it is not: the picture would be
+  // placed for the screen and cut off by the window. The window itself is
+  // then moved and resized to cover the screen, and back.
+  if (manualFullScreen_ || !HasWindowManager()) {
+    if (!manualFullScreen_) {
+      SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+      SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+      SDL_Rect bounds{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+        return;
+      }
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_RaiseWindow(window_);
+      manualFullScreen_ = true;
+    } else {
+      SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+      manualFullScreen_ = false;
+    }
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (!full) {
     SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);

@@ -64,6 +64,7 @@ class Window {
   PictureSize OutputSize() const;
   void CreateTexture(int width, int height);
   SDL_Texture* Enlarged(PictureSize size);
+  bool HasWindowManager() const;
 
   bool squarePixels_ = false;
   bool withStrip_ = true;
@@ -74,6 +75,7 @@ class Window {
   int stripHeight_ = 0;
   const player::Canvas* stripShown_ = nullptr;
   uint64_t stripVersion_ = 0;
+  bool manualFullScreen_ = false;
   int windowedX_ = 0;
   int windowedY_ = 0;
   int windowedWidth_ = 0;

@@ -111,11 +111,13 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     FollowRealTime(machine, target);
   };
   follow();
-  if (replay_ != nullptr && !replay_->Ended()) replay_->Feed(machine, kind);
+  bool fed = false;
+  if (replay_ != nullptr && !replay_->Ended()) fed = replay_->Feed(machine, kind);
   if (idle) trace_.IdlePoll(machine.Clock().TickCount());
   WatchTheGame(machine);
 
-  PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
+  // What the replay has just given the program is news to it: no sleep.
+  PollPlan plan = PlanPoll(kind, idle && !fed, NextTickDue(machine), Pacing(machine));
   if (replay_ != nullptr && !replay_->Ended() && plan.wait != PollWait::kNone) {
     if (const auto wake = replay_->WakeAt()) {
       const nanoseconds due = DurationOf(*wake);
