@@ -3,12 +3,11 @@
 #include "host/sdl/results_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace host {
 namespace {
@@ -16,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Scratch(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("tessaro-results-" + name + "-" +
-                                                    std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("tessaro-results-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -44,13 +43,16 @@ player::ResultRecord Win(int clicks) {
   return r;
 }
 
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(ResultsPath, FollowsTheBaseDirectorySpecification) {
   EXPECT_EQ(DefaultResultsPath("/data", "/home/p"), fs::path("/data/tessaro/results.tsv"));
   EXPECT_EQ(DefaultResultsPath(nullptr, "/home/p"),
             fs::path("/home/p/.local/share/tessaro/results.tsv"));
-  EXPECT_EQ(DefaultResultsPath("", "/home/p"), fs::path("/home/p/.local/share/tessaro/results.tsv"));
+  EXPECT_EQ(DefaultResultsPath("", "/home/p"),
+            fs::path("/home/p/.local/share/tessaro/results.tsv"));
   // A relative XDG_DATA_HOME is to be ignored.
   EXPECT_EQ(DefaultResultsPath("data", "/home/p"),
             fs::path("/home/p/.local/share/tessaro/results.tsv"));
@@ -69,8 +71,8 @@ TEST(ResultsFile, NewFileGetsTheHeaderThenOneWholeLineAGame) {
     EXPECT_EQ(file.Records().size(), 2u);
   }
   const std::string text = Read(path);
-  EXPECT_EQ(text, std::string(player::kResultHeader) + "\n" + player::FormatResult(Win(40)) +
-                      "\n" + player::FormatResult(Win(35)) + "\n");
+  EXPECT_EQ(text, std::string(player::kResultHeader) + "\n" + player::FormatResult(Win(40)) + "\n" +
+                      player::FormatResult(Win(35)) + "\n");
   // A later run reads them back.
   ResultsFile again(path, notes);
   EXPECT_EQ(again.Records(), (std::vector<player::ResultRecord>{Win(40), Win(35)}));

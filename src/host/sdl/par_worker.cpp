@@ -12,6 +12,9 @@ struct ParWorker::Job {
   std::atomic<int> state{static_cast<int>(State::kComputing)};
   std::atomic<int> par{0};
   std::atomic<bool> wanted{true};
+  // Written by the thread before it stores a state other than kComputing,
+  // read by the window only after it has seen that state.
+  std::optional<solver::Directions> directions;
 };
 
 ParWorker::~ParWorker() {
@@ -20,22 +23,22 @@ ParWorker::~ParWorker() {
 
 void ParWorker::Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColours& dealt) {
   if (job_) job_->wanted = false;
-  job_.reset();
-  directions_.reset();
-  solver::Deal deal = solver::DealFor(gameMode, clock_cs);
   job_ = std::make_shared<Job>();
-  // A deal the solver does not see as the game does is no board to give a
-  // par or hints for.
-  if (deal.board != dealt) {
-    job_->state = static_cast<int>(State::kUnavailable);
-    return;
-  }
-  directions_ = deal.directions;
-  std::thread([job = job_, deal = std::move(deal), ready = ready_]() {
+  gameMode_ = gameMode;
+  clock_cs_ = clock_cs;
+  // Even the deal is made again on the thread: it draws all the coin
+  // pictures first, which the window's thread has no time for.
+  std::thread([job = job_, gameMode, clock_cs, dealt, ready = ready_]() {
     State result = State::kUnavailable;
     try {
-      job->par = solver::Solve(deal.board, deal.directions).Par();
-      result = State::kKnown;
+      const solver::Deal deal = solver::DealFor(gameMode, clock_cs);
+      // A deal the solver does not see as the game does is no board to give
+      // a par or hints for.
+      if (deal.board == dealt) {
+        job->directions = deal.directions;
+        job->par = solver::Solve(deal.board, deal.directions).Par();
+        result = State::kKnown;
+      }
     } catch (const std::exception&) {
       // The solver refuses only boards no game deals: no par to show.
     }
@@ -53,9 +56,14 @@ int ParWorker::Par() const { return job_ ? job_->par.load() : 0; }
 
 std::optional<solver::Cell> ParWorker::Hint(const game::BoardColours& current,
                                             int clicksSoFar) const {
-  if (!directions_ || clicksSoFar < 0 || solver::IsSolved(current)) return std::nullopt;
+  if (!job_ || clicksSoFar < 0 || solver::IsSolved(current)) return std::nullopt;
   try {
-    return solver::Hint(current, *directions_, clicksSoFar);
+    if (Current() == State::kComputing) {
+      // Asked before the thread is done: the directions are dealt here.
+      return solver::Hint(current, solver::DealFor(gameMode_, clock_cs_).directions, clicksSoFar);
+    }
+    if (!job_->directions) return std::nullopt;
+    return solver::Hint(current, *job_->directions, clicksSoFar);
   } catch (const std::invalid_argument&) {
     return std::nullopt;
   }

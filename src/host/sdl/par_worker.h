@@ -43,7 +43,8 @@ class ParWorker {
 
   std::function<void()> ready_;
   std::shared_ptr<Job> job_;
-  std::optional<solver::Directions> directions_;
+  int16_t gameMode_ = 1;
+  uint32_t clock_cs_ = 0;
 };
 
 }  // namespace host

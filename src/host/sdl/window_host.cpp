@@ -53,22 +53,27 @@ player::ParState ParStateOf(ParWorker::State state) {
   return player::ParState::kNone;
 }
 
+// An event type of the window's own; 0 when SDL has none left.
+Uint32 RegisterEvent() {
+  const Uint32 first = SDL_RegisterEvents(1);
+  return first == static_cast<Uint32>(-1) ? 0 : first;
+}
+
 }  // namespace
 
 WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
     : window_(window),
       recorder_(recorder),
       trace_(trace),
-      par_([this] {
+      parReadyEvent_(RegisterEvent()),
+      par_([event = parReadyEvent_] {
         // From the solver's thread: only an event, which wakes the window.
-        SDL_Event event{};
-        event.type = parReadyEvent_;
-        if (parReadyEvent_ != 0) SDL_PushEvent(&event);
+        if (event == 0) return;
+        SDL_Event ready{};
+        ready.type = event;
+        SDL_PushEvent(&ready);
       }),
-      strip_(player::kStripWidth_px, window.StripHeight()) {
-  const Uint32 first = SDL_RegisterEvents(1);
-  parReadyEvent_ = first == static_cast<Uint32>(-1) ? 0 : first;
-}
+      strip_(player::kStripWidth_px, window.StripHeight()) {}
 
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
                         ReplayFeeder* replay) {
@@ -142,6 +147,7 @@ void WindowHost::WatchTheGame(pc::Machine& machine) {
   if (!iconSet_ && view.CurrentPhase() != game::Phase::kStarting) SetIconOnce(machine);
   if (!parStarted_ && view.CurrentPhase() == game::Phase::kPlaying) {
     parStarted_ = true;
+    trace_.Dealt();
     par_.Start(view.GameMode(), clock_cs_, view.Board());
     if (results_ != nullptr) {
       best_ = player::BestOnBoard(results_->Records(), clock_cs_, view.GameMode());
@@ -372,6 +378,7 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
       if (event.type == parReadyEvent_) {
         stripDrawn_ = false;
         repaint_ = true;
+        if (par_.Current() == ParWorker::State::kKnown) trace_.ParKnown(par_.Par());
       }
       break;
   }

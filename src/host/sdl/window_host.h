@@ -127,6 +127,9 @@ class WindowHost : public pc::Host {
   uint32_t clock_cs_ = 0;
   ResultsFile* results_ = nullptr;
   ReplayFeeder* replay_ = nullptr;
+  // The event that wakes the window when the par is known; registered
+  // before the worker, which sends it from its thread.
+  Uint32 parReadyEvent_ = 0;
   ParWorker par_;
   bool parStarted_ = false;
   bool resultKept_ = false;
@@ -144,7 +147,6 @@ class WindowHost : public pc::Host {
   player::Canvas strip_{player::kStripWidth_px, player::kStripHeight_px};
   player::StatusLine stripLine_;
   bool stripDrawn_ = false;
-  Uint32 parReadyEvent_ = 0;
 };
 
 }  // namespace host
