@@ -26,7 +26,15 @@ sleep 0.2
 import -window "$WIN" "$WORK/after.png"
 yellow=$(convert "$WORK/after.png" -fill black +opaque "#FFFF55" -format "%[fx:maxima.r>0]" info:)
 [[ $yellow == 0 ]] || fail "the help panel stayed after a key"
-# The key that closed the help did not reach the game: Escape still ends it.
+# "?" shows it too.
+xdotool key question
+sleep 0.3
+import -window "$WIN" "$WORK/question.png"
+yellow=$(convert "$WORK/question.png" -fill black +opaque "#FFFF55" -format "%[fx:maxima.r>0]" info:)
+[[ $yellow == 1 ]] || fail "? showed no help panel"
+xdotool key a
+sleep 0.2
+# The keys that closed the help did not reach the game: Escape still ends it.
 press_key window Escape
 press_key window a
 xdotool key b

@@ -45,6 +45,24 @@ printf 'key 1\nsettle\nclick 85 65\nsettle\nkey Escape\nsettle\nkey a\n' >"$WORK
 "$TESSARO" --headless --script "$WORK/quit.script" >/dev/null
 [[ $(cat "$results") == "$before" ]] || fail "a run with --no-results or --headless wrote a result"
 
+# A hint is counted in the result.
+start_game window --square-pixels --scale 2 --clock 12:00:00.00
+press_key window 1
+sleep 0.3
+xdotool key h
+sleep 0.3
+before=$(trace_count window "click busy")
+xdotool key space
+wait_trace window "click busy" $((before + 1))
+sleep 0.2
+press_key window Escape
+press_key window a
+sleep 0.2
+xdotool key b
+wait_game
+line=$(tail -n 1 "$results")
+[[ $line =~ $'	'quit$'	'1$'	'[0-9]+$'	'1$'	' ]] || fail "hinted game: $line"
+
 # A place that cannot be written: a file stands where the folder should be.
 export XDG_DATA_HOME=$WORK/blocked
 mkdir -p "$XDG_DATA_HOME"
