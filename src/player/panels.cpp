@@ -99,4 +99,22 @@ void DrawColourMarks(Canvas& picture, const game::BoardColours& board) {
   }
 }
 
+void DrawPointerOutline(Canvas& picture, std::span<const uint16_t, 16> cursorMask, int left,
+                        int top) {
+  constexpr uint32_t kRing = 0xFFFF55;
+  const auto inShape = [&](int x, int y) {
+    return x >= 0 && x < 16 && y >= 0 && y < 16 && (cursorMask[y] & (0x8000 >> x)) != 0;
+  };
+  for (int y = -1; y <= 16; ++y) {
+    for (int x = -1; x <= 16; ++x) {
+      if (inShape(x, y)) continue;
+      bool next = false;
+      for (int dy = -1; dy <= 1 && !next; ++dy) {
+        for (int dx = -1; dx <= 1 && !next; ++dx) next = inShape(x + dx, y + dy);
+      }
+      if (next) picture.Fill(left + x, top + y, 1, 1, kRing);
+    }
+  }
+}
+
 }  // namespace player

@@ -54,8 +54,9 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
                  "window only: play a recorded script in the window in real time");
   app.add_flag("--plain", options.plain,
                "window only: the game's picture alone, nothing the window adds (F5)");
-  app.add_flag("--marks", options.marks,
-               "window only: each coin's colour number drawn small on it (F6)");
+  app.add_flag(
+      "--marks", options.marks,
+      "window only: each coin's colour number drawn small on it and a ring round the pointer (F6)");
   app.add_flag("--no-results", options.noResults, "window only: keep no results file");
   app.footer(KeysFooter());
   std::string solveText;

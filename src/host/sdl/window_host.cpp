@@ -295,6 +295,13 @@ void WindowHost::Present(pc::Machine& machine) {
       game_->View().CurrentPhase() == game::Phase::kPlaying && frame_.width == pc::kGraphicsWidth) {
     player::Canvas marked(frame_.width, frame_.height, frame_.pixels);
     player::DrawColourMarks(marked, game_->View().Board());
+    const pc::MouseDriver& mouse = machine.Mouse();
+    if (mouse.PointerShown()) {
+      const auto& shape = mouse.Picture();
+      player::DrawPointerOutline(marked, std::span<const uint16_t, 16>(shape.data() + 16, 16),
+                                 mouse.X() / pc::kMouseUnitsPerPixelX - mouse.HotSpotColumn(),
+                                 mouse.Y() - mouse.HotSpotRow());
+    }
     marked_.width = frame_.width;
     marked_.height = frame_.height;
     marked_.pixels = marked.Pixels();
