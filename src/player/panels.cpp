@@ -1,5 +1,7 @@
 #include "player/panels.h"
 
+#include <algorithm>
+
 #include "pc/video_adapter.h"
 #include "player/player_keys.h"
 
@@ -37,7 +39,8 @@ CoinSet CoinsOf(const game::GameView& view, const std::array<uint8_t, 16>& palet
 
 void DrawStatusStrip(Canvas& strip, const StatusLine& line, const CoinSet& coins) {
   strip.Fill(0, 0, strip.Width(), strip.Height(), 0);
-  const int firstY = 2;
+  // Two lines two pixels apart, in the middle of the strip.
+  const int firstY = std::max(0, (strip.Height() - 2 * kCell_px - 2) / 2);
   const int secondY = firstY + kCell_px + 2;
   strip.Text(0, firstY, line.first, kText);
   // The second line's coin marks are drawn as discs in the coins' colours.
