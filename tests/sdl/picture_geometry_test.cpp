@@ -149,3 +149,42 @@ TEST(PlaceContent, StripUnderThePictureAtTheSameScale) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+// The processor's sharp scaling: pixels repeated across, every output line
+// one frame line or a blend of two neighbours, whole multiples left exact.
+TEST(SharpScale, LinesCopiedOrBlendedFromNeighbours) {
+  // Four lines of two pixels: black, white, red, blue.
+  const std::vector<uint32_t> frame = {0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF,
+                                       0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
+  std::vector<uint32_t> lines;
+  std::vector<uint32_t> out(32);
+  SharpScale(frame, 2, 4, 4, 8, out.data(), 4, lines);
+  ASSERT_EQ(out.size(), 32u);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(out[y * 4 + x], frame[(y / 2) * 2]) << x << "," << y;
+  }
+  // 4 lines into 6: enlarged to 8, reduced; pure lines and blends only.
+  out.assign(12, 0);
+  SharpScale(frame, 2, 4, 2, 6, out.data(), 2, lines);
+  for (int y = 0; y < 6; ++y) {
+    SCOPED_TRACE("line " + std::to_string(y));
+    const LineSource source = SourceOfLine(y, 4, 6);
+    EXPECT_LE(source.second - source.first, 1);
+    EXPECT_EQ(out[y * 2], out[y * 2 + 1]);
+    if (source.weight == 0) {
+      EXPECT_EQ(out[y * 2], frame[source.first * 2]);
+    }
+  }
+  EXPECT_EQ(out[0], 0x000000u);
+  EXPECT_EQ(out[5 * 2], 0x0000FFu);
+  // A width that is no whole multiple is left to the renderer.
+  out.assign(18, 7);
+  SharpScale(frame, 2, 4, 3, 6, out.data(), 3, lines);
+  EXPECT_EQ(out, std::vector<uint32_t>(18, 7));
+}
+
+}  // namespace
+}  // namespace host

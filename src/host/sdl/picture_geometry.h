@@ -13,6 +13,7 @@
 // the window's own units, which differ from output pixels on a HiDPI display.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace host {
@@ -83,6 +84,26 @@ ScalingPlan PlanScaling(PictureSize frame, PictureSize picture);
 // the two nearest lines by their distance, as a renderer's linear filter
 // does). For the tests of evenness.
 std::vector<double> LineCoverage(int frameLines, int outputLines);
+
+// The frame line or lines output line `line` shows: `first` blended with
+// `second` by `weight` (0 all first, 1 all second), as the plan scales.
+struct LineSource {
+  int first = 0;
+  int second = 0;
+  double weight = 0;
+};
+LineSource SourceOfLine(int line, int frameLines, int outputLines);
+
+// The whole sharp scaling of a 0xRRGGBB frame to width x height, done on
+// the processor, for a width that is a whole multiple of the frame's (every
+// picture of the window but the text screen at scale 1): each frame pixel
+// repeated across, and each output line a frame line or a blend of two.
+// The renderer then copies it pixel for pixel.
+// `out` holds `height` lines of `width` pixels, `pitch` pixels apart; it is
+// left as it is when the width is no whole multiple. `lines` is room the
+// scaling may reuse from frame to frame.
+void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight, int width,
+                int height, uint32_t* out, int pitch, std::vector<uint32_t>& lines);
 
 // A pointer position in the driver's units: x at two units a screen pixel
 // (0..639 on the picture), y one unit a pixel (0..199). Positions off the

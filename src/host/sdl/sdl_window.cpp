@@ -147,8 +147,27 @@ void Window::Present(const pc::Frame& frame, const player::Canvas* strip) {
                                layout.picture.height};
     const ScalingPlan plan =
         PlanScaling({frame.width, frame.height}, {layout.picture.width, layout.picture.height});
-    SDL_Texture* enlarged = plan.direct ? nullptr : Enlarged(plan.intermediate);
-    if (enlarged != nullptr) {
+    SDL_Texture* scaled = nullptr;
+    SDL_Texture* enlarged = nullptr;
+    if (!plan.direct && layout.picture.width % frame.width == 0) {
+      scaled = Scaled({layout.picture.width, layout.picture.height});
+      void* pixels = nullptr;
+      int pitch_bytes = 0;
+      // Straight into the texture's own memory: no picture-sized copy.
+      if (scaled != nullptr && SDL_LockTexture(scaled, nullptr, &pixels, &pitch_bytes) == 0) {
+        SharpScale(frame.pixels, frame.width, frame.height, layout.picture.width,
+                   layout.picture.height, static_cast<uint32_t*>(pixels),
+                   pitch_bytes / static_cast<int>(sizeof(uint32_t)), scaledLines_);
+        SDL_UnlockTexture(scaled);
+      } else {
+        scaled = nullptr;
+      }
+    } else if (!plan.direct) {
+      enlarged = Enlarged(plan.intermediate);
+    }
+    if (scaled != nullptr) {
+      SDL_RenderCopy(renderer_, scaled, nullptr, &destination);
+    } else if (enlarged != nullptr) {
       SDL_SetRenderTarget(renderer_, enlarged);
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
@@ -181,6 +200,15 @@ void Window::Present(const pc::Frame& frame, const player::Canvas* strip) {
     }
   }
   SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* Window::Scaled(PictureSize size) {
+  if (scaledTexture_ != nullptr && size == scaledSize_) return scaledTexture_;
+  if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+  scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     size.width, size.height);
+  scaledSize_ = size;
+  return scaledTexture_;
 }
 
 SDL_Texture* Window::Enlarged(PictureSize size) {
@@ -295,6 +323,8 @@ void Window::ForgetTexture() {
   texture_ = nullptr;
   if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
   enlarged_ = nullptr;
+  if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+  scaledTexture_ = nullptr;
   if (stripTexture_ != nullptr) SDL_DestroyTexture(stripTexture_);
   stripTexture_ = nullptr;
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "host/common/options.h"
 #include "host/sdl/picture_geometry.h"
@@ -64,12 +65,16 @@ class Window {
   PictureSize OutputSize() const;
   void CreateTexture(int width, int height);
   SDL_Texture* Enlarged(PictureSize size);
+  SDL_Texture* Scaled(PictureSize size);
   bool HasWindowManager() const;
 
   bool squarePixels_ = false;
   bool withStrip_ = true;
   SDL_Texture* enlarged_ = nullptr;
   PictureSize enlargedSize_;
+  SDL_Texture* scaledTexture_ = nullptr;
+  PictureSize scaledSize_;
+  std::vector<uint32_t> scaledLines_;
   SDL_Texture* stripTexture_ = nullptr;
   int stripWidth_ = 0;
   int stripHeight_ = 0;

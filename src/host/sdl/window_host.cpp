@@ -260,6 +260,11 @@ bool WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt, SDL_Event& event) 
 
 const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
   if (plain_ || game_ == nullptr) return nullptr;
+  // The answer to a press goes out first; the strip follows one frame on.
+  if (answerPending_ && stripDrawn_) {
+    repaint_ = true;
+    return &strip_;
+  }
   const game::GameView view = game_->View();
   player::StatusFacts facts;
   facts.parState = ParStateOf(par_.Current());
@@ -307,9 +312,9 @@ void WindowHost::Present(pc::Machine& machine) {
     marked_.pixels = marked.Pixels();
     shown = &marked_;
   }
+  repaint_ = false;
   window_.Present(*shown, Strip(machine));
   shownGeneration_ = machine.ScreenGeneration();
-  repaint_ = false;
   lastShown_ = SinceStart();
   if (shownGeneration_ != answerAfter_) answerPending_ = false;
   trace_.Presented(shownGeneration_);
