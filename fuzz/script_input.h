@@ -82,8 +82,16 @@ inline void ReadScriptBytes(std::span<const uint8_t> bytes) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     ++line;
+    std::string_view lineText = text.substr(start, end - start);
+    // The reader lets a byte-order mark before the first line through, and
+    // takes no line past its limit.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (line == 1 && lineText.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      lineText.remove_prefix(kByteOrderMark.size());
+    }
+    if (end - start > host::kMaxScriptLine_bytes) wellFormed = false;
     try {
-      if (auto command = host::ParseScriptLine(text.substr(start, end - start), line)) {
+      if (auto command = host::ParseScriptLine(lineText, line)) {
         CheckCommand(*command, line);
         commands.push_back(*command);
       }

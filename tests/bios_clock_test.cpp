@@ -22,9 +22,10 @@ TEST(BiosClock, TickCountFollowsTheTimeOfDay) {
                         // Past the end of the BIOS day, a little before the real midnight.
                         {Clock(23, 59, 59, 90), 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.time_cs << " cs");
     pc::BiosClock clock;
     clock.SetTimeOfDay(c.time_cs);
-    EXPECT_EQ(clock.TickCount(), c.ticks) << c.time_cs;
+    EXPECT_EQ(clock.TickCount(), c.ticks);
   }
 }
 
@@ -82,6 +83,7 @@ TEST(WaitTicks, EndsAfterNTicksAcrossMidnightAndAfterAStall) {
       {"read as unsigned", Clock(10, 0, 0, 0), 1000 * pc::kPitClocksPerTick, -1, 65535},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     pc::MachineOptions options;
     options.timeOfDay_cs = c.start_cs;
     pc::Machine machine(options);
@@ -94,8 +96,8 @@ TEST(WaitTicks, EndsAfterNTicksAcrossMidnightAndAfterAStall) {
     const uint64_t ticksPassed =
         (phase + machine.Clock().Elapsed() - before) / pc::kPitClocksPerTick;
     const uint64_t ticksPerStep = (c.step + pc::kPitClocksPerTick - 1) / pc::kPitClocksPerTick;
-    EXPECT_GE(ticksPassed, c.wanted) << c.name;
-    EXPECT_LT(ticksPassed, c.wanted + ticksPerStep) << c.name;
+    EXPECT_GE(ticksPassed, c.wanted);
+    EXPECT_LT(ticksPassed, c.wanted + ticksPerStep);
   }
 }
 

@@ -45,6 +45,19 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(version.out, "tessaro 1.0.0\n");
 }
 
+// Help and version on a full disk: the failure is said, not hidden.
+TEST(CommandLine, HelpAndVersionToAFullDisk) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string command = std::string(TESSARO_BINARY) + " " + option + " >/dev/full 2>" +
+                                testing::TempDir() + "cli_full_err.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << option;
+    EXPECT_EQ(Slurp(testing::TempDir() + "cli_full_err.txt"),
+              "tessaro: cannot write standard output: No space left on device\n")
+        << option;
+  }
+}
+
 TEST(CommandLine, UsageErrorsAreOneLineNamingTheOption) {
   const std::pair<const char*, const char*> cases[] = {
       {"--bogus", "--bogus"},
@@ -56,7 +69,16 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheOption) {
       {"--scale 17", "--scale"},
       {"--scale two", "--scale"},
       {"--script x", "--script"},
-      {"--headless --script x --record y", "--record"},
+      {"--headless --script x --record y", "--record: window only"},
+      {"--headless --script x --scale 2", "--scale: window only"},
+      {"--headless --script x --fullscreen", "--fullscreen: window only"},
+      {"--headless --script x --square-pixels", "--square-pixels: window only"},
+      {"--script --headless", "--script: lacks its FILE: '--headless' is an option"},
+      {"--record --fullscreen", "--record: lacks its FILE"},
+      {"--headless --script x --clock 7:05:09.10", "--clock"},
+      {"--headless --script x --clock 007:05:09.1", "--clock"},
+      // The arguments are quoted with their control bytes escaped.
+      {"\"$(printf '\\055\\055bogus\\033[31m')\"", "--bogus\\x1B[31m"},
   };
   for (const auto& [arguments, named] : cases) {
     const Outcome run = Tessaro(arguments);
@@ -71,12 +93,12 @@ TEST(CommandLine, ClockValues) {
   const std::pair<const char*, uint32_t> good[] = {{"00:00:00.00", 0},
                                                    {"23:59:59.99", 8639999},
                                                    {"12:00:00.00", 4320000},
-                                                   {"7:05:09.10", 2550910}};
+                                                   {"07:05:09.10", 2550910}};
   for (const auto& [text, value] : good) {
     EXPECT_EQ(host::ParseClock(text), value) << text;
   }
-  for (const char* bad :
-       {"", "12", "12:00:00.0", "12:00:00.000", "-1:00:00.00", "12:00:60.00", "ab:cd:ef.gh"}) {
+  for (const char* bad : {"", "12", "12:00:00.0", "12:00:00.000", "-1:00:00.00", "12:00:60.00",
+                          "ab:cd:ef.gh", "7:05:09.10", " 7:05:09.10"}) {
     EXPECT_FALSE(host::ParseClock(bad).has_value()) << bad;
   }
   EXPECT_EQ(host::FormatClock(2550910), "07:05:09.10");

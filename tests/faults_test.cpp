@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/headless/script.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -47,13 +48,15 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+constexpr int kClosed = -2;
+
 // How the program is started: in `dir`, its standard output and error going
 // to files there.
 struct Launch {
   explicit Launch(fs::path in) : dir(std::move(in)) {}
   fs::path dir;
   std::vector<std::string> arguments;
-  int standardInput = -1;   // /dev/null when none
+  int standardInput = -1;   // /dev/null when none; kClosed: none at all
   fs::path standardOutput;  // `dir`/stdout when none
   std::vector<std::string> unset;
   std::vector<std::string> extraEnvironment;
@@ -95,20 +98,27 @@ pid_t Start(const Launch& launch) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   // The child: only calls that are safe between fork and exec.
-  const int in = launch.standardInput >= 0 ? launch.standardInput : open("/dev/null", O_RDONLY);
+  const int in = launch.standardInput >= 0         ? launch.standardInput
+                 : launch.standardInput == kClosed ? 0
+                                                   : open("/dev/null", O_RDONLY);
   const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || outFd < 0 || errFd < 0 || chdir(dir.c_str()) != 0) _exit(126);
-  dup2(in, 0);
+  if (launch.standardInput == kClosed) {
+    close(0);
+  } else {
+    dup2(in, 0);
+  }
   dup2(outFd, 1);
   dup2(errFd, 2);
   // The program starts with the signals a shell would give it.
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
   if (launch.fileSizeLimit_bytes) {
-    // Past the limit a write fails with EFBIG, as it does on a full disk,
-    // rather than the signal ending the program.
-    signal(SIGXFSZ, SIG_IGN);
+    // As `ulimit -f` gives it: past the limit SIGXFSZ would end a program
+    // that does not see to it.
     const rlimit limit{*launch.fileSizeLimit_bytes, *launch.fileSizeLimit_bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
@@ -246,6 +256,7 @@ TEST_P(SignalTest, EndsAtOnceWithTheShellsStatusAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Faults, SignalTest,
                          testing::Values(SignalCase{"interrupt_in_game", SIGINT, 130, false},
                                          SignalCase{"terminate_in_game", SIGTERM, 143, false},
+                                         SignalCase{"hang_up_in_game", SIGHUP, 129, false},
                                          SignalCase{"interrupt_reading", SIGINT, 130, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -259,7 +270,22 @@ struct IoCase {
   // left behind.
   std::string message;
   const char* absent;
+  // A file there before the run, which must keep what it held.
+  const char* kept = nullptr;
+  bool standardInputClosed = false;
 };
+
+// No temporary file is left in the folder.
+std::vector<std::string> TemporaryFiles(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".tessaro-")) found.push_back(name);
+  }
+  return found;
+}
+
+const std::string kOldContents = "what the file held before\n";
 
 void PrintTo(const IoCase& c, std::ostream* os) { *os << c.name; }
 
@@ -277,16 +303,23 @@ TEST_P(IoFaultTest, OneLineNamingPathAndReasonThenStatus2) {
     launch.arguments = {"--headless", "--script", "input.script"};
   }
   launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  if (c.kept != nullptr) WriteFile(dir / c.kept, kOldContents);
+  if (c.standardInputClosed) launch.standardInput = kClosed;
   const Ended ended = RunToEnd(launch);
   if (ended.err.find("this build has no window") != std::string::npos) {
     GTEST_SKIP() << "a build without the window";
   }
+  EXPECT_TRUE(ended.exited) << "killed by a signal";
   EXPECT_EQ(ended.err, c.message + "\n");
   EXPECT_EQ(ended.status, 2);
   EXPECT_EQ(ended.out, "");
   if (c.absent != nullptr) {
     EXPECT_FALSE(fs::exists(dir / c.absent)) << "left behind: " << c.absent;
   }
+  if (c.kept != nullptr) {
+    EXPECT_EQ(ReadFile(dir / c.kept), kOldContents) << c.kept;
+  }
+  EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{});
 }
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -325,6 +358,14 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr,
                            "tessaro: cannot write 'a.png': " + Reason(EFBIG),
                            "a.png"},
+                    IoCase{"shot_cut_short_keeps_the_old_file",
+                           kOnTheBoard + "shot a.png\n",
+                           {},
+                           1024,
+                           nullptr,
+                           "tessaro: cannot write 'a.png': " + Reason(EFBIG),
+                           nullptr,
+                           "a.png"},
                     IoCase{"text_cut_short",
                            kOnTheBoard + "text a.txt\n",
                            {},
@@ -339,6 +380,15 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr,
                            "tessaro: cannot read script 'none.script': " + Reason(ENOENT),
                            nullptr},
+                    IoCase{"script_from_closed_standard_input",
+                           "",
+                           {"--headless", "--script", "-"},
+                           {},
+                           nullptr,
+                           "tessaro: cannot read script '-': " + Reason(EBADF),
+                           nullptr,
+                           nullptr,
+                           true},
                     IoCase{"script_is_directory",
                            "",
                            {"--headless", "--script", "."},
@@ -359,9 +409,53 @@ INSTANTIATE_TEST_SUITE_P(
                            {"--record", "missing/game.script"},
                            {},
                            nullptr,
-                           "tessaro: cannot create 'missing/game.script': " + Reason(ENOENT),
-                           "missing"}),
+                           "tessaro: cannot write 'missing/game.script': " + Reason(ENOENT),
+                           "missing"},
+                    // A recording that cannot be written fails before the game.
+                    IoCase{"record_to_a_full_device",
+                           "",
+                           {"--record", "/dev/full"},
+                           {},
+                           nullptr,
+                           "tessaro: cannot write '/dev/full': " + Reason(ENOSPC),
+                           nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A signal in the middle of a shot leaves either the picture the file held
+// before or the new one, whole, and no temporary file.
+TEST(Faults, SignalDuringAShotLeavesTheOldFileOrTheNewOne) {
+  std::string script = kOnTheBoard + "text started\n";
+  for (int k = 0; k < 20000; ++k) script += "shot a.png\n";
+  int replaced = 0;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      SCOPED_TRACE("signal " + std::to_string(signal) + ", attempt " + std::to_string(attempt));
+      const fs::path dir = ScratchDirectory("signal_during_shot");
+      WriteFile(dir / "input.script", script);
+      WriteFile(dir / "a.png", kOldContents);
+      Launch launch(dir);
+      launch.arguments = {"--headless", "--script", "input.script"};
+      const pid_t pid = Start(launch);
+      const bool started = WaitUntil([&] { return fs::exists(dir / "started"); });
+      std::this_thread::sleep_for(std::chrono::microseconds(700 * attempt + 300));
+      kill(pid, started ? signal : SIGKILL);
+      const Ended ended = Finish(pid, dir, std::chrono::seconds(10));
+      EXPECT_TRUE(ended.exited);
+      EXPECT_EQ(ended.status, 128 + signal);
+      const std::string now = ReadFile(dir / "a.png");
+      if (now != kOldContents) {
+        testing_support::RgbPicture picture;
+        EXPECT_TRUE(testing_support::ReadPng(dir / "a.png", picture))
+            << "a.png is neither the old file nor a whole picture (" << now.size() << " bytes)";
+        EXPECT_EQ(picture.width, 320);
+        ++replaced;
+      }
+      EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{});
+    }
+  }
+  // Most signals land while the program writes the next one.
+  EXPECT_GT(replaced, 0);
+}
 
 // The shell's <(...) and a named pipe are read once only: the script must
 // still be read twice, and the game run to its end.
@@ -380,6 +474,34 @@ TEST(Faults, ScriptOnANamedPipeRunsWhole) {
   EXPECT_TRUE(ended.out == testing_support::ExpectedNoticeDump())
       << "standard output is not the closing notice:\n"
       << ended.out;
+}
+
+// A pipe that never ends stops at the limit on a script's size, with a
+// script error, rather than filling the disk with its copy.
+TEST(Faults, EndlessPipeStopsAtTheScriptLimit) {
+  const fs::path dir = ScratchDirectory("endless_pipe");
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  Launch launch(dir);
+  launch.arguments = {"--headless", "--script", "-"};
+  launch.standardInput = ends[0];
+  const pid_t pid = Start(launch);
+  close(ends[0]);
+  signal(SIGPIPE, SIG_IGN);
+  std::string lines;
+  for (int k = 0; k < 8192; ++k) lines += "wait 1\n";
+  uint64_t written = 0;
+  // The reader goes when it has seen enough; the writer stops then.
+  while (written < 4 * host::kMaxScript_bytes) {
+    const ssize_t n = write(ends[1], lines.data(), lines.size());
+    if (n <= 0) break;
+    written += uint64_t(n);
+  }
+  close(ends[1]);
+  const Ended ended = Finish(pid, dir);
+  EXPECT_EQ(ended.status, 2);
+  EXPECT_LT(written, 2 * host::kMaxScript_bytes);
+  EXPECT_NE(ended.err.find("the script goes on past 64 MiB"), std::string::npos) << ended.err;
 }
 
 // A script is never held whole: a hundred times the lines, the same memory.

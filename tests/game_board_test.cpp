@@ -99,15 +99,15 @@ TEST_P(FlipRun, TurnsTheRunInOrderFromTheClickedCoinToTheEdge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, FlipRun,
-    testing::Values(RunCase{"UpFromRow0", 5, 0, 1, Run(5, 0, 0, -1, 1)},
-                    RunCase{"DownFromRow7", 3, 7, 2, Run(3, 7, 0, 1, 1)},
-                    RunCase{"LeftFromColumn0", 0, 4, 3, Run(0, 4, -1, 0, 1)},
-                    RunCase{"RightFromColumn11", 11, 6, 4, Run(11, 6, 1, 0, 1)},
-                    RunCase{"UpFromRow7", 7, 7, 1, Run(7, 7, 0, -1, 8)},
-                    RunCase{"RightFromColumn0", 0, 2, 4, Run(0, 2, 1, 0, 12)},
-                    RunCase{"DownFromTheMiddle", 6, 3, 2, Run(6, 3, 0, 1, 5)},
-                    RunCase{"LeftFromTheMiddle", 6, 3, 3, Run(6, 3, -1, 0, 7)},
-                    RunCase{"LeftFromTheCorner", 11, 7, 3, Run(11, 7, -1, 0, 12)}),
+    testing::Values(RunCase{"UpFromRow0", 5, 0, game::kUp, Run(5, 0, 0, -1, 1)},
+                    RunCase{"DownFromRow7", 3, 7, game::kDown, Run(3, 7, 0, 1, 1)},
+                    RunCase{"LeftFromColumn0", 0, 4, game::kLeft, Run(0, 4, -1, 0, 1)},
+                    RunCase{"RightFromColumn11", 11, 6, game::kRight, Run(11, 6, 1, 0, 1)},
+                    RunCase{"UpFromRow7", 7, 7, game::kUp, Run(7, 7, 0, -1, 8)},
+                    RunCase{"RightFromColumn0", 0, 2, game::kRight, Run(0, 2, 1, 0, 12)},
+                    RunCase{"DownFromTheMiddle", 6, 3, game::kDown, Run(6, 3, 0, 1, 5)},
+                    RunCase{"LeftFromTheMiddle", 6, 3, game::kLeft, Run(6, 3, -1, 0, 7)},
+                    RunCase{"LeftFromTheCorner", 11, 7, game::kLeft, Run(11, 7, -1, 0, 12)}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 // A coin of colour 7 goes out with colour 7's frames and comes in with colour
@@ -125,7 +125,7 @@ TEST(Flip, ColourSevenComesUpAsColourZero) {
     const auto& frames = seen.empty() ? g.ImageStore[7][8] : g.ImageStore[0][1];
     seen.push_back(ScreenShows(m, 100, 0, frames));
   };
-  g.FlipFrom(1);
+  g.FlipFrom(game::kUp);
   EXPECT_EQ(seen, (std::vector<bool>{true, true}));
   EXPECT_EQ(g.Board[4][0], 0);
   EXPECT_TRUE(ScreenShows(rig.machine, 100, 0, g.ImageStore[0][1]));
@@ -161,8 +161,8 @@ TEST(Flip, UpThenDownFromOneCell) {
   const auto before = g.Board;
   g.CurrentColumn = 4;
   g.CurrentRow = 3;
-  g.FlipFrom(1);
-  g.FlipFrom(2);
+  g.FlipFrom(game::kUp);
+  g.FlipFrom(game::kDown);
   EXPECT_EQ(g.FlipCount, 9);
   for (int c = 0; c < game::kColumns; ++c) {
     for (int r = 0; r < game::kRows; ++r) {
@@ -179,7 +179,7 @@ TEST(Flip, FlipCountWraps) {
   rig.game.FlipCount = 32767;
   rig.game.CurrentColumn = 0;
   rig.game.CurrentRow = 0;
-  rig.game.FlipFrom(1);
+  rig.game.FlipFrom(game::kUp);
   EXPECT_EQ(rig.game.FlipCount, -32768);
 }
 

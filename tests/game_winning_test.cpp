@@ -93,10 +93,12 @@ WinRun RunWinSequence(GameRig& rig, const std::vector<std::string>& before, int 
     }
     ++reads;
     if (m.Video().Mode() != pc::VideoMode::kGraphics320x200) return;
-    // The summary's wait: the only idle read with "Hit any key." on the
-    // screen.
-    if (idle && !summaryDone &&
-        (RowText(m, 5).starts_with("Hit any key.") || RowText(m, 9).starts_with("Hit any key."))) {
+    // The summary's wait: its reads are no pass of the celebration, and the
+    // first idle one gets the key.
+    const bool summaryShown =
+        RowText(m, 5).starts_with("Hit any key.") || RowText(m, 9).starts_with("Hit any key.");
+    if (summaryShown) {
+      if (!idle || summaryDone) return;
       summaryDone = true;
       for (int row = 1; row <= 25; ++row) run.summary.push_back(RowText(m, row));
       run.summaryColours = {m.Video().Pixels().begin(), m.Video().Pixels().end()};
@@ -126,12 +128,7 @@ WinRun RunWinSequence(GameRig& rig, const std::vector<std::string>& before, int 
     run.ended = true;
     run.status = end.status;
   }
-  // The reads after the celebration: the first of the summary's wait, then
-  // the idle one.
-  run.passes = static_cast<int>(run.boards.size()) - 1;
-  run.boards.pop_back();
-  run.palettes.pop_back();
-  run.cells.pop_back();
+  run.passes = static_cast<int>(run.boards.size());
   return run;
 }
 

@@ -5,12 +5,14 @@
 
 namespace {
 
+using namespace pc::mouse_service;
+
 TEST(MouseCall, ResetWithNoDriverAnswersWithoutCallingIt) {
   pc::MachineOptions options;
   options.mouseInstalled = false;
   pc::Machine machine(options);
   device::Device device(machine);
-  int16_t m1 = 0, m2 = 5, m3 = 6, m4 = 7;
+  int16_t m1 = kReset, m2 = 5, m3 = 6, m4 = 7;
   device.MouseCall(m1, m2, m3, m4);
   EXPECT_EQ(m1, 0);
   EXPECT_EQ(m2, -1);
@@ -25,7 +27,7 @@ TEST(MouseCall, ResetWithADriverCallsItAndRemembers) {
   pc::Machine machine;
   device::Device device(machine);
   EXPECT_NE(machine.ReadVectorTableWord(0xCE), 0);
-  int16_t m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+  int16_t m1 = kReset, m2 = 0, m3 = 0, m4 = 0;
   device.MouseCall(m1, m2, m3, m4);
   EXPECT_EQ(m1, -1);
   EXPECT_EQ(m2, -1);
@@ -33,7 +35,7 @@ TEST(MouseCall, ResetWithADriverCallsItAndRemembers) {
   EXPECT_EQ(m4, 0);
   EXPECT_TRUE(device.DriverSeen());
   // Every later call goes straight to the driver.
-  m1 = 1;
+  m1 = kShowPointer;
   device.MouseCall(m1, m2, m3, m4);
   EXPECT_TRUE(machine.Mouse().PointerShown());
 }
@@ -41,11 +43,11 @@ TEST(MouseCall, ResetWithADriverCallsItAndRemembers) {
 TEST(MouseCall, ReadReturnsButtonsAndPositionWhateverTheArgumentsHeld) {
   pc::Machine machine;
   device::Device device(machine);
-  int16_t m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+  int16_t m1 = kReset, m2 = 0, m3 = 0, m4 = 0;
   device.MouseCall(m1, m2, m3, m4);
   machine.MovePointer(123, 45);
   machine.SetButton(pc::kRightButton, true);
-  m1 = 3, m2 = 99, m3 = -5, m4 = 1000;
+  m1 = kReadPositionAndButtons, m2 = 99, m3 = -5, m4 = 1000;
   device.MouseCall(m1, m2, m3, m4);
   EXPECT_EQ(m1, 3);
   EXPECT_EQ(m2, 2);
@@ -56,13 +58,13 @@ TEST(MouseCall, ReadReturnsButtonsAndPositionWhateverTheArgumentsHeld) {
 TEST(MouseCall, ShapeRecordIsReadNeverWritten) {
   pc::Machine machine;
   device::Device device(machine);
-  int16_t m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+  int16_t m1 = kReset, m2 = 0, m3 = 0, m4 = 0;
   device.MouseCall(m1, m2, m3, m4);
   device::ShapeRecord shape{};
   for (size_t i = 0; i < shape.size(); ++i) shape[i] = static_cast<int16_t>(0x1111 * (i % 16));
   const device::ShapeRecord copy = shape;
   for (int times = 0; times < 3; ++times) {
-    m1 = 9, m2 = 7, m3 = 7;
+    m1 = kSetGraphicsShape, m2 = 7, m3 = 7;
     device.MouseCall(m1, m2, m3, shape);
     EXPECT_EQ(m1, 9);
     EXPECT_EQ(m2, 7);
@@ -76,9 +78,9 @@ TEST(MouseCall, ShapeRecordIsReadNeverWritten) {
 TEST(MouseCall, ServiceTwelveReadsNothingPastItsArguments) {
   pc::Machine machine;
   device::Device device(machine);
-  int16_t m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+  int16_t m1 = kReset, m2 = 0, m3 = 0, m4 = 0;
   device.MouseCall(m1, m2, m3, m4);
-  m1 = 12, m2 = 1, m3 = 2, m4 = 3;
+  m1 = kSetEventHandler, m2 = 1, m3 = 2, m4 = 3;
   device.MouseCall(m1, m2, m3, m4);
   EXPECT_EQ(m4, 3);  // kept, as after service 9
 }

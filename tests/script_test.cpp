@@ -1,9 +1,12 @@
 #include "host/headless/script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+
+#include "host/common/printable.h"
 
 namespace {
 
@@ -24,9 +27,10 @@ TEST(ScriptLine, ParsesEveryCommand) {
       {"  wait\t5  ", Kind::kWait},      {"settle\r", Kind::kSettle},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     const auto command = host::ParseScriptLine(c.text, 1);
-    ASSERT_TRUE(command.has_value()) << c.text;
-    EXPECT_EQ(command->kind, c.kind) << c.text;
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->kind, c.kind);
   }
   EXPECT_EQ(host::ParseScriptLine("shot a b.png", 1)->path, "a b.png");
   EXPECT_EQ(host::ParseScriptLine("click 5 6 right", 1)->button, 2);
@@ -38,7 +42,8 @@ TEST(ScriptLine, ParsesEveryCommand) {
 
 TEST(ScriptLine, BlankAndCommentLinesAreNothing) {
   for (const char* text : {"", "   ", "# a comment", "  #indented"}) {
-    EXPECT_FALSE(host::ParseScriptLine(text, 1).has_value()) << text;
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(host::ParseScriptLine(text, 1).has_value());
   }
 }
 
@@ -48,9 +53,10 @@ TEST(ScriptLine, MalformedLinesNameTheirLine) {
       "key",    "key Esc",  "key ab",      "key é",    "move 320 0", "move 0 200",
       "move 1", "press up", "click 1 2 3", "shot",     "settle now", "wait 99999999999999999999"};
   for (const char* text : cases) {
+    SCOPED_TRACE(text);
     try {
       host::ParseScriptLine(text, 42);
-      ADD_FAILURE() << "accepted: " << text;
+      ADD_FAILURE() << "accepted";
     } catch (const host::ScriptError& error) {
       EXPECT_EQ(error.Line(), 42);
       EXPECT_EQ(std::string(error.what()).rfind("script line 42: ", 0), 0u) << error.what();
@@ -84,6 +90,74 @@ TEST(ScriptReader, ChecksTheWholeFileFirstThenReadsInOrder) {
   }
   std::remove(path.c_str());
   EXPECT_THROW(host::ScriptReader missing(path), host::HostIoError);
+}
+
+// What a script's reader refuses before the program starts, and what it
+// lets through: one table, each case a script's whole text.
+TEST(ScriptReader, LimitsAndOddBytes) {
+  const std::string dir = testing::TempDir();
+  const std::string path = dir + "script_reader_limits.script";
+  struct Case {
+    const char* name;
+    std::string text;
+    // The message, or "" for a script that is accepted.
+    std::string message;
+  };
+  const std::string longWord(5000, 'x');
+  const std::string keyForms =
+      " (a character, a name such as Enter or F1, or scan:SS or scan:SS:CC in hexadecimal)";
+  const Case cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBFsettle\nkey 1\n", ""},
+      {"byte-order mark not first", "settle\n\xEF\xBB\xBFsettle\n",
+       "script line 2: unknown command '\\xEF\\xBB\\xBFsettle'"},
+      {"control bytes", "settle\nfoo\x1B[31m\x07\n",
+       "script line 2: unknown command 'foo\\x1B[31m\\x07'"},
+      {"a C1 control and a stray byte", "key \xC2\x9B\xFF\n",
+       "script line 1: unknown key '\\xC2\\x9B\\xFF'" + keyForms},
+      {"a long word", "key " + longWord + "\n",
+       "script line 1: unknown key '" + std::string(40, 'x') + "...'" + keyForms},
+      {"a line at the limit", "shot " + std::string(host::kMaxScriptLine_bytes - 5, 'p') + "\n",
+       ""},
+      {"a line past the limit",
+       "settle\nshot " + std::string(host::kMaxScriptLine_bytes, 'p') + "\n",
+       "script line 2: the line goes on past 8192 bytes, the most a script line may hold"},
+      {"shot over the script", "settle\nshot ./script_reader_limits.script\n",
+       "script line 2: shot './script_reader_limits.script' would write over the script"},
+      {"text over the script", "text " + path + "\n",
+       "script line 1: text '" + host::Quoted(path) + "' would write over the script"},
+  };
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream file(path, std::ios::binary);
+      file << c.text;
+    }
+    try {
+      host::ScriptReader reader(path);
+      EXPECT_EQ(c.message, "") << "accepted";
+      while (reader.Next()) {
+      }
+    } catch (const host::ScriptError& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
+  ASSERT_EQ(chdir(cwd), 0);
+  std::remove(path.c_str());
+}
+
+// An endless script, as /dev/zero or a pipe that never ends gives, stops at
+// the limit instead of filling the memory or the disk.
+TEST(ScriptReader, EndlessScriptsStopAtTheLimit) {
+  try {
+    host::ScriptReader reader("/dev/zero");
+    ADD_FAILURE() << "accepted";
+  } catch (const host::ScriptError& error) {
+    EXPECT_EQ(error.Line(), 1);
+    EXPECT_NE(std::string(error.what()).find("8192 bytes"), std::string::npos) << error.what();
+  }
 }
 
 }  // namespace

@@ -100,6 +100,58 @@ TEST(ScriptedGame, EscapeDuringTheAnimationEndsAfterTheClick) {
   EXPECT_EQ(Row(quit, 3), "flips= 8");
 }
 
+// Keys typed together, or during a flip, are all read at once: the game
+// quits on the Escape among them, and `settle` waits until it has.
+TEST(ScriptedGame, WaitingKeysAreReadBeforeTheGameSettles) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* clicks;
+  };
+  std::string fullBuffer;
+  for (int k = 0; k < 14; ++k) fullBuffer += "key x\n";
+  const Case cases[] = {
+      {"two keys at the board", "key 2\nkey Escape\n", "mouse clicks= 0"},
+      {"four keys during a flip", "click 111 85\nkey 2\nkey 3\nkey 4\nkey Escape\n",
+       "mouse clicks= 1"},
+      {"a full buffer", fullBuffer + "key Escape\n", "mouse clicks= 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = ScratchDirectory("waiting_keys");
+    const auto run = RunTessaro(dir, "--headless",
+                                std::string(kStart) + c.keys + "settle\ntext quit.txt\nkey a\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == testing_support::ExpectedNoticeDump()) << "no closing notice";
+    const std::string quit = ReadFile(dir / "quit.txt");
+    EXPECT_EQ(Row(quit, 1), "Quitting at");
+    EXPECT_EQ(Row(quit, 2), c.clicks);
+  }
+}
+
+// The celebration runs through every command that lets time pass: after a
+// wait the palette has turned, and it never settles.
+TEST(ScriptedGame, TheCelebrationRunsThroughWaits) {
+  std::string script = ReadFile(fs::path(TESSARO_TEST_DATA) / "golden" / "win_normal.script");
+  const std::string clock = script.substr(script.find("--clock "), 19);
+  script = script.substr(0, script.find("# The celebration"));
+  {
+    const fs::path dir = ScratchDirectory("celebration_wait");
+    const auto run = RunTessaro(dir, "--headless " + clock, script + "wait 3000\nshot c.png\n");
+    EXPECT_EQ(run.status, 3) << run.err;
+    testing_support::RgbPicture shot;
+    ASSERT_TRUE(testing_support::ReadPng(dir / "c.png", shot));
+    // Between the coins: the board's blue until the palette turns.
+    EXPECT_NE(shot.At(24, 24), 0x0000AAu);
+  }
+  {
+    const fs::path dir = ScratchDirectory("celebration_settle");
+    const auto run = RunTessaro(dir, "--headless " + clock, script + "settle\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("did not settle within 600 s"), std::string::npos) << run.err;
+  }
+}
+
 // The solver's games, kept with the golden files, win in both modes with
 // the counts it worked out.
 TEST(ScriptedGame, SolvedGamesWin) {

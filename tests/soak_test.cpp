@@ -15,7 +15,7 @@
 #include <random>
 #include <string>
 
-#include "../fuzz/checked_game.h"
+#include "checked_game.h"
 
 namespace {
 

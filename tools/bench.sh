@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints every performance figure: the game's benchmarks (Google Benchmark),
-# the window (tools/window-bench.sh) and the web page (tools/web-bench.sh).
+# the window (tools/window-bench.sh) and the web page (tools/web.sh bench).
 # docs/performance.md sets them beside their goals. Extra arguments go to the
 # benchmark binary, e.g. --benchmark_filter=TurnCoin.
 set -euo pipefail
@@ -14,4 +14,4 @@ build/bench/tessaro_bench --benchmark_repetitions=5 --benchmark_report_aggregate
 echo "== window"
 tools/window-bench.sh build/tessaro
 echo "== web page"
-tools/web-bench.sh
+tools/web.sh bench

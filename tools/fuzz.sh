@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz and runs each for a
-# few seconds on a copy of its seed corpus. Fails when a target crashes; the
+# Builds the libFuzzer targets with clang in build-fuzz (the fuzz preset) and
+# runs each for a few seconds on a copy of its seed corpus. Fails when a target crashes; the
 # input that made it crash is left in build-fuzz/crashes/TARGET/.
 #
 #   tools/fuzz.sh              5 seconds a target
@@ -9,13 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-5}
 build=build-fuzz
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTESSARO_BUILD_FUZZ=ON -DTESSARO_BUILD_TESTS=OFF -DTESSARO_BUILD_BENCH=OFF \
-  -DTESSARO_BUILD_WINDOW=OFF -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" --target script_fuzz input_stream_fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 run() {
   local target=$1 seeds=$2

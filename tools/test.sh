@@ -16,9 +16,6 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
-for extra in tools/web-test.sh tools/fuzz.sh; do
-  if [[ -x "$extra" ]]; then
-    "$extra"
-  fi
-done
+tools/web.sh test
+tools/fuzz.sh
 echo "All tests passed."

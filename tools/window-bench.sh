@@ -21,42 +21,28 @@ else
 fi
 [[ -x $tessaro ]] || { echo "window-bench: no program at $tessaro" >&2; exit 1; }
 
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "window-bench: cannot measure: $tool not found" >&2; exit 1; }
+done
+
+# The window tests' own helpers: WORK, STARTED and their clean-up, fail,
+# the trace's lines (trace_count, wait_trace) and the private Xvfb.
+source "$root/tests/window/lib.sh" "$tessaro"
+
 start_runs=${WINDOW_BENCH_START_RUNS:-7}
 idle_seconds=${WINDOW_BENCH_IDLE_SECONDS:-10}
 # A clock tick of the emulated PC, in milliseconds.
 tick_ms=$(awk 'BEGIN { printf "%.6f", 65536 / 1193182 * 1000 }')
 
-work=$(mktemp -d)
-started=()
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cannot() {
-  echo "window-bench: cannot measure: $*" >&2
-  local log
-  for log in "$work"/*.err; do
-    [[ -s $log ]] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
-  done
-  exit 1
-}
-
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || cannot "$tool not found"
-done
-
-source "$root/tests/window/xvfb.sh"
+cannot() { fail "window-bench: cannot measure: $*"; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 minimum() { sort -g | head -n 1; }
 maximum() { sort -g | tail -n 1; }
 
 # The window keeps its results here, not in the home of whoever measures.
-export XDG_DATA_HOME=$work/data
-start_private_xvfb "$work" 1920x1080x24 started || cannot "Xvfb did not start"
+export XDG_DATA_HOME=$WORK/data
+start_private_xvfb "$WORK" 1920x1080x24 STARTED || cannot "Xvfb did not start"
 
 # Starts the game and sets GAME to its pid; the real time just before the
 # exec goes to NAME.t0, the log to NAME.err.
@@ -64,11 +50,11 @@ launch() {
   local name=$1
   shift
   # shellcheck disable=SC2016
-  bash -c 'printf "%s\n" "$EPOCHREALTIME" >"$0"; exec "$@"' "$work/$name.t0" "$tessaro" "$@" \
-    >"$work/$name.out" 2>"$work/$name.err" &
+  bash -c 'printf "%s\n" "$EPOCHREALTIME" >"$0"; exec "$@"' "$WORK/$name.t0" "$TESSARO" "$@" \
+    >"$WORK/$name.out" 2>"$WORK/$name.err" &
   GAME=$!
-  started+=("$GAME")
-  wait_for grep -q "trace: first frame" "$work/$name.err" || cannot "$name showed no frame"
+  STARTED+=("$GAME")
+  wait_for grep -q "trace: first frame" "$WORK/$name.err" || cannot "$name showed no frame"
   WIN=$(timeout 10 xdotool search --sync --all --pid "$GAME" --name Tessaro | head -n 1) ||
     cannot "no window for $name"
   [[ -n $WIN ]] || cannot "no window for $name"
@@ -79,17 +65,11 @@ stop_game() {
   wait "$GAME" 2>/dev/null || true
 }
 
-trace_count() { grep -c -- "$2" "$work/$1.err" || true; }
-trace_at_least() { (($(trace_count "$1" "$2") >= $3)); }
-wait_trace() {
-  wait_for trace_at_least "$1" "$2" "$3" || cannot "$1: no line '$2' in the trace"
-}
-
 # Seconds from the exec to the first frame's present.
 start_ms() {
   local t0 first
-  t0=$(<"$work/$1.t0")
-  first=$(sed -n 's/^trace: first frame at \([0-9.]*\) .*/\1/p' "$work/$1.err")
+  t0=$(<"$WORK/$1.t0")
+  first=$(sed -n 's/^trace: first frame at \([0-9.]*\) .*/\1/p' "$WORK/$1.err")
   awk -v a="$t0" -v b="$first" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
 }
 
@@ -121,12 +101,12 @@ measure_idle() {
   if command -v strace >/dev/null; then
     # Every call after the one it was blocked in when strace attached is a
     # wake-up.
-    strace -f -qq -p "$GAME" -o "$work/strace.log" 2>/dev/null &
+    strace -f -qq -p "$GAME" -o "$WORK/strace.log" 2>/dev/null &
     local tracer=$!
     sleep "$idle_seconds"
     kill -INT "$tracer" 2>/dev/null || true
     wait "$tracer" 2>/dev/null || true
-    if [[ ! -s $work/strace.log ]]; then
+    if [[ ! -s $WORK/strace.log ]]; then
       calls="strace could not attach"
     else
       # A thread that sleeps throughout shows one line, the call it sleeps
@@ -134,7 +114,7 @@ measure_idle() {
       # wake-up.
       local n
       n=$(grep -v -e '<detached \.\.\.>' -e '^[0-9]* *+++' -e '^[0-9]* *---' \
-        "$work/strace.log" | grep -c . || true)
+        "$WORK/strace.log" | grep -c . || true)
       calls="$n system calls in a further ${idle_seconds} s under strace"
     fi
   fi
@@ -148,12 +128,12 @@ measure_idle() {
 }
 
 # --- Start: exec to the first frame of the mode prompt, at the default size.
-: >"$work/starts"
-: >"$work/keys"
+: >"$WORK/starts"
+: >"$WORK/keys"
 peak_start_kb=0
 for ((run = 1; run <= start_runs; ++run)); do
   launch "start$run" --clock 12:00:00.00
-  start_ms "start$run" >>"$work/starts"
+  start_ms "start$run" >>"$WORK/starts"
   if ((run == 1)); then
     measure_idle "mode prompt"
   fi
@@ -162,12 +142,12 @@ for ((run = 1; run <= start_runs; ++run)); do
   xdotool key 1
   wait_trace "start$run" "key press ->" 1
   sed -n 's/^trace: key press -> first changed frame presented in \([0-9.]*\) ms.*/\1/p' \
-    "$work/start$run.err" | head -n 1 >>"$work/keys"
+    "$WORK/start$run.err" | head -n 1 >>"$WORK/keys"
   if ((run == 1)); then
     measure_idle "still play"
     wait_trace "start$run" "trace: par " 1
     sed -n 's/^trace: par \([0-9]*\) known \([0-9.]*\) ms after the deal/\2/p' \
-      "$work/start$run.err" | head -n 1 >"$work/par"
+      "$WORK/start$run.err" | head -n 1 >"$WORK/par"
   fi
   # The peak over the mode prompt, the deal and (in the first run) the par
   # worked out on the solver's thread.
@@ -175,11 +155,11 @@ for ((run = 1; run <= start_runs; ++run)); do
   ((kb > peak_start_kb)) && peak_start_kb=$kb
   stop_game
 done
-echo "start exec to first frame of the mode prompt: median $(median <"$work/starts") ms of $start_runs" \
-  "(min $(minimum <"$work/starts"), max $(maximum <"$work/starts"))"
-echo "latency key press to first changed frame presented: median $(median <"$work/keys") ms of" \
-  "$start_runs (max $(maximum <"$work/keys"))"
-echo "par of the dealt board shown $(cat "$work/par") ms after the deal, worked out on its own thread"
+echo "start exec to first frame of the mode prompt: median $(median <"$WORK/starts") ms of $start_runs" \
+  "(min $(minimum <"$WORK/starts"), max $(maximum <"$WORK/starts"))"
+echo "latency key press to first changed frame presented: median $(median <"$WORK/keys") ms of" \
+  "$start_runs (max $(maximum <"$WORK/keys"))"
+echo "par of the dealt board shown $(cat "$WORK/par") ms after the deal, worked out on its own thread"
 
 # --- Play: clicks at known cells of a --square-pixels --scale 2 window, where
 # screen pixel (x, y) is window pixel (2x, 2y) and cell (c, r) spans
@@ -208,11 +188,11 @@ click_cell() {
   fi
   clicks=$((clicks + 1))
   wait_trace play "click busy" "$clicks"
-  echo "$mode $coins $sent" >>"$work/clicks"
+  echo "$mode $coins $sent" >>"$WORK/clicks"
   # The pointer takes its next shape once the button is seen up again.
   sleep 0.15
 }
-: >"$work/clicks"
+: >"$WORK/clicks"
 # Normal play turns the pointer up, down, left, right in turn; a run goes from
 # the clicked coin to the edge the pointer shows.
 click_cell 5 7 8 move  # up from the bottom row: the whole column
@@ -233,37 +213,37 @@ for ((i = 0; i < 3; ++i)); do
 done
 
 # The press lines and the busy lines of the trace, in click order.
-grep '^trace: button press ->' "$work/play.err" |
+grep '^trace: button press ->' "$WORK/play.err" |
   sed 's/.*presented in \([0-9.]*\) ms (queued \([0-9]*\) ms) at \([0-9.]*\).*/\1 \2 \3/' \
-    >"$work/presses"
-sed -n 's/^trace: click busy for \([0-9.]*\) ms, \([0-9]*\) ticks/\1 \2/p' "$work/play.err" \
-  >"$work/busy"
-(($(wc -l <"$work/presses") == clicks && $(wc -l <"$work/busy") == clicks)) ||
+    >"$WORK/presses"
+sed -n 's/^trace: click busy for \([0-9.]*\) ms, \([0-9]*\) ticks/\1 \2/p' "$WORK/play.err" \
+  >"$WORK/busy"
+(($(wc -l <"$WORK/presses") == clicks && $(wc -l <"$WORK/busy") == clicks)) ||
   cannot "the trace has not one press and one busy line for each of $clicks clicks"
-paste -d ' ' "$work/clicks" "$work/presses" "$work/busy" >"$work/table"
+paste -d ' ' "$WORK/clicks" "$WORK/presses" "$WORK/busy" >"$WORK/table"
 # Columns: mode coins sent_s latency_ms queued_ms shown_s busy_ms ticks.
 for mode in rest move; do
-  awk -v m="$mode" '$1 == m { print $4 }' "$work/table" >"$work/lat"
-  awk -v m="$mode" '$1 == m { print $5 }' "$work/table" >"$work/queued"
-  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 }' "$work/table" >"$work/outside"
-  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 - $4 }' "$work/table" >"$work/before"
+  awk -v m="$mode" '$1 == m { print $4 }' "$WORK/table" >"$WORK/lat"
+  awk -v m="$mode" '$1 == m { print $5 }' "$WORK/table" >"$WORK/queued"
+  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 }' "$WORK/table" >"$WORK/outside"
+  awk -v m="$mode" '$1 == m { printf "%.2f\n", ($6 - $3) * 1000 - $4 }' "$WORK/table" >"$WORK/before"
   if [[ $mode == rest ]]; then
     what="click, pointer at rest"
   else
     what="click right after a move"
   fi
   echo "latency $what, handled to first changed frame presented: median" \
-    "$(median <"$work/lat") ms, max $(maximum <"$work/lat") ms of $(wc -l <"$work/lat");" \
-    "queued before handling: max $(maximum <"$work/queued") ms;" \
-    "xdotool started to frame presented: median $(median <"$work/outside") ms," \
-    "of which before handling $(median <"$work/before") ms"
+    "$(median <"$WORK/lat") ms, max $(maximum <"$WORK/lat") ms of $(wc -l <"$WORK/lat");" \
+    "queued before handling: max $(maximum <"$WORK/queued") ms;" \
+    "xdotool started to frame presented: median $(median <"$WORK/outside") ms," \
+    "of which before handling $(median <"$WORK/before") ms"
 done
 awk -v tick="$tick_ms" '
   $2 >= 2 {
     expected = 2 * $2 * tick
     printf "flip %2d coins: busy %.1f ms, %d ticks; expected %d ticks = %.1f ms, off by %+.1f ms (%+.2f tick)\n",
       $2, $7, $8, 2 * $2, expected, $7 - expected, ($7 - expected) / tick
-  }' "$work/table"
+  }' "$WORK/table"
 
 # --- Memory: the peak, read on the closing notice just before the exit.
 xdotool key Escape

@@ -28,14 +28,14 @@ class Device {
   // Returns once n ticks of the BIOS count (read as unsigned) have passed.
   void WaitTicks(const int16_t& n);
 
-  bool DriverSeen() const { return DriverSeen_; }
+  bool DriverSeen() const { return driverSeen_; }
 
  private:
   void Call(int16_t& m1, int16_t& m2, int16_t& m3, int16_t* m4, const ShapeRecord* shape);
 
   pc::Machine& machine_;
   // Set by the first reset that finds the driver's vector filled.
-  bool DriverSeen_ = false;
+  bool driverSeen_ = false;
 };
 
 }  // namespace device

@@ -6,10 +6,8 @@ namespace device {
 
 namespace {
 
-constexpr int16_t kReset = 0;
-constexpr int16_t kReadPositionAndButtons = 3;
-constexpr int16_t kSetGraphicsShape = 9;
-constexpr int16_t kSetEventHandler = 12;
+using namespace pc::mouse_service;
+
 // The interrupt table entry of interrupt 33h: offset word, then segment word.
 constexpr uint16_t kMouseVectorOffset = 0x00CC;
 constexpr uint16_t kMouseVectorSegment = 0x00CE;
@@ -25,7 +23,7 @@ void Device::MouseCall(int16_t& m1, int16_t& m2, int16_t& m3, ShapeRecord& m4) {
 }
 
 void Device::Call(int16_t& m1, int16_t& m2, int16_t& m3, int16_t* m4, const ShapeRecord* shape) {
-  if (m1 == kReset && !DriverSeen_) {
+  if (m1 == kReset && !driverSeen_) {
     // Calling through an empty vector would jump to address 0: look first.
     if (machine_.ReadVectorTableWord(kMouseVectorOffset) == 0 &&
         machine_.ReadVectorTableWord(kMouseVectorSegment) == 0) {
@@ -33,7 +31,7 @@ void Device::Call(int16_t& m1, int16_t& m2, int16_t& m3, int16_t* m4, const Shap
       m2 = -1;
       return;
     }
-    DriverSeen_ = true;
+    driverSeen_ = true;
   }
 
   const int16_t service = m1;

@@ -6,10 +6,6 @@
 namespace game {
 
 namespace {
-constexpr int16_t kUp = 1;
-constexpr int16_t kDown = 2;
-constexpr int16_t kLeft = 3;
-constexpr int16_t kRight = 4;
 constexpr int kRestingFrame = 1;
 }  // namespace
 

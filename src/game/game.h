@@ -1,6 +1,6 @@
 // The game: its module variables and its procedures, by the names of its
-// design. Every procedure reads and changes the variables directly, as the
-// original program's did; they are grouped in one struct so that a test can
+// design. The game is one module whose procedures read and change its
+// variables directly; they are grouped in one struct so that a test can
 // build a fresh game on a machine of its own, set the Board it wants and call
 // CheckWin.
 #pragma once
@@ -31,6 +31,13 @@ constexpr int kNoticeLines = 23;
 constexpr int kNoticeWidth = 80;
 
 using ImageSlot = std::array<int16_t, kImageSlotWords>;
+
+// The directions a click flips in, as CurrentDirection holds them; normal
+// play takes them in this order, round and round.
+enum Direction : int16_t { kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
+
+// The pointer's hot spot, the same column and row in every picture.
+constexpr int16_t kPointerHotSpot = 7;
 
 // The program's exit statuses: after the quit path or the win sequence, and
 // after the trap path.
@@ -129,11 +136,16 @@ class Game {
   // The read-only view for what runs around the game.
   GameView View() const { return GameView(*this); }
 
-  pc::Machine& machine;
   platform::Screen screen;
   platform::KeyboardServices keyboard;
   platform::Random random;
   device::Device device;
+
+ private:
+  friend class GameView;
+  // Only for the view's answer whether the pointer is on the screen: the
+  // game itself reaches the machine through its services alone.
+  const pc::Machine& shownOn_;
 };
 
 static_assert(std::is_same_v<decltype(Game::Board), BoardColours>);

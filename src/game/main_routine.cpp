@@ -8,13 +8,8 @@ namespace game {
 
 namespace {
 
-constexpr int16_t kReset = 0;
-constexpr int16_t kShowPointer = 1;
-constexpr int16_t kHidePointer = 2;
-constexpr int16_t kReadMouse = 3;
-constexpr int16_t kSetShape = 9;
-constexpr int16_t kHotSpot = 7;
-constexpr int16_t kMousePresent = -1;
+using namespace pc::mouse_service;
+
 constexpr int kPromptColour = 4;
 constexpr int kBoardColour = 1;
 constexpr int kBoardRight = 297;
@@ -24,7 +19,7 @@ constexpr char kEscape = 27;
 }  // namespace
 
 Game::Game(pc::Machine& machine)
-    : machine(machine), screen(machine), keyboard(machine), device(machine) {}
+    : screen(machine), keyboard(machine), device(machine), shownOn_(machine) {}
 
 int Game::Main() {
   random.SeedRandom(keyboard.SecondsSinceMidnight());
@@ -52,7 +47,7 @@ void Game::StartUp() {
   m1 = m2 = m3 = m4 = 0;
   m1 = kReset;
   device.MouseCall(m1, m2, m3, m4);
-  if (m1 != kMousePresent) throw platform::ServiceFailure("no mouse");
+  if (m1 != pc::kMouseDriverInstalled) throw platform::ServiceFailure("no mouse");
 
   CurrentDirection = 1;
   ClickCount = 0;
@@ -83,7 +78,7 @@ void Game::MainLoop() {
     KeyText = keyboard.ReadKey();
     if (KeyText == std::string(1, kEscape)) return;
 
-    m1 = kReadMouse;
+    m1 = kReadPositionAndButtons;
     device.MouseCall(m1, m2, m3, m4);
     const int16_t buttons = m2;
     // The driver reports x doubled in this mode.
@@ -102,7 +97,7 @@ void Game::MainLoop() {
       ShowCounter("Flips=", FlipCount, 5, 40, 13);
       // One press, one click: wait until every button is up again.
       do {
-        m1 = kReadMouse;
+        m1 = kReadPositionAndButtons;
         device.MouseCall(m1, m2, m3, m4);
       } while (m2 != 0);
       CheckWin();
@@ -118,7 +113,7 @@ void Game::MainLoop() {
 void Game::ChooseNextPointer() {
   if (GameMode == 1) {
     CurrentDirection = static_cast<int16_t>(CurrentDirection + 1);
-    if (CurrentDirection == 5) CurrentDirection = 1;
+    if (CurrentDirection == kRight + 1) CurrentDirection = kUp;
     PointerIndex = CurrentDirection;
   } else {
     const int16_t drawn = platform::ToInteger(platform::Floor(double{random.NextRandom()} * 5));
@@ -130,9 +125,9 @@ void Game::ChooseNextPointer() {
       PointerIndex = 0;
     }
   }
-  int16_t n1 = kSetShape;
-  int16_t n2 = kHotSpot;
-  int16_t n3 = kHotSpot;
+  int16_t n1 = kSetGraphicsShape;
+  int16_t n2 = kPointerHotSpot;
+  int16_t n3 = kPointerHotSpot;
   device.MouseCall(n1, n2, n3, PointerShapes.at(static_cast<size_t>(PointerIndex)));
 }
 

@@ -6,6 +6,8 @@ namespace game {
 
 namespace {
 
+using namespace pc::mouse_service;
+
 constexpr int kCellPitch = 25;
 constexpr uint16_t kLeaveScreen = 0xFFFF;
 
@@ -58,18 +60,18 @@ void Game::InitTables() {
 }
 
 void Game::SetUpMouse() {
-  int16_t n1 = 9, n2 = 7, n3 = 7;
+  int16_t n1 = kSetGraphicsShape, n2 = kPointerHotSpot, n3 = kPointerHotSpot;
   device.MouseCall(n1, n2, n3, PointerShapes[1]);
   int16_t n4 = 0;
-  n1 = 1, n2 = 0, n3 = 0, n4 = 0;
+  n1 = kShowPointer, n2 = 0, n3 = 0, n4 = 0;
   device.MouseCall(n1, n2, n3, n4);
   // The limits keep the hot spot's cell on the board, and off the two text
   // columns at the right where the counters stand.
-  n1 = 8, n2 = 0, n3 = 5, n4 = 195;
+  n1 = kSetVerticalLimits, n2 = 0, n3 = 5, n4 = 195;
   device.MouseCall(n1, n2, n3, n4);
-  n1 = 7, n2 = 0, n3 = 10, n4 = 572;
+  n1 = kSetHorizontalLimits, n2 = 0, n3 = 10, n4 = 572;
   device.MouseCall(n1, n2, n3, n4);
-  n1 = 9, n2 = 7, n3 = 7;
+  n1 = kSetGraphicsShape, n2 = kPointerHotSpot, n3 = kPointerHotSpot;
   device.MouseCall(n1, n2, n3, PointerShapes[1]);
 }
 

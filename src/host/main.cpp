@@ -7,6 +7,7 @@
 
 #include "host/common/command_line.h"
 #include "host/common/exit_status.h"
+#include "host/common/output_file.h"
 #include "host/headless/headless_host.h"
 #include "host/solve/solve_host.h"
 
@@ -16,27 +17,36 @@
 
 namespace {
 
-// Ctrl+C and kill end the program at once, whatever it is doing, with the
-// statuses a shell gives them (128 + the signal: 130, 143). Nothing more is
-// written: the screen the program would leave on standard output at its end
-// is not that of an ending it reached. The program never changes the
-// terminal's modes, so there is nothing to put back.
+// Ctrl+C, kill and a closed terminal end the program at once, whatever it
+// is doing, with the statuses a shell gives them (128 + the signal: 130,
+// 143, 129). Nothing more is written: the screen the program would leave on
+// standard output at its end is not that of an ending it reached, and a
+// file still being written is removed, its old self left in place. The
+// program never changes the terminal's modes, so there is nothing to put
+// back.
 extern "C" void EndAtSignal(int signal) {
-  _exit(signal == SIGINT ? host::kExitInterrupted : host::kExitTerminated);
+  host::RemovePendingOutputs();
+  _exit(signal == SIGINT    ? host::kExitInterrupted
+        : signal == SIGTERM ? host::kExitTerminated
+                            : host::kExitHungUp);
 }
 
 void EndAtInterrupts() {
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction was {};
     sigaction(signal, nullptr, &was);
     // One the program was started with ignored stays ignored, as a shell
-    // has Ctrl+C ignored in a job it starts in the background.
+    // has Ctrl+C ignored in a job it starts in the background, and nohup
+    // the hang-up.
     if (was.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = EndAtSignal;
-    sigemptyset(&action.sa_mask);
+    sigfillset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
+  // A file grown past the limit on file sizes is a write that fails, with
+  // its message and status 2, not a death by signal that leaves half a file.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // count is kept here as the BIOS keeps it: it steps by exactly one a tick and
 // goes back to 0 when it reaches 1800B0h, setting the midnight flag. Because
 // 1800B0h ticks are 0.15 s short of a real day, the count and the time of day
-// drift apart slowly, as they did on a real PC.
+// drift apart slowly, as they do on a real PC.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include "pc/key_codes.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 namespace pc {
 
@@ -53,7 +55,73 @@ constexpr std::array<NamedKey, 30> kNamedKeys = {{
 }};
 // clang-format on
 
+constexpr std::string_view kScanPrefix = "scan:";
+
+// The keys that change the shift flags only, and "no key".
+constexpr std::array<uint8_t, 8> kEntersNothing = {0x00, 0x2A, 0x36, 0x1D, 0x38, 0x3A, 0x45, 0x46};
+
+bool EntersNothing(uint8_t scan) {
+  for (const uint8_t none : kEntersNothing) {
+    if (none == scan) return true;
+  }
+  return false;
+}
+
+// What the key types without Shift: 0 for a key with no character.
+uint8_t UnshiftedCharacter(uint8_t scan) {
+  for (const CharacterKey& key : kCharacterKeys) {
+    if (key.scan == scan) return static_cast<uint8_t>(key.plain);
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.press.entersBuffer && key.press.stroke.scan == scan) return key.press.stroke.character;
+  }
+  return 0;
+}
+
+std::optional<uint8_t> HexByte(std::string_view digits) {
+  if (digits.size() != 2) return std::nullopt;
+  uint8_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + 2, value, 16);
+  if (error != std::errc{} || end != digits.data() + 2) return std::nullopt;
+  return value;
+}
+
+std::string Hex(uint8_t value) {
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02X", value);
+  return digits;
+}
+
 }  // namespace
+
+std::optional<KeyPress> KeyForScanForm(std::string_view text) {
+  if (text.substr(0, kScanPrefix.size()) != kScanPrefix) return std::nullopt;
+  text.remove_prefix(kScanPrefix.size());
+  const auto scan = HexByte(text.substr(0, 2));
+  if (!scan) return std::nullopt;
+  if (text.size() == 2) {
+    if (EntersNothing(*scan)) return ShiftFlag(*scan);
+    return Typed(UnshiftedCharacter(*scan), *scan);
+  }
+  if (text[2] != ':') return std::nullopt;
+  const auto character = HexByte(text.substr(3));
+  if (!character) return std::nullopt;
+  return Typed(*character, *scan);
+}
+
+std::string ScanForm(const KeyPress& press) {
+  const uint8_t scan = press.stroke.scan;
+  if (!press.entersBuffer) {
+    // Every press that enters nothing does the same: only the count of
+    // presses changes.
+    return std::string(kScanPrefix) + Hex(EntersNothing(scan) ? scan : 0);
+  }
+  std::string form = std::string(kScanPrefix) + Hex(scan);
+  if (EntersNothing(scan) || press.stroke.character != UnshiftedCharacter(scan)) {
+    form += ":" + Hex(press.stroke.character);
+  }
+  return form;
+}
 
 std::optional<KeyPress> KeyForCharacter(char character) {
   for (const CharacterKey& key : kCharacterKeys) {

@@ -13,6 +13,8 @@ constexpr uint16_t kMouseVectorSegmentAddress = 0x33 * 4 + 2;
 constexpr uint16_t kDriverOffset = 0x0010;
 constexpr uint16_t kDriverSegment = 0xC800;
 constexpr uint16_t kVectorTableEnd = 0x0400;
+// The polls of one pass of the longest loop that waits for input.
+constexpr int kQuietPollsBeforeIdle = 2;
 
 }  // namespace
 
@@ -35,11 +37,14 @@ uint64_t Machine::ObservableState() const {
 
 void Machine::Poll(PollKind kind) {
   const uint64_t state = ObservableState();
-  const bool idle = kind == PollKind::kInput && lastPollWasInput_ && state == stateAtLastPoll_;
+  const bool input = kind == PollKind::kInput;
+  quietInputPolls_ =
+      input && lastPollWasInput_ && state == stateAtLastPoll_ ? quietInputPolls_ + 1 : 0;
+  const bool idle = input && quietInputPolls_ >= kQuietPollsBeforeIdle;
   // What the host delivers now counts as a change at the next poll, so the
-  // program always has one poll to see it before the machine calls it idle.
+  // program always has a poll to see it before the machine calls it idle.
   stateAtLastPoll_ = state;
-  lastPollWasInput_ = kind == PollKind::kInput;
+  lastPollWasInput_ = input;
   if (host_ != nullptr) host_->OnPoll(*this, kind, idle);
 }
 

@@ -1,21 +1,33 @@
 // The emulated PC: one object that owns the video adapter, the mouse driver,
 // the BIOS clock and the keyboard, and the one place where a host meets them.
 //
-// The program runs on the host's thread and polls, as it did on a real PC.
-// Every time it polls the keyboard, the mouse or the clock it calls Poll(),
-// and the machine hands control to its host. There the host delivers what
-// the player did (keys, pointer, buttons), lets time pass, and shows a frame
-// when the picture has changed. The headless host lets virtual time pass; the
+// The program runs on the host's thread and polls, as a program does on a
+// real PC. Every time it polls the keyboard, the mouse or the clock it calls
+// Poll(), and the machine hands control to its host. There the host delivers
+// what the player did (keys, pointer, buttons), lets time pass, and shows a
+// frame when the picture has changed. The headless host lets virtual time pass; the
 // window and the web page follow the real clock. Since all three drive the
 // machine through these same calls, the same clock and the same input give
 // the same game everywhere.
 //
-// A poll is idle when nothing the program can observe has changed since the
-// previous poll and that one was an input poll too: no picture change, no
-// key, no pointer or button change, no key taken from the buffer. A program
-// that polls for input and sees nothing new is then only waiting for the
-// player, so a host may sleep until the next input event (or jump virtual
-// time to the next scripted one) without changing what the program does.
+// A poll is idle when nothing is left for the program to do: it is polling
+// for input and has seen everything there is to see. Two input polls in a
+// row with nothing changed between them are not enough: a program may look
+// once more before it acts on its own (the celebration starts with a read
+// of the keys straight after the one that threw waiting keys away). So the
+// machine calls a poll idle only when the two input polls before it saw
+// the same as it does, and the program changed nothing between them: no
+// picture change, no key entering or leaving the buffer, no pointer or
+// button change. Every pass of a loop that waits for input makes at most
+// two polls (a key read and a mouse read), so by then the program has had
+// the chance to see every change. A key waiting in the buffer is work while
+// the program reads the buffer: each key it takes is a change and the count
+// starts again, so the game acts on every key typed during a flip at once.
+// A key the program passes over twice is not for the loop it is in (the
+// wait for any key press, the wait for the button's release) and waits for
+// later. When a poll is idle a host may sleep until the next input event
+// (or jump virtual time to the next scripted one) without changing what the
+// program does.
 #pragma once
 
 #include <array>
@@ -41,6 +53,14 @@ class Host {
   virtual ~Host() = default;
   // Called before every poll takes effect, so what the host delivers here is
   // what the poll sees.
+  //
+  // A host may end the run here by throwing (the window is closed, the
+  // script has ended, a file cannot be written). The exception unwinds
+  // through the program, which holds no resource a destructor does not free
+  // and catches nothing of the host's, and the host catches it around the
+  // call that runs the program (host::PlayGame). The program is then over:
+  // nothing calls into it again, though the machine may still be read (the
+  // screen it left).
   virtual void OnPoll(Machine& machine, PollKind kind, bool idle) = 0;
 };
 
@@ -104,6 +124,8 @@ class Machine {
   Keyboard keyboard_;
   bool mouseInstalled_;
   Host* host_ = nullptr;
+  // Input polls in a row, each seeing what the one before it saw.
+  int quietInputPolls_ = 0;
   bool lastPollWasInput_ = false;
   uint64_t stateAtLastPoll_ = ~uint64_t{0};
 };

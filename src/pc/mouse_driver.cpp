@@ -44,7 +44,7 @@ void MouseDriver::Reset(MouseRegisters& registers) {
   hotRow_ = 0;
   buttonsLatched_ = 0;
   if (wasShown) ++displayGeneration_;
-  registers.ax = 0xFFFF;  // installed
+  registers.ax = static_cast<uint16_t>(kMouseDriverInstalled);
   registers.bx = 0xFFFF;  // two buttons
 }
 
@@ -54,26 +54,29 @@ void MouseDriver::Clamp() {
   if (newX != x_ || newY != y_) {
     x_ = newX;
     y_ = newY;
+    // Service 3 reports the new place even while the pointer is hidden.
+    ++stateGeneration_;
     PictureChanged();
   }
 }
 
 void MouseDriver::Int33(MouseRegisters& registers, std::span<const uint16_t> block) {
+  namespace service = mouse_service;
   switch (registers.ax) {
-    case 0:
+    case service::kReset:
       Reset(registers);
       break;
-    case 1:
+    case service::kShowPointer:
       if (visibility_ < 0) {
         ++visibility_;
         if (PointerShown()) ++displayGeneration_;
       }
       break;
-    case 2:
+    case service::kHidePointer:
       if (PointerShown()) ++displayGeneration_;
       if (visibility_ > -32768) --visibility_;
       break;
-    case 3: {
+    case service::kReadPositionAndButtons: {
       const uint16_t buttons = buttonsDown_ | buttonsLatched_;
       if (buttonsLatched_ != 0) ++stateGeneration_;
       buttonsLatched_ = 0;
@@ -83,12 +86,12 @@ void MouseDriver::Int33(MouseRegisters& registers, std::span<const uint16_t> blo
       registers.dx = static_cast<uint16_t>(y_);
       break;
     }
-    case 7:
-    case 8: {
+    case service::kSetHorizontalLimits:
+    case service::kSetVerticalLimits: {
       int low = Signed(registers.cx);
       int high = Signed(registers.dx);
       if (low > high) std::swap(low, high);
-      if (registers.ax == 7) {
+      if (registers.ax == service::kSetHorizontalLimits) {
         minX_ = low;
         maxX_ = high;
       } else {
@@ -98,7 +101,7 @@ void MouseDriver::Int33(MouseRegisters& registers, std::span<const uint16_t> blo
       Clamp();
       break;
     }
-    case 9:
+    case service::kSetGraphicsShape:
       if (block.size() < picture_.size()) break;
       hotColumn_ = std::clamp(Signed(registers.bx), -kHotSpotLimit, kHotSpotLimit);
       hotRow_ = std::clamp(Signed(registers.cx), -kHotSpotLimit, kHotSpotLimit);

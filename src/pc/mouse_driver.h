@@ -1,11 +1,12 @@
-// The mouse driver of interrupt 33h, in the services a program of the EGA
-// era relied on: 0 reset, 1 show, 2 hide, 3 position and buttons, 7 and 8
+// The mouse driver of interrupt 33h, in the services a program for an EGA PC
+// relies on: 0 reset, 1 show, 2 hide, 3 position and buttons, 7 and 8
 // limits, 9 graphics pointer shape.
 //
 // A real driver draws its pointer into video memory and saves the pixels
 // beneath it. This one never touches video memory: the pointer is composed
-// over the picture whenever a frame is shown (frame.h), which a player cannot
-// tell apart from a driver that restores the background faithfully.
+// over the picture whenever a frame is shown (Machine::ComposeFrame), which
+// a player cannot tell apart from a driver that restores the background
+// faithfully.
 //
 // The host drives it with an absolute position. That position is mapped
 // straight to the driver's units and clamped to the limits in force, so the
@@ -29,6 +30,21 @@ struct MouseRegisters {
 // A graphics pointer: 16 screen-mask words then 16 cursor-mask words, one
 // word a row, bit 15 the leftmost pixel.
 using PointerPicture = std::array<uint16_t, 32>;
+
+// The services of interrupt 33h, by the number a program puts in AX.
+namespace mouse_service {
+inline constexpr int16_t kReset = 0;
+inline constexpr int16_t kShowPointer = 1;
+inline constexpr int16_t kHidePointer = 2;
+inline constexpr int16_t kReadPositionAndButtons = 3;
+inline constexpr int16_t kSetHorizontalLimits = 7;
+inline constexpr int16_t kSetVerticalLimits = 8;
+inline constexpr int16_t kSetGraphicsShape = 9;
+inline constexpr int16_t kSetEventHandler = 12;
+}  // namespace mouse_service
+
+// What the reset answers in AX when a driver is installed.
+inline constexpr int16_t kMouseDriverInstalled = -1;
 
 enum MouseButtonBit : uint16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 

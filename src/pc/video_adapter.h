@@ -4,7 +4,8 @@
 // Video memory is kept as the program sees it, one attribute a pixel in the
 // graphics mode and a character and attribute a cell in the text mode; the
 // colours a monitor would show are worked out only when a frame is composed
-// (see frame.h), so a palette change recolours the whole picture at once.
+// (Machine::ComposeFrame), so a palette change recolours the whole picture at
+// once.
 #pragma once
 
 #include <array>

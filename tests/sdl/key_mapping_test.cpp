@@ -21,17 +21,20 @@ TEST(KeyForKeyDown, KeysThatTypeNoText) {
       {SDLK_F12, KMOD_NONE, {0, 0x86}, true, "F12"},
       {SDLK_RSHIFT, KMOD_NONE, {0, 0x2A}, false, "Shift"},  // one Shift to the BIOS
       {SDLK_LCTRL, KMOD_NONE, {0, 0x1D}, false, "Ctrl"},
-      {SDLK_CAPSLOCK, KMOD_NONE, {0, 0x3A}, false, "Shift"},
+      // Keys the script has no name for are recorded by their scan code.
+      {SDLK_CAPSLOCK, KMOD_NONE, {0, 0x3A}, false, "scan:3A"},
+      {SDLK_NUMLOCKCLEAR, KMOD_NONE, {0, 0x45}, false, "scan:45"},
       // Ctrl with a letter types its control code, which text input leaves out.
-      {SDLK_a, KMOD_LCTRL, {1, 0x1E}, true, "F12"},
-      {SDLK_z, KMOD_RCTRL, {26, 0x2C}, true, "F12"},
+      {SDLK_a, KMOD_LCTRL, {1, 0x1E}, true, "scan:1E:01"},
+      {SDLK_z, KMOD_RCTRL, {26, 0x2C}, true, "scan:2C:1A"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.scriptName);
     const auto key = KeyForKeyDown(c.key, c.modifiers);
-    ASSERT_TRUE(key.has_value()) << c.scriptName;
-    EXPECT_EQ(key->press.stroke, c.stroke) << c.scriptName;
-    EXPECT_EQ(key->press.entersBuffer, c.entersBuffer) << c.scriptName;
-    EXPECT_EQ(key->scriptName, c.scriptName) << c.scriptName;
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->press.stroke, c.stroke);
+    EXPECT_EQ(key->press.entersBuffer, c.entersBuffer);
+    EXPECT_EQ(key->scriptName, c.scriptName);
   }
 }
 
@@ -55,15 +58,16 @@ TEST(KeyForTypedCharacter, AsciiCodePage437AndTheRest) {
       {U'A', {'A', 0x1E}, true, "A"},
       {U' ', {' ', 0x39}, true, "Space"},
       {U'~', {'~', 0x29}, true, "~"},
-      // Outside ASCII: its code page 437 code, no scan code, recorded as a
-      // key the game treats alike.
-      {U'é', {0x82, 0}, true, "F12"},
-      {U'€', {0, 0}, false, "Shift"},
+      // Outside ASCII: its code page 437 code with no scan code, or nothing
+      // entered when it has none; recorded by scan code and character.
+      {U'é', {0x82, 0}, true, "scan:00:82"},
+      {U'€', {0, 0}, false, "scan:00"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.character));
     const WindowKey key = KeyForTypedCharacter(c.character);
-    EXPECT_EQ(key.press.stroke, c.stroke) << c.scriptName;
-    EXPECT_EQ(key.press.entersBuffer, c.entersBuffer) << c.scriptName;
+    EXPECT_EQ(key.press.stroke, c.stroke);
+    EXPECT_EQ(key.press.entersBuffer, c.entersBuffer);
     EXPECT_EQ(key.scriptName, c.scriptName);
   }
 }

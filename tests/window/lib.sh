@@ -1,5 +1,6 @@
-# Shared by the window tests: a private Xvfb server, the game started in a
-# window on it, and clean-up of exactly the processes a test started.
+# Shared by the window tests and tools/window-bench.sh: a private Xvfb
+# server, the game started in a window on it, and clean-up of exactly the
+# processes a test started.
 #
 # A test is `bash tests/window/NAME_test.sh PATH_TO_TESSARO`; it exits 0 when
 # it passes, 1 when it fails and 77 (skipped) when a tool it needs is missing.

@@ -21,7 +21,7 @@ expect_run "no display variable" 1 "$message" "no display found.*--headless" \
   "${no_display[@]}" "$TESSARO"
 expect_run "a display that is not there" 1 "$message" "no display found.*--headless" \
   env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 "$TESSARO"
-expect_run "a recording that cannot be created" 2 "" "cannot create '$WORK/none/rec.script'" \
+expect_run "a recording that cannot be created" 2 "" "cannot write '$WORK/none/rec.script'" \
   "${no_display[@]}" "$TESSARO" --record "$WORK/none/rec.script"
 
 # Recorded with no display, the run still replays to the same end.

@@ -2,10 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "host/common/exit_status.h"
+#include "host/common/printable.h"
 #include "player/player_keys.h"
 
 #ifndef TESSARO_VERSION
@@ -25,6 +28,31 @@ std::string KeysFooter() {
     text += "  " + keys + std::string(key.what) + "\n";
   }
   return text + "  1 / 0           at the prompt: normal / hard play";
+}
+
+// Options that only the window has a use for.
+constexpr const char* kWindowOnly[] = {"--scale",  "--fullscreen", "--square-pixels",
+                                       "--record", "--replay",     "--plain",
+                                       "--marks",  "--no-results"};
+
+// A file named after an option that takes one: a value that looks like an
+// option is the option itself, its file forgotten ("--script --headless").
+void NeedsFile(const CLI::App& app, const char* option, const std::string& value) {
+  if (app.count(option) > 0 && value.size() > 1 && value.front() == '-') {
+    throw CLI::ValidationError(option, "lacks its FILE: '" + Quoted(value) +
+                                           "' is an option (write ./" + Quoted(value) +
+                                           " for a file of that name)");
+  }
+}
+
+// Help and version go to standard output, which may be a full disk.
+int Print(const std::string& text) {
+  std::cout << text << std::flush;
+  if (!std::cout) {
+    std::cerr << "tessaro: cannot write standard output: " << std::strerror(errno) << "\n";
+    return kExitUsage;
+  }
+  return EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -67,9 +95,14 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+    NeedsFile(app, "--script", options.scriptPath);
+    NeedsFile(app, "--record", options.recordPath);
+    NeedsFile(app, "--replay", options.replayPath);
     if (!clockText.empty() || app.count("--clock") > 0) {
       const auto clock = ParseClock(clockText);
-      if (!clock) throw CLI::ValidationError("--clock", "'" + clockText + "' is not HH:MM:SS.CC");
+      if (!clock) {
+        throw CLI::ValidationError("--clock", "'" + Quoted(clockText) + "' is not HH:MM:SS.CC");
+      }
       options.clock_cs = *clock;
     }
     if (app.count("--solve") > 0) {
@@ -94,33 +127,25 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     if (!options.headless && !options.scriptPath.empty()) {
       throw CLI::ValidationError("--script", "needs --headless");
     }
-    if (options.headless && !options.recordPath.empty()) {
-      throw CLI::ValidationError("--record",
-                                 "records the window; it cannot be used with --headless");
-    }
-    if (options.headless) {
-      for (const char* windowOnly : {"--replay", "--plain", "--marks", "--no-results"}) {
-        if (app.count(windowOnly) > 0) {
-          throw CLI::ValidationError(windowOnly,
-                                     "is for the window; it cannot be used with --headless");
-        }
+    for (const char* option : kWindowOnly) {
+      if (options.headless && app.count(option) > 0) {
+        throw CLI::ValidationError(option, "window only; it cannot be used with --headless");
       }
     }
     if (!options.replayPath.empty() && !options.recordPath.empty()) {
       throw CLI::ValidationError("--replay", "plays a script; it cannot be used with --record");
     }
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return ExitNow{EXIT_SUCCESS};
+    return ExitNow{Print(app.help())};
   } catch (const CLI::CallForVersion&) {
-    std::cout << app.version() << "\n";
-    return ExitNow{EXIT_SUCCESS};
+    return ExitNow{Print(app.version() + "\n")};
   } catch (const CLI::ParseError& error) {
     std::string message = error.what();
     for (char& c : message) {
       if (c == '\n') c = ' ';
     }
-    std::cerr << "tessaro: " << message << "\n";
+    // The message quotes the arguments as they came.
+    std::cerr << "tessaro: " << Printable(message) << "\n";
     return ExitNow{kExitUsage};
   }
   return options;

@@ -14,9 +14,10 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScriptEnded = 3;
 // A fault of the game's own logic (EX_SOFTWARE).
 inline constexpr int kExitInternalFault = 70;
-// Ended by SIGINT or SIGTERM, with the statuses a shell gives them.
+// Ended by SIGINT, SIGTERM or SIGHUP, with the statuses a shell gives them.
 inline constexpr int kExitInterrupted = 128 + SIGINT;
 inline constexpr int kExitTerminated = 128 + SIGTERM;
-static_assert(kExitInterrupted == 130 && kExitTerminated == 143);
+inline constexpr int kExitHungUp = 128 + SIGHUP;
+static_assert(kExitInterrupted == 130 && kExitTerminated == 143 && kExitHungUp == 129);
 
 }  // namespace host

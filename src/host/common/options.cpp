@@ -22,15 +22,12 @@ std::optional<uint32_t> Digits(std::string_view text, size_t position, size_t di
 // By hand rather than with a regular expression, which would more than
 // double the web page's download.
 std::optional<uint32_t> ParseClock(std::string_view text) {
-  // One or two digits of hours, then ":MM:SS.CC".
-  const size_t hourDigits = text.size() == 10 ? 1 : 2;
-  if (text.size() != hourDigits + 9) return std::nullopt;
-  const size_t m = hourDigits;
-  if (text[m] != ':' || text[m + 3] != ':' || text[m + 6] != '.') return std::nullopt;
-  const auto hours = Digits(text, 0, hourDigits);
-  const auto minutes = Digits(text, m + 1, 2);
-  const auto seconds = Digits(text, m + 4, 2);
-  const auto hundredths = Digits(text, m + 7, 2);
+  // Exactly "HH:MM:SS.CC", two digits each.
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
+  const auto hours = Digits(text, 0, 2);
+  const auto minutes = Digits(text, 3, 2);
+  const auto seconds = Digits(text, 6, 2);
+  const auto hundredths = Digits(text, 9, 2);
   if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
   if (*hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
   return ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;

@@ -1,7 +1,7 @@
 // When a host that follows the real clock sleeps at a poll, and when it
 // shows a frame: a pure function of the poll and the host's state.
 //
-// Sleeping. The program polls in tight loops, as it did on a real PC; the
+// Sleeping. The program polls in tight loops, as on a real PC; the
 // host turns those loops into sleeps, never into spinning:
 //  - an idle input poll (the program is only waiting for the player) sleeps
 //    until the next input event;

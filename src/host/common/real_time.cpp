@@ -38,6 +38,34 @@ nanoseconds NextTickDue(const pc::Machine& machine) {
   return DurationOf(machine.Clock().Elapsed() + machine.Clock().PitClocksUntilNextTick());
 }
 
+uint64_t NextWholeMillisecond(uint64_t elapsed_pit) {
+  constexpr uint64_t kRate = pc::kPitClocksPerSecond;
+  for (uint64_t ms = elapsed_pit * 1000 / kRate;; ++ms) {
+    const uint64_t at = ms * kRate / 1000;
+    if (at > elapsed_pit) return at;
+  }
+}
+
+TimeStep StepAtPoll(pc::PollKind kind, bool idle, uint64_t elapsed_pit, uint64_t untilNextTick_pit,
+                    uint64_t real_pit, bool eventsWaiting) {
+  constexpr uint64_t kBusyPoll_pit = pc::kPitClocksPerSecond / 1000;
+  if (kind == pc::PollKind::kClock) {
+    const uint64_t tick = elapsed_pit + untilNextTick_pit;
+    if (eventsWaiting) {
+      const uint64_t next = NextWholeMillisecond(elapsed_pit);
+      if (next < tick) return {next, true};
+      return {tick, false};
+    }
+    return {real_pit >= tick ? tick : elapsed_pit, false};
+  }
+  if (!idle) {
+    return eventsWaiting ? TimeStep{NextWholeMillisecond(elapsed_pit), true}
+                         : TimeStep{elapsed_pit + kBusyPoll_pit, false};
+  }
+  const uint64_t caughtUp = std::max(elapsed_pit, real_pit);
+  return eventsWaiting ? TimeStep{NextWholeMillisecond(caughtUp), true} : TimeStep{caughtUp, false};
+}
+
 uint32_t LocalTimeOfDay_cs() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);

@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <memory>
 
 #include "host/common/exit_status.h"
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
 #include "host/common/run_game.h"
+#include "host/common/screen_geometry.h"
 #include "pc/screen_text.h"
 
 namespace host {
@@ -19,6 +19,11 @@ namespace {
 constexpr uint64_t kInputPollStep_pit = pc::kPitClocksPerSecond / 1000;
 constexpr uint64_t kSettleQuiet_pit = 2 * pc::kPitClocksPerTick;
 constexpr uint64_t kSettleLimit_pit = 600 * pc::kPitClocksPerSecond;
+
+void MovePointerToPixel(pc::Machine& machine, int x, int y) {
+  const DriverPoint point = DriverPointOfPixel(x, y);
+  machine.MovePointer(point.x_units, point.y_units);
+}
 
 void WriteText(const std::string& path, const pc::VideoAdapter& video) {
   OutputFile file(path);
@@ -71,9 +76,16 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
     case Kind::kWait:
     case Kind::kTicks:
       if (!started_) {
-        deadline_ =
-            now() + (command.kind == Kind::kWait ? command.amount * pc::kPitClocksPerSecond / 1000
-                                                 : command.amount * pc::kPitClocksPerTick);
+        if (command.kind == Kind::kWait) {
+          // The thousandths of a timer clock that one wait rounds away are
+          // carried to the next, so that waits add up exactly: a recording's
+          // waits land on the very times at which the window took its input.
+          const uint64_t thousandths = command.amount * pc::kPitClocksPerSecond + waitCarry_;
+          deadline_ = now() + thousandths / 1000;
+          waitCarry_ = thousandths % 1000;
+        } else {
+          deadline_ = now() + command.amount * pc::kPitClocksPerTick;
+        }
         started_ = true;
       }
       advanceTowards(deadline_);
@@ -89,9 +101,9 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
         lastGeneration_ = machine.ScreenGeneration();
         lastChange_ = now();
       }
-      const auto settled = [&] {
-        return kind == pc::PollKind::kInput && now() - lastChange_ >= kSettleQuiet_pit;
-      };
+      // Only a poll the machine calls idle: keys still waiting in the buffer
+      // are work the program has yet to do, though they change no pixel.
+      const auto settled = [&] { return idle && now() - lastChange_ >= kSettleQuiet_pit; };
       if (settled()) return true;
       if (now() - settleStart_ >= kSettleLimit_pit) {
         throw ScriptError(command.line, "settle: the program did not settle within 600 s");
@@ -109,7 +121,7 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
       return true;
 
     case Kind::kMove:
-      machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
+      MovePointerToPixel(machine, command.x, command.y);
       return true;
 
     case Kind::kPress:
@@ -119,7 +131,7 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
 
     case Kind::kClick:
       if (clickStage_ == 0) {
-        machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
+        MovePointerToPixel(machine, command.x, command.y);
         machine.SetButton(command.button, true);
         deadline_ = now() + pc::kPitClocksPerTick;
         clickStage_ = 1;
@@ -144,24 +156,16 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
 }
 
 int RunHeadless(const Options& options) {
-  std::unique_ptr<ScriptReader> script;
+  // A script that cannot be read ends the run before the game starts; one
+  // that goes wrong later ends it where it does.
   try {
-    script = std::make_unique<ScriptReader>(options.scriptPath);
-  } catch (const ScriptError& error) {
-    std::cerr << error.what() << "\n";
-    return kExitUsage;
-  } catch (const HostIoError& error) {
-    std::cerr << "tessaro: " << error.what() << "\n";
-    return kExitUsage;
-  }
-
-  pc::Machine machine(
-      MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
-  HeadlessHost host(*script);
-  machine.SetHost(&host);
-  GameEnd end;
-  try {
-    end = PlayGame(machine);
+    ScriptReader script(options.scriptPath);
+    pc::Machine machine(
+        MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
+    HeadlessHost host(script);
+    machine.SetHost(&host);
+    const GameEnd end = PlayGame(machine);
+    return ReportEnd(machine, end);
   } catch (const ScriptEnded&) {
     return kExitScriptEnded;
   } catch (const ScriptError& error) {
@@ -171,7 +175,6 @@ int RunHeadless(const Options& options) {
     std::cerr << "tessaro: " << error.what() << "\n";
     return kExitUsage;
   }
-  return ReportEnd(machine, end);
 }
 
 }  // namespace host

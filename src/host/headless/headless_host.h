@@ -41,6 +41,7 @@ class HeadlessHost : public pc::Host {
   std::optional<ScriptCommand> current_;
   bool started_ = false;
   uint64_t deadline_ = 0;
+  uint64_t waitCarry_ = 0;  // thousandths of a timer clock
   uint64_t settleStart_ = 0;
   uint64_t lastChange_ = 0;
   uint64_t lastGeneration_ = 0;

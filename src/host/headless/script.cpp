@@ -1,12 +1,15 @@
 #include "host/headless/script.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <vector>
 
+#include "host/common/printable.h"
 #include "pc/video_adapter.h"
 
 namespace host {
@@ -32,7 +35,7 @@ uint64_t Number(std::string_view word, uint64_t max, int line, const char* what)
   uint64_t value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc{} || end != word.data() + word.size() || value > max) {
-    throw ScriptError(line, std::string(what) + " '" + std::string(word) +
+    throw ScriptError(line, std::string(what) + " '" + Quoted(word) +
                                 "' is not a whole number from 0 to " + std::to_string(max));
   }
   return value;
@@ -42,7 +45,7 @@ uint16_t Button(std::string_view word, int line) {
   if (word == "left") return 1;
   if (word == "right") return 2;
   if (word == "middle") return 4;
-  throw ScriptError(line, "unknown button '" + std::string(word) + "' (left, right or middle)");
+  throw ScriptError(line, "unknown button '" + Quoted(word) + "' (left, right or middle)");
 }
 
 void Expect(const std::vector<std::string_view>& words, size_t least, size_t most, int line,
@@ -76,13 +79,18 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view text, int line) {
     command.kind = Kind::kSettle;
   } else if (name == "key") {
     // A single character is the key that types it; anything longer is a
-    // key's name. The blank is named: Space.
+    // key's name or its scan code. The blank is named: Space.
     Expect(words, 2, 2, line, "key K");
     command.kind = Kind::kKey;
     std::optional<pc::KeyPress> key;
     if (words[1].size() == 1) key = pc::KeyForCharacter(words[1][0]);
     if (!key) key = pc::KeyForName(words[1]);
-    if (!key) throw ScriptError(line, "unknown key '" + std::string(words[1]) + "'");
+    if (!key) key = pc::KeyForScanForm(words[1]);
+    if (!key) {
+      throw ScriptError(line, "unknown key '" + Quoted(words[1]) +
+                                  "' (a character, a name such as Enter or F1, or scan:SS or "
+                                  "scan:SS:CC in hexadecimal)");
+    }
     command.key = *key;
   } else if (name == "move" || name == "click") {
     command.kind = name == "move" ? Kind::kMove : Kind::kClick;
@@ -109,32 +117,56 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view text, int line) {
     if (path.empty()) throw ScriptError(line, std::string("usage: ") + std::string(name) + " FILE");
     command.path = std::string(path);
   } else {
-    throw ScriptError(line, "unknown command '" + std::string(name) + "'");
+    throw ScriptError(line, "unknown command '" + Quoted(name) + "'");
   }
   return command;
 }
 
 namespace {
 
-// Reads one line of any length; false at the end of the file.
-bool ReadLine(std::FILE* file, std::string& line) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Reads one line, counting its bytes into `total`; false at the end of the
+// file. A line or a script past its limit is a script error at that line.
+bool ReadLine(std::FILE* file, std::string& line, int number, uint64_t& total) {
   line.clear();
   int c;
   while ((c = std::fgetc(file)) != EOF) {
+    if (++total > kMaxScript_bytes) {
+      throw ScriptError(number, "the script goes on past " +
+                                    std::to_string(kMaxScript_bytes / (1024 * 1024)) +
+                                    " MiB, the most a script may hold");
+    }
     if (c == '\n') return true;
+    if (line.size() == kMaxScriptLine_bytes) {
+      throw ScriptError(number, "the line goes on past " + std::to_string(kMaxScriptLine_bytes) +
+                                    " bytes, the most a script line may hold");
+    }
     line.push_back(static_cast<char>(c));
   }
   return !line.empty();
+}
+
+// A line as a command, a byte-order mark before the first one let through.
+std::optional<ScriptCommand> ParseReadLine(std::string_view text, int number) {
+  if (number == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
+  return ParseScriptLine(text, number);
 }
 
 }  // namespace
 
 ScriptReader::ScriptReader(const std::string& path) : path_(path) {
   const bool standardInput = path == "-";
+  const auto cannotRead = [&](int error) {
+    return HostIoError("cannot read script '" + Printable(path) + "': " + std::strerror(error));
+  };
+  // A closed standard input would be taken by the next file opened, and
+  // that file read as the script.
+  if (standardInput && fcntl(STDIN_FILENO, F_GETFD) == -1) throw cannotRead(errno);
   std::FILE* source = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-  if (source == nullptr) {
-    throw HostIoError("cannot read script '" + path + "': " + std::strerror(errno));
-  }
+  if (source == nullptr) throw cannotRead(errno);
   // Only a plain file can be read a second time: standard input, and a named
   // pipe such as the shell's <(...), are kept as they are read.
   struct stat status {};
@@ -147,24 +179,35 @@ ScriptReader::ScriptReader(const std::string& path) : path_(path) {
   if (!plain && copy == nullptr) {
     const int error = errno;
     closeSource();
-    throw HostIoError("cannot keep the script '" + path + "': " + std::strerror(error));
+    throw HostIoError("cannot keep the script '" + Printable(path) + "': " + std::strerror(error));
   }
   std::string text;
   int line = 0;
+  uint64_t total = 0;
   try {
-    while (ReadLine(source, text)) {
+    while (ReadLine(source, text, line + 1, total)) {
       ++line;
-      ParseScriptLine(text, line);
+      const auto command = ParseReadLine(text, line);
+      if (plain && command &&
+          (command->kind == ScriptCommand::Kind::kShot ||
+           command->kind == ScriptCommand::Kind::kText)) {
+        struct stat output {};
+        if (stat(command->path.c_str(), &output) == 0 && output.st_dev == status.st_dev &&
+            output.st_ino == status.st_ino) {
+          throw ScriptError(
+              line, std::string(command->kind == ScriptCommand::Kind::kShot ? "shot '" : "text '") +
+                        Quoted(command->path) + "' would write over the script");
+        }
+      }
       if (copy != nullptr) {
         std::fwrite(text.data(), 1, text.size(), copy);
         std::fputc('\n', copy);
       }
     }
-    if (std::ferror(source)) {
-      throw HostIoError("cannot read script '" + path + "': " + std::strerror(errno));
-    }
+    if (std::ferror(source)) throw cannotRead(errno);
     if (copy != nullptr && (std::fflush(copy) != 0 || std::ferror(copy))) {
-      throw HostIoError("cannot keep the script '" + path + "': " + std::strerror(errno));
+      throw HostIoError("cannot keep the script '" + Printable(path) +
+                        "': " + std::strerror(errno));
     }
   } catch (...) {
     if (copy != nullptr) std::fclose(copy);
@@ -181,7 +224,7 @@ ScriptReader::ScriptReader(const std::string& path) : path_(path) {
     const int error = errno;
     std::fclose(file_);
     file_ = nullptr;
-    throw HostIoError("cannot read script '" + path + "': " + std::strerror(error));
+    throw cannotRead(error);
   }
 }
 
@@ -191,12 +234,12 @@ ScriptReader::~ScriptReader() {
 
 std::optional<ScriptCommand> ScriptReader::Next() {
   std::string text;
-  while (ReadLine(file_, text)) {
+  while (ReadLine(file_, text, line_ + 1, read_bytes_)) {
     ++line_;
-    if (auto command = ParseScriptLine(text, line_)) return command;
+    if (auto command = ParseReadLine(text, line_)) return command;
   }
   if (std::ferror(file_)) {
-    throw HostIoError("cannot read script '" + path_ + "': " + std::strerror(errno));
+    throw HostIoError("cannot read script '" + Printable(path_) + "': " + std::strerror(errno));
   }
   return std::nullopt;
 }

@@ -7,6 +7,13 @@
 // file (a pipe, as the shell's <(...) gives), is kept in an unnamed
 // temporary file during the first reading so that it can be read the second
 // time.
+//
+// Limits: a line holds at most kMaxScriptLine_bytes and a script at most
+// kMaxScript_bytes (a recording of hours of play is a few megabytes), so
+// that an endless pipe or a device such as /dev/zero named as the script
+// is a script error, not a disk or memory filled. A UTF-8 byte-order mark
+// before the first line is allowed. A shot or text dump that would write
+// over the script itself is refused with the other malformed lines.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +28,9 @@
 #include "pc/key_codes.h"
 
 namespace host {
+
+inline constexpr size_t kMaxScriptLine_bytes = 8192;
+inline constexpr uint64_t kMaxScript_bytes = 64ull * 1024 * 1024;
 
 struct ScriptCommand {
   enum class Kind { kWait, kTicks, kSettle, kKey, kMove, kPress, kRelease, kClick, kShot, kText };
@@ -63,6 +73,7 @@ class ScriptReader {
   std::FILE* file_ = nullptr;
   std::string path_;
   int line_ = 0;
+  uint64_t read_bytes_ = 0;
 };
 
 }  // namespace host

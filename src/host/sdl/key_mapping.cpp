@@ -32,21 +32,16 @@ constexpr std::array<NamedKeyDown, 33> kNamedKeyDowns = {{
 }};
 // clang-format on
 
-// The lock keys change the shift flags only, as Shift does. A script has no
-// name for them, and the program treats every key that enters nothing alike,
-// so a recording calls them Shift.
+// The lock keys change the shift flags only, as Shift does.
 constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 3> kLockKeys = {{
     {SDLK_CAPSLOCK, 0x3A},
     {SDLK_NUMLOCKCLEAR, 0x45},
     {SDLK_SCROLLLOCK, 0x46},
 }};
 
-// A key the script cannot name is recorded as a key the program treats the
-// same way: the program only ever tells "1", "0" and Escape apart from every
-// other key, and a wait for any key counts a press whether or not it entered
-// the buffer. F12 stands for every key that enters the buffer, Shift for
-// every key that does not.
-WindowKey Unnamed(pc::KeyPress press) { return {press, press.entersBuffer ? "F12" : "Shift"}; }
+// A key the script has no name for is recorded by its scan code and the
+// character it enters, so the recording replays the very keystroke.
+WindowKey Unnamed(pc::KeyPress press) { return {press, pc::ScanForm(press)}; }
 
 }  // namespace
 

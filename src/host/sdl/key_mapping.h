@@ -21,8 +21,8 @@ namespace host {
 
 struct WindowKey {
   pc::KeyPress press;
-  // The script's name for the key: a printable ASCII character or a name
-  // from the script's list.
+  // The script's name for the key: a printable ASCII character, a name from
+  // the script's list, or its scan form (pc::ScanForm).
   std::string scriptName;
 };
 

@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pc/mouse_driver.h"
-
 namespace host {
 
 namespace {
 
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-// 200 lines filling the height of a 4:3 monitor that is 320 square pixels
-// wide.
-constexpr int kFourByThreeHeight = 240;
 constexpr int kStripLines = 20;
 
 }  // namespace
-
-PictureSize PictureUnit(bool squarePixels) {
-  return {kScreenWidth, squarePixels ? kScreenHeight : kFourByThreeHeight};
-}
 
 int ScaleToFit(PictureSize bounds, bool squarePixels) {
   return ScaleToFit(bounds, squarePixels, false);
@@ -159,17 +148,14 @@ DriverPosition WindowToDriver(double windowX, double windowY, PictureSize window
     return position;
   }
   // The output pixel under the pointer, then its place on the 320 x 200
-  // screen, fractions kept until the last step so that x can land on either
-  // of a pixel's two driver units.
+  // screen, fractions kept.
   const double outputX = windowX * output.width / window.width;
   const double outputY = windowY * output.height / window.height;
-  const double unitsX = (outputX - picture.x) * pc::kVirtualWidth / picture.width;
-  const double unitsY = (outputY - picture.y) * pc::kVirtualHeight / picture.height;
-  // The driver takes signed 16-bit positions.
-  position.x_units = static_cast<int>(std::clamp(std::floor(unitsX), -32768.0, 32767.0));
-  position.y_units = static_cast<int>(std::clamp(std::floor(unitsY), -32768.0, 32767.0));
-  position.insidePicture = position.x_units >= 0 && position.x_units < pc::kVirtualWidth &&
-                           position.y_units >= 0 && position.y_units < pc::kVirtualHeight;
+  const DriverPoint point = DriverPointAt((outputX - picture.x) * kScreenWidth / picture.width,
+                                          (outputY - picture.y) * kScreenHeight / picture.height);
+  position.x_units = point.x_units;
+  position.y_units = point.y_units;
+  position.insidePicture = OnScreen(point);
   return position;
 }
 

@@ -1,13 +1,10 @@
-// Where the emulated screen goes in the window, and where a host pointer
+// Where the emulated screen goes in the window, and where a window pointer
 // position lands on the emulated screen.
 //
-// The 320 x 200 screen filled a 4:3 monitor, so each of its pixels was 1.2
-// times as tall as wide: shown faithfully it is 320 x 240 square pixels at
-// scale 1. With square pixels it is 320 x 200. The 80 x 25 text screen
-// (640 x 350) filled the same monitor and so fills the same box. The picture
-// is always a whole-number multiple of that box, the largest that fits, and
-// centred with black around it: a pixel never blurs and never changes size
-// from one place on the screen to another.
+// The picture is always a whole-number multiple of its box at scale 1
+// (host/common/screen_geometry.h), the largest that fits, and centred with
+// black around it: a pixel never blurs and never changes size from one place
+// on the screen to another.
 //
 // Sizes here are in the renderer's output pixels; a window position comes in
 // the window's own units, which differ from output pixels on a HiDPI display.
@@ -16,13 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace host {
+#include "host/common/screen_geometry.h"
 
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const PictureSize&) const = default;
-};
+namespace host {
 
 struct PictureRect {
   int x = 0;
@@ -33,9 +26,6 @@ struct PictureRect {
 };
 
 constexpr int kMaxScale = 16;
-
-// The picture at scale 1: 320 x 240 for the 4:3 picture, 320 x 200 square.
-PictureSize PictureUnit(bool squarePixels);
 
 // The largest whole scale, 1 to kMaxScale, whose picture fits in `bounds`.
 int ScaleToFit(PictureSize bounds, bool squarePixels);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/common/screen_geometry.h"
 #include "pc/bios_clock.h"
 #include "pc/mouse_driver.h"
 
@@ -10,8 +11,7 @@ namespace host {
 namespace {
 
 std::pair<int, int> Pixel(int x_units, int y_units) {
-  return {std::clamp(x_units / pc::kMouseUnitsPerPixelX, 0, pc::kVirtualWidth / 2 - 1),
-          std::clamp(y_units, 0, pc::kVirtualHeight - 1)};
+  return PixelOfDriverPoint({x_units, y_units});
 }
 
 std::string ButtonName(uint16_t buttonBit) {

@@ -1,13 +1,10 @@
-// Running the game in a window: the recording, the window (or the PC
-// without graphics when there is no display), the machine and its host, the
-// window left open on the closing notice, and another game when the player
-// asks for one.
+// Running the game in a window: the recording (written whole), the window
+// (or the PC without graphics when there is no display), the results kept,
+// the machine and its host, the window left open on the closing notice, and
+// another game when the player asks for one.
 #include "host/sdl/sdl_host.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,6 +12,8 @@
 
 #include "game/game.h"
 #include "host/common/exit_status.h"
+#include "host/common/host_error.h"
+#include "host/common/output_file.h"
 #include "host/common/real_time.h"
 #include "host/common/run_game.h"
 #include "host/headless/script.h"
@@ -29,19 +28,65 @@ namespace host {
 
 namespace {
 
+// The recording, written whole when the run ends: its header goes out at
+// once, so that a file that cannot be made or written stops the run before
+// the game starts, with the reason.
+class Recording {
+ public:
+  // False, with the message given, when the recording cannot be started.
+  bool Start(const std::string& path) {
+    try {
+      file_.emplace(path);
+    } catch (const HostIoError& error) {
+      std::cerr << "tessaro: " << error.what() << "\n";
+      return false;
+    }
+    recorder_.emplace(file_->Text());
+    return true;
+  }
+  ScriptRecorder* Recorder() { return recorder_ ? &*recorder_ : nullptr; }
+
+  bool WriteHeader(uint32_t clock_cs, const Options& options) {
+    if (!recorder_) return true;
+    recorder_->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
+    try {
+      file_->ThrowIfTextFailed();
+    } catch (const HostIoError& error) {
+      std::cerr << "tessaro: " << error.what() << "\n";
+      return false;
+    }
+    return true;
+  }
+
+  // Gives the recording its name; otherwise says why it is lost. The closing
+  // notice, already written, stays on standard output either way.
+  int Finish(int status) {
+    if (!file_) return status;
+    try {
+      file_->Close();
+    } catch (const HostIoError& error) {
+      std::cerr << "tessaro: " << error.what() << "; the game was not recorded\n";
+      return kExitUsage;
+    }
+    return status;
+  }
+
+ private:
+  std::optional<OutputFile> file_;
+  std::optional<ScriptRecorder> recorder_;
+};
+
 // With no display the program meets a PC that cannot show its graphics
 // mode, as it would have on a machine without the right adapter, and ends
 // with its own message.
-int RunWithoutDisplay(Options options, uint32_t clock_cs, ScriptRecorder* recorder,
+int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
                       const std::string& reason) {
   options.noGraphics = true;
-  if (recorder != nullptr) {
-    recorder->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
-  }
+  if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
   std::cerr << "tessaro: no display found (" << reason
             << "); to run without a window use --headless --script FILE\n";
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
-  return ReportEnd(machine, PlayGame(machine));
+  return recording.Finish(ReportEnd(machine, PlayGame(machine)));
 }
 
 std::optional<ResultsFile> OpenResults(const Options& options) {
@@ -57,17 +102,8 @@ std::optional<ResultsFile> OpenResults(const Options& options) {
 }  // namespace
 
 int RunWindow(const Options& options) {
-  std::ofstream recordFile;
-  std::optional<ScriptRecorder> recorder;
-  if (!options.recordPath.empty()) {
-    recordFile.open(options.recordPath, std::ios::binary | std::ios::trunc);
-    if (!recordFile) {
-      std::cerr << "tessaro: cannot create '" << options.recordPath << "': " << std::strerror(errno)
-                << "\n";
-      return kExitUsage;
-    }
-    recorder.emplace(recordFile);
-  }
+  Recording recording;
+  if (!options.recordPath.empty() && !recording.Start(options.recordPath)) return kExitUsage;
   // The replay's every line is checked before anything starts, as headless.
   std::unique_ptr<ScriptReader> replayScript;
   if (!options.replayPath.empty()) {
@@ -81,7 +117,6 @@ int RunWindow(const Options& options) {
       return kExitUsage;
     }
   }
-  ScriptRecorder* recording = recorder ? &*recorder : nullptr;
   uint32_t clock_cs = options.clock_cs.value_or(LocalTimeOfDay_cs());
 
   auto window = std::make_unique<Window>();
@@ -90,12 +125,10 @@ int RunWindow(const Options& options) {
     window.reset();
     return RunWithoutDisplay(options, clock_cs, recording, reason);
   }
-  if (recording != nullptr) {
-    recording->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
-  }
+  if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
   std::optional<ResultsFile> results = OpenResults(options);
 
-  WindowHost host(*window, recording, EnvironmentSet("TESSARO_TRACE_LATENCY"));
+  WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
   host.SetPlain(options.plain);
   host.SetMarks(options.marks);
   std::optional<ReplayFeeder> replay;
@@ -119,7 +152,7 @@ int RunWindow(const Options& options) {
       again = next;
     }
     host.KeepResult();
-    if (!end.fault.empty()) return ReportEnd(machine, end);
+    if (!end.fault.empty()) return recording.Finish(ReportEnd(machine, end));
     if (!closed && !again && machine.Video().Mode() == pc::VideoMode::kText80x25) {
       switch (host.WaitForDismissal(machine)) {
         case AfterRun::kNewBoard:
@@ -132,22 +165,17 @@ int RunWindow(const Options& options) {
           break;
       }
     }
+    machine.SetHost(nullptr);
     if (again) {
       // A recording and a replay each hold one game: the next is the
       // player's own.
-      recording = nullptr;
       host.StopRecording();
       replay.reset();
-      machine.SetHost(nullptr);
       if (!again->sameBoard) clock_cs = LocalTimeOfDay_cs();
       continue;
     }
     window.reset();
-    if (recorder && !recordFile) {
-      std::cerr << "tessaro: cannot write '" << options.recordPath << "'\n";
-      return kExitUsage;
-    }
-    return ReportEnd(machine, end);
+    return recording.Finish(ReportEnd(machine, end));
   }
 }
 

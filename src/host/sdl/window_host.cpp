@@ -105,38 +105,39 @@ void WindowHost::Start() {
 }
 
 void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  // During a replay the machine's time is held at the end of the script's
-  // current wait, so that its next input comes at the moment it came in
-  // the recorded game.
-  const auto follow = [&] {
-    nanoseconds target = SinceStart();
-    if (replay_ != nullptr && !replay_->Ended()) {
-      if (const auto hold = replay_->HoldAt()) target = std::min(target, DurationOf(*hold));
-    }
-    FollowRealTime(machine, target);
-  };
-  follow();
-  bool fed = false;
-  if (replay_ != nullptr && !replay_->Ended()) fed = replay_->Feed(machine, kind);
   if (idle) trace_.IdlePoll(machine.Clock().TickCount());
   WatchTheGame(machine);
 
-  // What the replay has just given the program is news to it: no sleep.
-  PollPlan plan = PlanPoll(kind, idle && !fed, NextTickDue(machine), Pacing(machine));
-  if (replay_ != nullptr && !replay_->Ended() && plan.wait != PollWait::kNone) {
+  const bool replaying = replay_ != nullptr && !replay_->Ended();
+  PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
+  // A replay's next input is due at the end of its current wait: the sleep
+  // ends there.
+  if (replaying && plan.wait != PollWait::kNone) {
     if (const auto wake = replay_->WakeAt()) {
       const nanoseconds due = DurationOf(*wake);
       plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, due) : due;
     }
   }
-  SDL_Event event;
-  bool woken = false;
-  if (plan.wait != PollWait::kNone) {
-    woken = WaitUntil(plan.wakeAt, event);
-    follow();
+  if (plan.wait != PollWait::kNone) WaitUntil(plan.wakeAt);
+  SDL_PumpEvents();
+  const bool eventsWaiting = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+  // The machine's time moves as the headless host would move it, so that a
+  // recording replays to the same end (host/common/real_time.h); a replay
+  // holds it at the end of the script's current wait, where the headless
+  // host would give the script's next input.
+  const uint64_t elapsed = machine.Clock().Elapsed();
+  const TimeStep step = StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(),
+                                   PitClocksIn(SinceStart()), eventsWaiting);
+  uint64_t target = step.elapsed_pit;
+  if (replaying) {
+    if (const auto hold = replay_->HoldAt()) target = std::min(target, std::max(*hold, elapsed));
   }
-  if (woken) Handle(machine, event);
-  while (SDL_PollEvent(&event) != 0) Handle(machine, event);
+  if (target > elapsed) machine.AdvanceTime(target - elapsed);
+  if (replaying) replay_->Feed(machine, kind);
+  if (step.deliver) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) Handle(machine, event);
+  }
   if (helpShown_) ShowHelp(machine);
   if (ShowFrameNow(Pacing(machine), SinceStart())) Present(machine);
 }
@@ -249,13 +250,17 @@ FramePacing WindowHost::Pacing(const pc::Machine& machine) const {
   return pacing;
 }
 
-bool WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt, SDL_Event& event) const {
-  if (!wakeAt) return SDL_WaitEvent(&event) != 0;
+void WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt) const {
+  // The event that ends the sleep stays queued for the time step to see.
+  if (!wakeAt) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
   const auto left = *wakeAt - SinceStart();
   // Rounded up: waking a little late costs nothing, waking early costs a
   // second sleep.
   const auto left_ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(0, left_ms))) != 0;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<int64_t>(0, left_ms)));
 }
 
 const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {

@@ -1,5 +1,6 @@
-// The window's side of the machine: at every poll it keeps the emulated
-// clock in step with the real one, sleeps as host/common/poll_policy.h says,
+// The window's side of the machine: at every poll it moves the emulated
+// clock on as host/common/real_time.h says (in step with the real one, and
+// replayable), sleeps as host/common/poll_policy.h says,
 // hands the player's events to the machine (and to a recording) and shows
 // the frames the policy lets through.
 //
@@ -77,8 +78,8 @@ class WindowHost : public pc::Host {
 
   std::chrono::nanoseconds SinceStart() const;
   FramePacing Pacing(const pc::Machine& machine) const;
-  // Sleeps until an event comes (true, with the event) or the moment passes.
-  bool WaitUntil(std::optional<std::chrono::nanoseconds> wakeAt, SDL_Event& event) const;
+  // Sleeps until an event comes or the moment passes.
+  void WaitUntil(std::optional<std::chrono::nanoseconds> wakeAt) const;
 
   void Present(pc::Machine& machine);
   void AwaitAnswer(const pc::Machine& machine);

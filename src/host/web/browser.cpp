@@ -26,8 +26,11 @@ EM_JS(void, js_address_fragment, (char* out, int size), {
   stringToUTF8(fragment, out, size);
 });
 
-EM_JS(int, js_take_event, (int* fields, char* name, int nameSize),
+EM_JS(int, js_take_event, (double* fields, char* name, int nameSize),
       { return Module.page.takeEvent(fields, name, nameSize); });
+
+EM_JS(void, js_set_picture_box, (int width, int height),
+      { Module.page.setPictureBox(width, height); });
 
 EM_JS(void, js_draw_frame, (const uint8_t* rgba, int width, int height),
       { Module.page.draw(rgba, width, height); });
@@ -58,15 +61,21 @@ std::string AddressFragment() {
 }
 
 PageEventRecord TakeEvent() {
-  int fields[2] = {0, 0};
+  double fields[6] = {};
   char name[32] = {};
   PageEventRecord record;
   record.kind = static_cast<PageEvent>(js_take_event(fields, name, sizeof name));
-  record.a = fields[0];
-  record.b = fields[1];
+  record.a = static_cast<int>(fields[0]);
+  record.b = static_cast<int>(fields[1]);
+  record.x = fields[2];
+  record.y = fields[3];
+  record.width = fields[4];
+  record.height = fields[5];
   record.name = name;
   return record;
 }
+
+void SetPictureBox(int width, int height) { js_set_picture_box(width, height); }
 
 void DrawFrame(const uint32_t* pixels, int width, int height) {
   // The canvas takes bytes in the order red, green, blue, alpha.

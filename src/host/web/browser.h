@@ -11,7 +11,7 @@ namespace host::web {
 enum class PageEvent : int {
   kNone = 0,
   kKey = 1,      // name: one printable character, or a key name of pc::KeyForName
-  kPointer = 2,  // a, b: the hot spot in driver units
+  kPointer = 2,  // x, y: the pointer in the picture; width, height: the picture
   kButton = 3,   // a: the button bit, b: 1 down, 0 up
 };
 
@@ -19,6 +19,11 @@ struct PageEventRecord {
   PageEvent kind = PageEvent::kNone;
   int a = 0;
   int b = 0;
+  // In the page's pixels, fractions kept.
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
   std::string name;
 };
 
@@ -28,6 +33,9 @@ std::string AddressFragment();
 
 // Takes the oldest event the page has queued; kNone when there is none.
 PageEventRecord TakeEvent();
+
+// The box the picture fills at scale 1, in square units.
+void SetPictureBox(int width, int height);
 
 // Shows 0xRRGGBB pixels as a width x height canvas at 1:1.
 void DrawFrame(const uint32_t* pixels, int width, int height);

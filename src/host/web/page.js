@@ -3,11 +3,6 @@
 // something to do; this side never calls the game.
 Module.page = (function () {
   "use strict";
-  const kScreenWidth = 320;
-  const kScreenHeight = 200;
-  // A 320 x 200 pixel is 1.2 times as tall as wide: the picture is a 4:3
-  // box of 320 x 240 square units, scaled by a whole number of device pixels.
-  const kBoxHeight = 240;
   const kKey = 1;
   const kPointer = 2;
   const kButton = 3;
@@ -56,8 +51,8 @@ Module.page = (function () {
   page.takeEvent = function (fields, name, nameSize) {
     const event = queue.shift();
     if (!event) return 0;
-    HEAP32[fields >> 2] = event.a | 0;
-    HEAP32[(fields >> 2) + 1] = event.b | 0;
+    const values = [event.a, event.b, event.x, event.y, event.width, event.height];
+    for (let i = 0; i < values.length; i++) HEAPF64[(fields >> 3) + i] = values[i] || 0;
     stringToUTF8(event.name || "", name, nameSize);
     return event.kind;
   };
@@ -137,19 +132,28 @@ Module.page = (function () {
   // A board named in the address is dealt from the start.
   window.addEventListener("hashchange", function () { location.reload(); });
 
+  // The picture's box at scale 1, in square units, as the host gives it:
+  // the picture is that box scaled by a whole number of device pixels.
+  const box = { width: 0, height: 0 };
+  page.setPictureBox = function (width, height) {
+    box.width = width;
+    box.height = height;
+    fit();
+  };
+
   function fit() {
+    if (box.width <= 0 || box.height <= 0) return;
     const ratio = window.devicePixelRatio || 1;
     // The lines above and below the picture keep their room.
     const used = document.body.offsetHeight - canvas.offsetHeight;
     const width = document.documentElement.clientWidth;
     const height = window.innerHeight - used;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / kScreenWidth,
-                                                  height * ratio / kBoxHeight)));
-    canvas.style.width = kScreenWidth * scale / ratio + "px";
-    canvas.style.height = kBoxHeight * scale / ratio + "px";
+    const scale = Math.max(1, Math.floor(Math.min(width * ratio / box.width,
+                                                  height * ratio / box.height)));
+    canvas.style.width = box.width * scale / ratio + "px";
+    canvas.style.height = box.height * scale / ratio + "px";
   }
   window.addEventListener("resize", fit);
-  fit();
 
   // Keys by the names of the BIOS key table (pc/key_codes.h).
   const keyNames = {
@@ -175,14 +179,13 @@ Module.page = (function () {
     push({ kind: kKey, name: name });
   });
 
-  // The hot spot in the driver's units: two a pixel across, one down. The
-  // driver clamps to its limits, so a pointer outside the picture stops at
-  // the edge.
+  // The pointer's place in the canvas and the canvas's size, in the page's
+  // pixels: the host turns them into the driver's units. The driver clamps
+  // to its limits, so a pointer outside the picture stops at the edge.
   function movePointer(event) {
-    const box = canvas.getBoundingClientRect();
-    const x = (event.clientX - box.left) * kScreenWidth / box.width;
-    const y = (event.clientY - box.top) * kScreenHeight / box.height;
-    push({ kind: kPointer, a: Math.floor(x * 2), b: Math.floor(y) });
+    const shown = canvas.getBoundingClientRect();
+    push({ kind: kPointer, x: event.clientX - shown.left, y: event.clientY - shown.top,
+           width: shown.width, height: shown.height });
   }
 
   // DOM button bits are the driver's: 1 left, 2 right, 4 middle.

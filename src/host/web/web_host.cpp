@@ -4,6 +4,7 @@
 
 #include "host/common/poll_policy.h"
 #include "host/common/real_time.h"
+#include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
 #include "pc/key_codes.h"
 
@@ -32,9 +33,13 @@ bool WebHost::DeliverEvents(pc::Machine& machine) {
         if (key) machine.PressKey(key->stroke, key->entersBuffer);
         break;
       }
-      case PageEvent::kPointer:
-        machine.MovePointer(event.a, event.b);
+      case PageEvent::kPointer: {
+        if (event.width <= 0 || event.height <= 0) break;
+        const DriverPoint point = DriverPointAt(event.x * kScreenWidth / event.width,
+                                                event.y * kScreenHeight / event.height);
+        machine.MovePointer(point.x_units, point.y_units);
         break;
+      }
       case PageEvent::kButton:
         machine.SetButton(static_cast<uint16_t>(event.a), event.b != 0);
         break;

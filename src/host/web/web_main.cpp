@@ -5,6 +5,7 @@
 
 #include "host/common/options.h"
 #include "host/common/run_game.h"
+#include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
 #include "host/web/web_clock.h"
 #include "host/web/web_host.h"
@@ -31,6 +32,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_screen_text() {
 
 int main() {
   using namespace host::web;
+
+  const host::PictureSize box = host::PictureUnit(false);
+  SetPictureBox(box.width, box.height);
 
   const FragmentClock named = ClockFromFragment(AddressFragment());
   pc::MachineOptions options;

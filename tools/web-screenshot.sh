@@ -1,9 +1,0 @@
-#!/usr/bin/env bash
-# Builds the web page and writes docs/web-play.png, a picture of it in play.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-if [[ ! -d node_modules/playwright-core ]]; then
-  npm ci --no-audit --no-fund --loglevel=error
-fi
-tools/web-build.sh
-node tests/web/screenshot.mjs build-web/site docs/web-play.png

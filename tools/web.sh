@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The web page, built with Debian's Emscripten into build-web/site
+# (index.html, tessaro.js, tessaro.wasm):
+#
+#   tools/web.sh build          builds the page
+#   tools/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (8000)
+#   tools/web.sh test           builds the page and the headless host, then plays the page in
+#                               headless Chromium against the headless host's pictures
+#                               (tests/web/page.test.mjs); exit status 77 (skipped) when
+#                               Emscripten, Chromium, Node or python3 is missing
+#   tools/web.sh bench          prints the page's size, load time, idle cost and input latency
+#   tools/web.sh screenshot     rewrites docs/web-play.png, a picture of the page in play
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage() {
+  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+
+build() {
+  tools/setup.sh --web
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+}
+
+# Playwright, for the commands that drive Chromium.
+node_packages() {
+  if [[ ! -d node_modules/playwright-core ]]; then
+    npm ci --no-audit --no-fund --loglevel=error
+  fi
+}
+
+(($# > 0)) || usage
+command=$1
+shift
+case $command in
+  build)
+    (($# == 0)) || usage
+    build
+    ;;
+  serve)
+    (($# <= 1)) || usage
+    port=${1:-8000}
+    build
+    echo "Play at http://127.0.0.1:${port}/"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+    ;;
+  test)
+    (($# == 0)) || usage
+    for tool in emcc chromium node npm python3; do
+      if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "web test: skipped: $tool is not installed"
+        exit 77
+      fi
+    done
+    node_packages
+    build
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target tessaro
+    node tests/web/page.test.mjs build-web/site build/tessaro
+    ;;
+  bench)
+    (($# == 0)) || usage
+    node_packages
+    build
+    node bench/web/page_bench.mjs build-web/site
+    ;;
+  screenshot)
+    (($# == 0)) || usage
+    node_packages
+    build
+    node tests/web/screenshot.mjs build-web/site docs/web-play.png
+    ;;
+  *)
+    usage
+    ;;
+esac
