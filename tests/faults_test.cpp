@@ -422,13 +422,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A signal in the middle of a shot leaves either the picture the file held
-// before or the new one, whole, and no temporary file.
+// before or the new one, whole, and no temporary file: the signal lands
+// during the first shot, or during a later one once the file has been
+// replaced.
 TEST(Faults, SignalDuringAShotLeavesTheOldFileOrTheNewOne) {
   std::string script = kOnTheBoard + "text started\n";
   for (int k = 0; k < 20000; ++k) script += "shot a.png\n";
-  int replaced = 0;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     for (int attempt = 0; attempt < 6; ++attempt) {
+      const bool afterTheFirst = attempt % 2 == 1;
       SCOPED_TRACE("signal " + std::to_string(signal) + ", attempt " + std::to_string(attempt));
       const fs::path dir = ScratchDirectory("signal_during_shot");
       WriteFile(dir / "input.script", script);
@@ -436,25 +438,25 @@ TEST(Faults, SignalDuringAShotLeavesTheOldFileOrTheNewOne) {
       Launch launch(dir);
       launch.arguments = {"--headless", "--script", "input.script"};
       const pid_t pid = Start(launch);
-      const bool started = WaitUntil([&] { return fs::exists(dir / "started"); });
-      std::this_thread::sleep_for(std::chrono::microseconds(700 * attempt + 300));
-      kill(pid, started ? signal : SIGKILL);
+      const bool ready = WaitUntil([&] {
+        return afterTheFirst ? ReadFile(dir / "a.png") != kOldContents
+                             : fs::exists(dir / "started");
+      });
+      std::this_thread::sleep_for(std::chrono::microseconds(300 * attempt));
+      kill(pid, ready ? signal : SIGKILL);
       const Ended ended = Finish(pid, dir, std::chrono::seconds(10));
       EXPECT_TRUE(ended.exited);
       EXPECT_EQ(ended.status, 128 + signal);
       const std::string now = ReadFile(dir / "a.png");
-      if (now != kOldContents) {
+      if (afterTheFirst || now != kOldContents) {
         testing_support::RgbPicture picture;
         EXPECT_TRUE(testing_support::ReadPng(dir / "a.png", picture))
             << "a.png is neither the old file nor a whole picture (" << now.size() << " bytes)";
         EXPECT_EQ(picture.width, 320);
-        ++replaced;
       }
       EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{});
     }
   }
-  // Most signals land while the program writes the next one.
-  EXPECT_GT(replaced, 0);
 }
 
 // The shell's <(...) and a named pipe are read once only: the script must

@@ -11,7 +11,7 @@ if [[ "${1:-}" == "--web" ]]; then
 fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-             clang-format xvfb xdotool imagemagick strace emscripten chromium python3)
+             clang-format xvfb xauth xdotool imagemagick strace emscripten chromium python3)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 

@@ -89,6 +89,55 @@ try {
   await other.close();
   console.log("ok - a malformed clock in the address falls back to the local time");
 
+  // The whole address is read: a clock after a long first entry still names
+  // the board.
+  const longLink = await browser.newPage();
+  await longLink.goto(`${server.url}#moves=${"a".repeat(400)}&clock=08:15:30.25`);
+  await settle(longLink);
+  assert.match(await longLink.textContent("#link"), /#clock=08:15:30\.25$/);
+  assert.equal(await longLink.textContent("#note"), "");
+  await longLink.close();
+  console.log("ok - a clock after a long entry in the address is read");
+
+  // Keys typed during a flip are all read when it ends, with no other input
+  // to wake the page: the Escape among them quits at once. Then the page
+  // waits for the player without waking at all.
+  const typings = {
+    "two presses": async (p) => {
+      await p.keyboard.press("2");
+      await p.keyboard.press("Escape");
+    },
+    "two keydowns in one task": (p) => p.evaluate(() => {
+      const screen = document.getElementById("screen");
+      for (const key of ["2", "Escape"]) {
+        screen.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+      }
+    }),
+  };
+  for (const [name, type] of Object.entries(typings)) {
+    const flip = await browser.newPage();
+    await flip.goto(`${server.url}#clock=${kClock}`);
+    await settle(flip);
+    await flip.keyboard.press("1");
+    await settle(flip);
+    const at = await pagePointFor(flip, kCoin.x, kCoin.y);
+    await flip.mouse.move(at.x, at.y);
+    await flip.mouse.down();
+    await flip.mouse.up();
+    await type(flip);
+    await flip.waitForFunction(() => /Quitting at/.test(Module.screenText()), null,
+                               { timeout: 5000 });
+    await settle(flip);
+    const before = await flip.evaluate(() => [Module.page.timerWakeups, Module.page.eventWakeups,
+                                              Module.page.yields]);
+    await flip.waitForTimeout(1000);
+    const after = await flip.evaluate(() => [Module.page.timerWakeups, Module.page.eventWakeups,
+                                             Module.page.yields]);
+    assert.deepEqual(after, before, `${name}: woken while waiting for the player`);
+    await flip.close();
+    console.log(`ok - keys typed during a flip (${name}) are read at once; the wait costs nothing`);
+  }
+
   assert.deepEqual(problems, []);
   console.log("ok - no page errors, nothing fetched from outside the site");
 } catch (error) {

@@ -111,7 +111,10 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(path) {
   mode_t mode = 0;
   if (stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) Throw(path_, EISDIR);
-    if (!S_ISREG(status.st_mode)) {
+    // /dev/stdout and its kin name an open file, maybe a plain one the shell
+    // redirected to: written straight, as the user meant.
+    const bool named = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    if (!S_ISREG(status.st_mode) || named) {
       // A device or a pipe: written as it is.
       file_ = std::fopen(path.c_str(), "wb");
       if (file_ == nullptr) Throw(path_, errno);

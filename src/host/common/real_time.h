@@ -1,10 +1,11 @@
 // The emulated clock kept in step with a real one, for the hosts that follow
 // the real clock (the window and the page).
 //
-// At every poll the machine is moved on to the real time elapsed since it
-// started, converted to timer clocks from the total (never added up poll by
-// poll), so no rounding ever accumulates and the tick count keeps pace with
-// the wall clock for hours.
+// The page moves the machine on at every poll to the real time elapsed since
+// it started, converted to timer clocks from the total (never added up poll
+// by poll), so no rounding ever accumulates and the tick count keeps pace
+// with the wall clock for hours. The window, whose games are recorded, steps
+// its time by the replayable rules below, which keep it as close.
 #pragma once
 
 #include <chrono>

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,52 @@
 namespace host {
 
 namespace {
+
+// Xlib reports a connection the X server refuses (a bad XAUTHORITY, say) on
+// standard error by itself, a blank line after it, before SDL gives up.
+// Kept aside while SDL starts, its words go into the program's one line.
+class StandardErrorKept {
+ public:
+  StandardErrorKept() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = file_ != nullptr ? dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0) dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~StandardErrorKept() { Restore(); }
+  StandardErrorKept(const StandardErrorKept&) = delete;
+  StandardErrorKept& operator=(const StandardErrorKept&) = delete;
+
+  // Puts standard error back; returns what was said meanwhile, its lines
+  // joined by "; " and blank ones dropped.
+  std::string Restore() {
+    std::string said;
+    if (saved_ < 0) return said;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+    std::rewind(file_);
+    std::string line;
+    for (int c; (c = std::fgetc(file_)) != EOF || !line.empty();) {
+      if (c != EOF && c != '\n') {
+        line.push_back(static_cast<char>(c));
+        continue;
+      }
+      const size_t last = line.find_last_not_of(" \t\r");
+      if (last != std::string::npos) said += (said.empty() ? "" : "; ") + line.substr(0, last + 1);
+      line.clear();
+      if (c == EOF) break;
+    }
+    std::fclose(file_);
+    file_ = nullptr;
+    return said;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
 
 using std::chrono::nanoseconds;
 
@@ -66,10 +113,16 @@ bool Window::Open(const Options& options, std::string& reason) {
     const bool wayland = EnvironmentSet("WAYLAND_DISPLAY");
     if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  StandardErrorKept kept;
+  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  const std::string said = kept.Restore();
+  if (!started) {
     reason = SDL_GetError();
+    if (!said.empty()) reason += ": " + said;
     return false;
   }
+  // Anything else said while SDL started is passed on as it was.
+  if (!said.empty()) std::fprintf(stderr, "%s\n", said.c_str());
   // With no display SDL falls back to drivers that show nothing and would
   // leave the player waiting for a window that never comes.
   const char* driver = SDL_GetCurrentVideoDriver();

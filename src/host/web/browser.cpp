@@ -16,12 +16,22 @@ EM_JS(int, js_local_time_cs, (), {
          Math.floor(d.getMilliseconds() / 10);
 });
 
+/* The fragment as the page gives it, its escapes decoded; a malformed escape
+   leaves it as it is. */
+EM_JS(int, js_address_fragment_size, (), {
+  let fragment = location.hash;
+  try {
+    fragment = decodeURIComponent(fragment);
+  } catch (e) {
+  }
+  return lengthBytesUTF8(fragment) + 1;
+});
+
 EM_JS(void, js_address_fragment, (char* out, int size), {
   let fragment = location.hash;
   try {
     fragment = decodeURIComponent(fragment);
   } catch (e) {
-    /* A malformed escape leaves the fragment as it is. */
   }
   stringToUTF8(fragment, out, size);
 });
@@ -54,10 +64,12 @@ double NowMs() { return js_now_ms(); }
 
 uint32_t LocalTimeOfDay_cs() { return static_cast<uint32_t>(js_local_time_cs()); }
 
+// The whole fragment, however long: a link may carry a long entry (a game's
+// clicks) before the clock.
 std::string AddressFragment() {
-  char fragment[256];
-  js_address_fragment(fragment, sizeof fragment);
-  return fragment;
+  std::vector<char> fragment(static_cast<size_t>(js_address_fragment_size()));
+  js_address_fragment(fragment.data(), static_cast<int>(fragment.size()));
+  return fragment.data();
 }
 
 PageEventRecord TakeEvent() {
