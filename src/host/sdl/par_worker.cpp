@@ -1,5 +1,8 @@
 #include "host/sdl/par_worker.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <stdexcept>
 #include <thread>
 
@@ -29,6 +32,10 @@ void ParWorker::Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColo
   // Even the deal is made again on the thread: it draws all the coin
   // pictures first, which the window's thread has no time for.
   std::thread([job = job_, gameMode, clock_cs, dealt, ready = ready_]() {
+    // The solver works only when a processor has nothing else to do, so
+    // that the window's thread never waits for one.
+    const sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     State result = State::kUnavailable;
     try {
       const solver::Deal deal = solver::DealFor(gameMode, clock_cs);

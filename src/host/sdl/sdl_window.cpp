@@ -229,25 +229,33 @@ void Window::Present(const pc::Frame& frame, const player::Canvas* strip) {
       SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
     }
   }
-  if (strip != nullptr && withStrip_) {
-    if (stripTexture_ == nullptr || strip->Width() != stripWidth_ ||
-        strip->Height() != stripHeight_) {
+  if (strip != nullptr && withStrip_ && layout.strip.width > 0 && layout.strip.height > 0) {
+    // The strip is enlarged once, when it changes, to its place's size, so
+    // that every frame only copies it pixel for pixel.
+    const PictureSize size{layout.strip.width, layout.strip.height};
+    if (stripTexture_ == nullptr || !(size == stripSize_)) {
       if (stripTexture_ != nullptr) SDL_DestroyTexture(stripTexture_);
-      stripTexture_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                            strip->Width(), strip->Height());
-      if (stripTexture_ != nullptr) SDL_SetTextureScaleMode(stripTexture_, SDL_ScaleModeNearest);
-      stripWidth_ = strip->Width();
-      stripHeight_ = strip->Height();
+      stripTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+      stripSize_ = size;
       stripShown_ = nullptr;
     }
-    if (stripTexture_ != nullptr) {
-      if (stripShown_ != strip || stripVersion_ != strip->Version()) {
-        SDL_UpdateTexture(stripTexture_, nullptr, strip->Pixels().data(),
-                          strip->Width() * static_cast<int>(sizeof(uint32_t)));
-        stripShown_ = strip;
-        stripVersion_ = strip->Version();
+    void* pixels = nullptr;
+    int pitch_bytes = 0;
+    if (stripTexture_ != nullptr && (stripShown_ != strip || stripVersion_ != strip->Version()) &&
+        SDL_LockTexture(stripTexture_, nullptr, &pixels, &pitch_bytes) == 0) {
+      const int pitch = pitch_bytes / static_cast<int>(sizeof(uint32_t));
+      for (int y = 0; y < size.height; ++y) {
+        const int from = y * strip->Height() / size.height;
+        uint32_t* line = static_cast<uint32_t*>(pixels) + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < size.width; ++x)
+          line[x] = strip->At(x * strip->Width() / size.width, from);
       }
+      SDL_UnlockTexture(stripTexture_);
+      stripShown_ = strip;
+      stripVersion_ = strip->Version();
+    }
+    if (stripTexture_ != nullptr) {
       const SDL_Rect box{layout.strip.x, layout.strip.y, layout.strip.width, layout.strip.height};
       SDL_RenderCopy(renderer_, stripTexture_, nullptr, &box);
     }

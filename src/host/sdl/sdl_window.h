@@ -76,8 +76,7 @@ class Window {
   PictureSize scaledSize_;
   std::vector<uint32_t> scaledLines_;
   SDL_Texture* stripTexture_ = nullptr;
-  int stripWidth_ = 0;
-  int stripHeight_ = 0;
+  PictureSize stripSize_;
   const player::Canvas* stripShown_ = nullptr;
   uint64_t stripVersion_ = 0;
   bool manualFullScreen_ = false;

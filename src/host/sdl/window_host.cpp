@@ -145,7 +145,10 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
 void WindowHost::WatchTheGame(pc::Machine& machine) {
   if (game_ == nullptr) return;
   const game::GameView view = game_->View();
-  if (!iconSet_ && view.CurrentPhase() != game::Phase::kStarting) SetIconOnce(machine);
+  // The icon waits for the first frame: the player sees the game first.
+  if (!iconSet_ && lastShown_ && view.CurrentPhase() != game::Phase::kStarting) {
+    SetIconOnce(machine);
+  }
   if (!parStarted_ && view.CurrentPhase() == game::Phase::kPlaying) {
     parStarted_ = true;
     trace_.Dealt();
