@@ -2,16 +2,18 @@
 # Installs what building Tessaro needs on Debian, skipping what is there.
 #   tools/setup.sh          what the game needs to build and play
 #   tools/setup.sh --web    what the web page needs to build and be served
-#   tools/setup.sh --test   also what the tests, sanitizers, web page and window tests need
+#   tools/setup.sh --test   also what the tests, sanitizers, web page and window tests need,
+#                           and the benchmarks (CBC for the solver's comparison)
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcli11-dev)
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev)
 if [[ "${1:-}" == "--web" ]]; then
   packages+=(emscripten python3)
 fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-             clang-format xvfb xauth xdotool imagemagick strace emscripten chromium python3)
+             clang-format xvfb xauth xdotool imagemagick strace emscripten chromium python3
+             coinor-cbc)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 

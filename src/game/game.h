@@ -136,11 +136,16 @@ class Game {
   // The read-only view for what runs around the game.
   GameView View() const { return GameView(*this); }
 
-  pc::Machine& machine;
   platform::Screen screen;
   platform::KeyboardServices keyboard;
   platform::Random random;
   device::Device device;
+
+ private:
+  friend class GameView;
+  // Only for the view's answer whether the pointer is on the screen: the
+  // game itself reaches the machine through its services alone.
+  const pc::Machine& shownOn_;
 };
 
 static_assert(std::is_same_v<decltype(Game::Board), BoardColours>);

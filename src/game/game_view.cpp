@@ -24,7 +24,7 @@ int16_t GameView::PlayerFlips() const {
 }
 
 bool GameView::PointerShown() const {
-  return CurrentPhase() == Phase::kPlaying && game_->machine.Mouse().PointerShown();
+  return CurrentPhase() == Phase::kPlaying && game_->shownOn_.Mouse().PointerShown();
 }
 
 const std::array<int16_t, 141>& GameView::CoinImage(int colour, int frame) const {

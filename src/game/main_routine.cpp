@@ -19,7 +19,7 @@ constexpr char kEscape = 27;
 }  // namespace
 
 Game::Game(pc::Machine& machine)
-    : machine(machine), screen(machine), keyboard(machine), device(machine) {}
+    : screen(machine), keyboard(machine), device(machine), shownOn_(machine) {}
 
 int Game::Main() {
   random.SeedRandom(keyboard.SecondsSinceMidnight());

@@ -98,6 +98,7 @@ Canvas::Canvas(int width, int height, const std::vector<uint32_t>& pixels) : Can
 
 void Canvas::Put(int x, int y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ++version_;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = rgb;
 }
 

@@ -38,6 +38,9 @@ class Canvas {
   int Height() const { return height_; }
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
   uint32_t At(int x, int y) const { return pixels_[size_t(y) * size_t(width_) + size_t(x)]; }
+  // Changes with every drawing, so a host can tell when to send the pixels
+  // again.
+  uint64_t Version() const { return version_; }
 
   // Everything drawing does is cut to the canvas.
   void Fill(int x, int y, int width, int height, uint32_t rgb);
@@ -57,6 +60,7 @@ class Canvas {
   int width_;
   int height_;
   std::vector<uint32_t> pixels_;
+  uint64_t version_ = 0;
 };
 
 // The characters of UTF-8 text; an ill-formed byte gives U+FFFD.

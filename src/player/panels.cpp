@@ -1,5 +1,7 @@
 #include "player/panels.h"
 
+#include <algorithm>
+
 #include "pc/video_adapter.h"
 #include "player/player_keys.h"
 
@@ -37,7 +39,8 @@ CoinSet CoinsOf(const game::GameView& view, const std::array<uint8_t, 16>& palet
 
 void DrawStatusStrip(Canvas& strip, const StatusLine& line, const CoinSet& coins) {
   strip.Fill(0, 0, strip.Width(), strip.Height(), 0);
-  const int firstY = 2;
+  // Two lines two pixels apart, in the middle of the strip.
+  const int firstY = std::max(0, (strip.Height() - 2 * kCell_px - 2) / 2);
   const int secondY = firstY + kCell_px + 2;
   strip.Text(0, firstY, line.first, kText);
   // The second line's coin marks are drawn as discs in the coins' colours.
@@ -95,6 +98,24 @@ void DrawColourMarks(Canvas& picture, const game::BoardColours& board) {
         picture.Text(x + dx, y + dy, digit, kMarkShadow);
       }
       picture.Text(x, y, digit, kMarkInk);
+    }
+  }
+}
+
+void DrawPointerOutline(Canvas& picture, std::span<const uint16_t, 16> cursorMask, int left,
+                        int top) {
+  constexpr uint32_t kRing = 0xFFFF55;
+  const auto inShape = [&](int x, int y) {
+    return x >= 0 && x < 16 && y >= 0 && y < 16 && (cursorMask[y] & (0x8000 >> x)) != 0;
+  };
+  for (int y = -1; y <= 16; ++y) {
+    for (int x = -1; x <= 16; ++x) {
+      if (inShape(x, y)) continue;
+      bool next = false;
+      for (int dy = -1; dy <= 1 && !next; ++dy) {
+        for (int dx = -1; dx <= 1 && !next; ++dx) next = inShape(x + dx, y + dy);
+      }
+      if (next) picture.Fill(left + x, top + y, 1, 1, kRing);
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "game/game_view.h"
@@ -40,5 +41,9 @@ void DrawHelpPanel(Canvas& panel, const CoinSet& coins);
 // On a copy of the 320 x 200 picture: each coin's place in the colour order
 // (1 to 8) drawn small on it.
 void DrawColourMarks(Canvas& picture, const game::BoardColours& board);
+// A ring of high contrast around the pointer: `cursorMask` is its 16 rows,
+// bit 15 the leftmost pixel, and (left, top) its top left corner.
+void DrawPointerOutline(Canvas& picture, std::span<const uint16_t, 16> cursorMask, int left,
+                        int top);
 
 }  // namespace player

@@ -51,6 +51,7 @@
 #include <bitset>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <queue>
@@ -227,6 +228,60 @@ int LineCost(const int* h, int n) {
   int best = kNoCost;
   for (int q = 0; q < 8; ++q) best = std::min(best, cost[q] + Mod8(h[0] - q));
   return best;
+}
+
+// The cheapest clicks for a line, and how far they can lean: the least and
+// the most prefix clicks less suffix clicks among the cheapest ways.
+struct LineShape {
+  int cost = 0;
+  int lean_lo = 0;
+  int lean_hi = 0;
+};
+
+LineShape Shape(const int* h, int n) {
+  // Indexed by q, the prefix clicks so far modulo 8, and twice over, so that
+  // q + d needs no wrapping: the loops below run straight and vectorise.
+  constexpr int kFar = 1 << 16;
+  alignas(32) std::array<int, 16> cost, lo, hi;
+  cost.fill(kNoCost);
+  lo.fill(kFar);
+  hi.fill(-kFar);
+  cost[0] = cost[8] = 0;
+  lo[0] = lo[8] = hi[0] = hi[8] = 0;
+  for (int i = 1; i < n; ++i) {
+    const int d = Mod8(h[i] - h[i - 1]);
+    if (d == 0) continue;
+    alignas(32) std::array<int, 8> nextCost, nextLo, nextHi;
+    for (int q = 0; q < 8; ++q) {
+      // To q: d suffix clicks from q, or 8 - d prefix clicks from q + d.
+      const int viaSuffix = cost[q] + d;
+      const int viaPrefix = cost[q + d] + 8 - d;
+      const int best = std::min(viaSuffix, viaPrefix);
+      nextCost[q] = best;
+      nextLo[q] = std::min(viaSuffix == best ? lo[q] - d : kFar,
+                           viaPrefix == best ? lo[q + d] + 8 - d : kFar);
+      nextHi[q] = std::max(viaSuffix == best ? hi[q] - d : -kFar,
+                           viaPrefix == best ? hi[q + d] + 8 - d : -kFar);
+    }
+    for (int q = 0; q < 8; ++q) {
+      cost[q] = cost[q + 8] = nextCost[q];
+      lo[q] = lo[q + 8] = nextLo[q];
+      hi[q] = hi[q + 8] = nextHi[q];
+    }
+  }
+  LineShape shape{kNoCost, kFar, -kFar};
+  for (int q = 0; q < 8; ++q) {
+    // The level clicks may be prefix or suffix clicks, as the lean needs.
+    const int level = Mod8(h[0] - q);
+    const int total = cost[q] + level;
+    if (total < shape.cost) {
+      shape = {total, lo[q] - level, hi[q] + level};
+    } else if (total == shape.cost) {
+      shape.lean_lo = std::min(shape.lean_lo, lo[q] - level);
+      shape.lean_hi = std::max(shape.lean_hi, hi[q] + level);
+    }
+  }
+  return shape;
 }
 
 // Clicks on one line: prefix[i] prefix clicks at i, suffix[i] suffix clicks.
@@ -470,9 +525,174 @@ struct SplitMix {
   double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 };
 
+// The cheapest values for one line of n coins when coin i's value v also
+// costs price[i][v] (what the crossing lines pay for it): the same programme
+// as LineCost with the coin's value in the state. Writes the values.
+int PricedLine(int n, const std::array<std::array<int, 8>, kMaxLine>& price, int* chosen) {
+  std::array<int, 64> cost;
+  cost.fill(kNoCost);
+  std::array<std::array<uint8_t, 64>, kMaxLine> from{};
+  // State h * 8 + owed: the coin's value h, and the level clicks still owed
+  // (the first coin's value less the prefix clicks so far, modulo 8).
+  for (int h = 0; h < 8; ++h) cost[h * 8 + h] = price[0][h];
+  for (int i = 1; i < n; ++i) {
+    std::array<int, 64> next;
+    next.fill(kNoCost);
+    for (int was = 0; was < 8; ++was) {
+      for (int owed = 0; owed < 8; ++owed) {
+        const int base = cost[was * 8 + owed];
+        if (base >= kNoCost) continue;
+        const auto origin = static_cast<uint8_t>(was * 8 + owed);
+        for (int h = 0; h < 8; ++h) {
+          const int d = Mod8(h - was);
+          const int keep = h * 8 + owed;
+          if (base + d < next[keep]) {
+            next[keep] = base + d;
+            from[i][keep] = origin;
+          }
+          if (d != 0) {
+            const int less = h * 8 + Mod8(owed + d);
+            if (base + 8 - d < next[less]) {
+              next[less] = base + 8 - d;
+              from[i][less] = origin;
+            }
+          }
+        }
+      }
+    }
+    for (int h = 0; h < 8; ++h) {
+      for (int owed = 0; owed < 8; ++owed) next[h * 8 + owed] += price[i][h];
+    }
+    cost = next;
+  }
+  int best = kNoCost, at = 0;
+  for (int state = 0; state < 64; ++state) {
+    if (cost[state] + (state & 7) < best) {
+      best = cost[state] + (state & 7);
+      at = state;
+    }
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    chosen[i] = at / 8;
+    if (i > 0) at = from[i][at];
+  }
+  return best;
+}
+
+// One line's programme kept both ways, so that a change of one coin (not
+// the first, whose value sets the level) is priced from the two boundaries
+// it touches alone: forward[i] holds the cheapest ways over boundaries 1..i
+// for each q (prefix clicks modulo 8), backward[i] the cheapest completions
+// after boundary i, level clicks included.
+// The search's settings, found by trial on the benchmark's boards.
+// Temperatures in units of the score: four per click of game length, one
+// per click of the lines.
+constexpr double kHot = 8.0;
+constexpr double kCold = 1.5;
+
+class LineCache {
+ public:
+  void Build(const int* h, int n) {
+    n_ = n;
+    for (int i = 0; i < n; ++i) h_[i] = h[i];
+    Ways start;
+    start.cost.fill(kNoCost);
+    start.lo.fill(kFar);
+    start.hi.fill(-kFar);
+    start.cost[0] = start.lo[0] = start.hi[0] = 0;
+    forward_[0] = start;
+    for (int i = 1; i < n; ++i) forward_[i] = Forward(forward_[i - 1], Mod8(h_[i] - h_[i - 1]));
+    Ways& last = backward_[n - 1];
+    for (int q = 0; q < 8; ++q) {
+      const int level = Mod8(h_[0] - q);
+      last.cost[q] = level;
+      last.lo[q] = -level;
+      last.hi[q] = level;
+    }
+    for (int i = n - 1; i >= 1; --i) {
+      backward_[i - 1] = Backward(backward_[i], Mod8(h_[i] - h_[i - 1]));
+    }
+    shape_ = Join(forward_[n - 1], backward_[n - 1]);
+  }
+
+  const LineShape& Current() const { return shape_; }
+
+  // The line's shape with coin p (1..n-1) at value v.
+  LineShape With(int p, int v) const {
+    Ways ways = Forward(forward_[p - 1], Mod8(v - h_[p - 1]));
+    if (p + 1 < n_) {
+      ways = Forward(ways, Mod8(h_[p + 1] - v));
+      return Join(ways, backward_[p + 1]);
+    }
+    return Join(ways, backward_[p]);
+  }
+
+ private:
+  static constexpr int kFar = 1 << 16;
+  struct Ways {
+    std::array<int, 8> cost, lo, hi;
+  };
+
+  static Ways Forward(const Ways& from, int d) {
+    if (d == 0) return from;
+    Ways to;
+    for (int q = 0; q < 8; ++q) {
+      // To q: d suffix clicks from q, or 8 - d prefix clicks from q + d.
+      const int p = (q + d) & 7;
+      const int viaSuffix = from.cost[q] + d;
+      const int viaPrefix = from.cost[p] + 8 - d;
+      const int best = std::min(viaSuffix, viaPrefix);
+      to.cost[q] = best;
+      to.lo[q] = std::min(viaSuffix == best ? from.lo[q] - d : kFar,
+                          viaPrefix == best ? from.lo[p] + 8 - d : kFar);
+      to.hi[q] = std::max(viaSuffix == best ? from.hi[q] - d : -kFar,
+                          viaPrefix == best ? from.hi[p] + 8 - d : -kFar);
+    }
+    return to;
+  }
+
+  static Ways Backward(const Ways& after, int d) {
+    if (d == 0) return after;
+    Ways before;
+    for (int q = 0; q < 8; ++q) {
+      // From q: d suffix clicks stay at q, 8 - d prefix clicks go to q - d.
+      const int p = (q - d) & 7;
+      const int viaSuffix = after.cost[q] + d;
+      const int viaPrefix = after.cost[p] + 8 - d;
+      const int best = std::min(viaSuffix, viaPrefix);
+      before.cost[q] = best;
+      before.lo[q] = std::min(viaSuffix == best ? after.lo[q] - d : kFar,
+                              viaPrefix == best ? after.lo[p] + 8 - d : kFar);
+      before.hi[q] = std::max(viaSuffix == best ? after.hi[q] - d : -kFar,
+                              viaPrefix == best ? after.hi[p] + 8 - d : -kFar);
+    }
+    return before;
+  }
+
+  static LineShape Join(const Ways& forward, const Ways& backward) {
+    LineShape shape{kNoCost, kFar, -kFar};
+    for (int q = 0; q < 8; ++q) {
+      const int total = forward.cost[q] + backward.cost[q];
+      if (total < shape.cost) {
+        shape = {total, forward.lo[q] + backward.lo[q], forward.hi[q] + backward.hi[q]};
+      } else if (total == shape.cost) {
+        shape.lean_lo = std::min(shape.lean_lo, forward.lo[q] + backward.lo[q]);
+        shape.lean_hi = std::max(shape.lean_hi, forward.hi[q] + backward.hi[q]);
+      }
+    }
+    return shape;
+  }
+
+  int n_ = 0;
+  std::array<int, kMaxLine> h_{};
+  std::array<Ways, kMaxLine> forward_{}, backward_{};
+  LineShape shape_{};
+};
+
 class Search {
  public:
-  Search(const Need& need, const std::vector<std::array<int, 5>>& counts) : need_(need) {
+  Search(const Need& need, const std::vector<std::array<int, 5>>& counts)
+      : need_(need), counts_(counts) {
     // The shortest game whose first N directions hold at least x vertical
     // (or horizontal) clicks.
     lengthForVertical_.assign(kMaxCount * 2, kNoCost);
@@ -485,47 +705,63 @@ class Search {
     }
   }
 
-  int Estimate(int verticalClicks, int horizontalClicks) const {
-    if (verticalClicks >= kMaxCount * 2 || horizontalClicks >= kMaxCount * 2) return kNoCost;
-    return std::max(lengthForVertical_[verticalClicks], lengthForHorizontal_[horizontalClicks]);
-  }
-
-  int Score() const {
-    return 4 * Estimate(verticalTotal_, horizontalTotal_) + verticalTotal_ + horizontalTotal_;
-  }
-
   void Start(const Need& vertical) {
     vertical_ = vertical;
-    verticalTotal_ = horizontalTotal_ = 0;
-    for (int c = 0; c < kColumns; ++c) verticalTotal_ += columnCost_[c] = ColumnCost(c);
-    for (int r = 0; r < kRows; ++r) horizontalTotal_ += rowCost_[r] = RowCost(r);
+    vertical_total_ = {};
+    horizontal_total_ = {};
+    for (int c = 0; c < kColumns; ++c) {
+      BuildColumn(c);
+      Add(vertical_total_, column_[c] = columnCache_[c].Current(), +1);
+    }
+    for (int r = 0; r < kRows; ++r) {
+      BuildRow(r);
+      Add(horizontal_total_, row_[r] = rowCache_[r].Current(), +1);
+    }
   }
 
+  int Score() const { return ScoreOf(vertical_total_, horizontal_total_); }
+
   // Simulated annealing; leaves the best vertical part it met.
-  void Anneal(int64_t moves, SplitMix& random) {
+  void Anneal(int64_t moves, SplitMix& random, double hot, double cold) {
     Need best = vertical_;
     int bestScore = Score();
     int score = bestScore;
-    constexpr double kHot = 6.0, kCold = 0.3;
+    double temperature = hot;
+    const double cooling =
+        std::pow(cold / hot, 1.0 / static_cast<double>(std::max<int64_t>(moves, 1)));
+    constexpr int64_t kReshapeEvery = 200;
     for (int64_t move = 0; move < moves; ++move) {
-      const double temperature =
-          kHot * std::pow(kCold / kHot, static_cast<double>(move) / static_cast<double>(moves));
+      temperature *= cooling;
+      if (move % kReshapeEvery == 0) {
+        const bool row = random.Below(20) < 8;
+        Reshape(row, random.Below(row ? kRows : kColumns), score);
+        if (score < bestScore) {
+          bestScore = score;
+          best = vertical_;
+        }
+      }
       const int c = random.Below(kColumns);
       const int r = random.Below(kRows);
       const int was = vertical_[c][r];
-      vertical_[c][r] = Mod8(was + 1 + random.Below(7));
-      const int column = ColumnCost(c);
-      const int row = RowCost(r);
-      const int verticalTotal = verticalTotal_ - columnCost_[c] + column;
-      const int horizontalTotal = horizontalTotal_ - rowCost_[r] + row;
-      const int candidate =
-          4 * Estimate(verticalTotal, horizontalTotal) + verticalTotal + horizontalTotal;
+      const int now = Mod8(was + 1 + random.Below(7));
+      vertical_[c][r] = now;
+      // The first coin of a line sets its level: that line is priced whole.
+      const LineShape column = r > 0 ? columnCache_[c].With(r, now) : ColumnShape(c);
+      const LineShape row = c > 0 ? rowCache_[r].With(c, Mod8(need_[c][r] - now)) : RowShape(r);
+      Shape3 verticalTotal = vertical_total_, horizontalTotal = horizontal_total_;
+      Add(verticalTotal, column_[c], -1);
+      Add(verticalTotal, column, +1);
+      Add(horizontalTotal, row_[r], -1);
+      Add(horizontalTotal, row, +1);
+      const int candidate = ScoreOf(verticalTotal, horizontalTotal);
       const int delta = candidate - score;
       if (delta <= 0 || random.Unit() < std::exp(-delta / temperature)) {
-        columnCost_[c] = column;
-        rowCost_[r] = row;
-        verticalTotal_ = verticalTotal;
-        horizontalTotal_ = horizontalTotal;
+        column_[c] = column;
+        row_[r] = row;
+        BuildColumn(c);
+        BuildRow(r);
+        vertical_total_ = verticalTotal;
+        horizontal_total_ = horizontalTotal;
         score = candidate;
         if (score < bestScore) {
           bestScore = score;
@@ -538,6 +774,47 @@ class Search {
     Start(best);
   }
 
+  // The best values of a whole row given the columns, or of a whole column
+  // given the rows, for the clicks alone; kept when the score is no worse.
+  bool Reshape(bool row, int index, int& score) {
+    std::array<std::array<int, 8>, kMaxLine> price;
+    const Need saved = vertical_;
+    const int n = row ? kColumns : kRows;
+    for (int i = 0; i < n; ++i) {
+      int& cell = row ? vertical_[i][index] : vertical_[index][i];
+      const int was = cell;
+      for (int v = 0; v < 8; ++v) {
+        // Row coins are priced by their horizontal value, columns' by their
+        // vertical value.
+        cell = row ? Mod8(need_[i][index] - v) : v;
+        if (index == 0) {
+          price[i][v] = row ? ColumnShape(i).cost : RowShape(i).cost;
+        } else {
+          price[i][v] = row ? columnCache_[i].With(index, cell).cost
+                            : rowCache_[i].With(index, Mod8(need_[index][i] - cell)).cost;
+        }
+      }
+      cell = was;
+    }
+    std::array<int, kMaxLine> chosen;
+    PricedLine(n, price, chosen.data());
+    for (int i = 0; i < n; ++i) {
+      if (row) {
+        vertical_[i][index] = Mod8(need_[i][index] - chosen[i]);
+      } else {
+        vertical_[index][i] = chosen[i];
+      }
+    }
+    Start(vertical_);
+    const int candidate = Score();
+    if (candidate <= score) {
+      score = candidate;
+      return true;
+    }
+    Start(saved);
+    return false;
+  }
+
   const Need& Vertical() const { return vertical_; }
   Need Horizontal() const {
     Need h;
@@ -548,19 +825,63 @@ class Search {
   }
 
  private:
-  int ColumnCost(int c) const { return LineCost(vertical_[c].data(), kRows); }
-  int RowCost(int r) const {
+  using Shape3 = LineShape;
+
+  static void Add(Shape3& total, const LineShape& line, int sign) {
+    total.cost += sign * line.cost;
+    total.lean_lo += sign * line.lean_lo;
+    total.lean_hi += sign * line.lean_hi;
+  }
+
+  static int Distance(int lo, int hi, int want) {
+    return want < lo ? lo - want : (want > hi ? want - hi : 0);
+  }
+
+  // Four times the game length the totals need, plus the clicks. A length
+  // N fits when its vertical and horizontal counts hold the lines' clicks,
+  // and the clicks to spare can lean the lines to N's counts of up against
+  // down and left against right (one click more, one step of lean: a pair of
+  // a prefix and a suffix click that stands for one level click).
+  int ScoreOf(const Shape3& vertical, const Shape3& horizontal) const {
+    if (vertical.cost >= kMaxCount * 2 || horizontal.cost >= kMaxCount * 2) return kNoCost;
+    int length = std::max(lengthForVertical_[vertical.cost], lengthForHorizontal_[horizontal.cost]);
+    const int longest = static_cast<int>(counts_.size()) - 1;
+    for (; length <= longest; ++length) {
+      const auto& n = counts_[length];
+      const int spareVertical = n[kUp] + n[kDown] - vertical.cost;
+      const int spareHorizontal = n[kLeft] + n[kRight] - horizontal.cost;
+      if (spareVertical >= Distance(vertical.lean_lo, vertical.lean_hi, n[kUp] - n[kDown]) &&
+          spareHorizontal >=
+              Distance(horizontal.lean_lo, horizontal.lean_hi, n[kLeft] - n[kRight])) {
+        break;
+      }
+    }
+    if (length > longest) return kNoCost;
+    return 4 * length + vertical.cost + horizontal.cost;
+  }
+
+  LineShape ColumnShape(int c) const { return Shape(vertical_[c].data(), kRows); }
+  void BuildColumn(int c) { columnCache_[c].Build(vertical_[c].data(), kRows); }
+  void BuildRow(int r) {
     std::array<int, kColumns> h;
     for (int c = 0; c < kColumns; ++c) h[c] = Mod8(need_[c][r] - vertical_[c][r]);
-    return LineCost(h.data(), kColumns);
+    rowCache_[r].Build(h.data(), kColumns);
+  }
+  LineShape RowShape(int r) const {
+    std::array<int, kColumns> h;
+    for (int c = 0; c < kColumns; ++c) h[c] = Mod8(need_[c][r] - vertical_[c][r]);
+    return Shape(h.data(), kColumns);
   }
 
   Need need_;
+  const std::vector<std::array<int, 5>>& counts_;
   Need vertical_{};
-  std::array<int, kColumns> columnCost_{};
-  std::array<int, kRows> rowCost_{};
-  int verticalTotal_ = 0;
-  int horizontalTotal_ = 0;
+  std::array<LineShape, kColumns> column_{};
+  std::array<LineShape, kRows> row_{};
+  std::array<LineCache, kColumns> columnCache_{};
+  std::array<LineCache, kRows> rowCache_{};
+  Shape3 vertical_total_{};
+  Shape3 horizontal_total_{};
   std::vector<int> lengthForVertical_;
   std::vector<int> lengthForHorizontal_;
 };
@@ -590,6 +911,15 @@ std::vector<Cell> Play(Board board, const Plan& plan, const Directions& directio
 bool ShortGame(const Board& board, const Directions& directions, int depth,
                std::vector<Cell>& game) {
   if (depth == 0) return false;
+  // A click changes the second difference at two inner corners at most (see
+  // the bound below): more than that many unsettled corners need more clicks.
+  int unsettled = 0;
+  for (int c = 1; c < kColumns; ++c) {
+    for (int r = 1; r < kRows; ++r) {
+      unsettled += Mod8(board[c][r] - board[c - 1][r] - board[c][r - 1] + board[c - 1][r - 1]) != 0;
+    }
+  }
+  if (unsettled > 2 * depth) return false;
   const int16_t d = directions.At(game.size());
   for (int c = 0; c < kColumns; ++c) {
     for (int r = 0; r < kRows; ++r) {
@@ -678,6 +1008,139 @@ int CornerBound(const Board& board) {
   return total - flow;
 }
 
+constexpr int kBalanceSlack = 12;
+
+// Clusters of inner corners packed apart: a stronger form of the bound above.
+// Take small connected clusters of corners, no two of them neighbours or
+// sharing a corner. A click changes at most two neighbouring corners, so it
+// reaches one cluster at most, and the clicks number at least the sum over
+// the clusters of the fewest clicks that settle each one alone: clicks on
+// its inner edges (each adding t at one end and taking t at the other) and
+// clicks that reach just one of its corners. Any such packing is a bound; a
+// short annealing looks for a good one.
+int ClusterBound(const Board& board, uint64_t seed) {
+  constexpr int kCornerColumns = kColumns - 1, kCornerRows = kRows - 1;
+  constexpr int kCorners = kCornerColumns * kCornerRows;
+  std::array<int, kCorners> need{};
+  for (int c = 1; c < kColumns; ++c) {
+    for (int r = 1; r < kRows; ++r) {
+      need[(c - 1) * kCornerRows + (r - 1)] =
+          Mod8(board[c][r] - board[c - 1][r] - board[c][r - 1] + board[c - 1][r - 1]);
+    }
+  }
+  const auto id = [](int c, int r) { return c * kCornerRows + r; };
+  const auto cost = [](int v) { return std::min(Mod8(v), 8 - Mod8(v)); };
+
+  struct Cluster {
+    std::vector<int> corners;
+    std::vector<std::pair<int, int>> edges;  // (first, second): +t at first, -t at second
+    int weight = 0;
+  };
+  std::vector<Cluster> clusters;
+  const auto settle = [&](Cluster& k) {
+    const int edges = static_cast<int>(k.edges.size());
+    int best = kNoCost;
+    std::vector<int> t(static_cast<std::size_t>(edges), 0);
+    for (int code = 0; code < (1 << (3 * edges)); ++code) {
+      int total = 0;
+      std::array<int, kCorners> net{};
+      for (int e = 0; e < edges; ++e) {
+        const int value = (code >> (3 * e)) & 7;
+        total += cost(value);
+        net[k.edges[e].first] += value;
+        net[k.edges[e].second] -= value;
+      }
+      for (const int v : k.corners) total += cost(need[v] + net[v]);
+      best = std::min(best, total);
+    }
+    k.weight = best;
+  };
+  const auto inside = [](int c, int r) {
+    return c >= 0 && c < kCornerColumns && r >= 0 && r < kCornerRows;
+  };
+  // Singles, pairs, straight and bent threes, and squares of four.
+  const int shapes[][4][2] = {
+      {{0, 0}, {9, 9}, {9, 9}, {9, 9}}, {{0, 0}, {1, 0}, {9, 9}, {9, 9}},
+      {{0, 0}, {0, 1}, {9, 9}, {9, 9}}, {{0, 0}, {1, 0}, {2, 0}, {9, 9}},
+      {{0, 0}, {0, 1}, {0, 2}, {9, 9}}, {{0, 0}, {1, 0}, {0, 1}, {9, 9}},
+      {{0, 0}, {1, 0}, {1, 1}, {9, 9}}, {{0, 0}, {0, 1}, {1, 1}, {9, 9}},
+      {{1, 0}, {0, 1}, {1, 1}, {9, 9}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+  };
+  for (const auto& shape : shapes) {
+    for (int c = 0; c < kCornerColumns; ++c) {
+      for (int r = 0; r < kCornerRows; ++r) {
+        Cluster k;
+        bool fits = true;
+        for (const auto& [dc, dr] : shape) {
+          if (dc == 9) break;
+          fits = fits && inside(c + dc, r + dr);
+          if (fits) k.corners.push_back(id(c + dc, r + dr));
+        }
+        if (!fits) continue;
+        for (const int a : k.corners) {
+          for (const int b : k.corners) {
+            const int ac = a / kCornerRows, ar = a % kCornerRows;
+            const int bc = b / kCornerRows, br = b % kCornerRows;
+            if ((bc == ac + 1 && br == ar) || (bc == ac && br == ar + 1))
+              k.edges.emplace_back(a, b);
+          }
+        }
+        settle(k);
+        if (k.weight > 0) clusters.push_back(std::move(k));
+      }
+    }
+  }
+  // The corners a cluster keeps to itself: its own and their neighbours.
+  std::vector<std::vector<int>> halo(clusters.size());
+  for (std::size_t k = 0; k < clusters.size(); ++k) {
+    std::array<bool, kCorners> in{};
+    for (const int v : clusters[k].corners) {
+      const int c = v / kCornerRows, r = v % kCornerRows;
+      in[v] = true;
+      const int around[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
+      for (const auto& [nc, nr] : around) {
+        if (inside(nc, nr)) in[id(nc, nr)] = true;
+      }
+    }
+    for (int v = 0; v < kCorners; ++v) {
+      if (in[v]) halo[k].push_back(v);
+    }
+  }
+  if (clusters.empty()) return 0;
+
+  std::array<int, kCorners> owner;
+  owner.fill(-1);
+  int total = 0, best = 0;
+  SplitMix random{seed};
+  constexpr int kMoves = 40000;
+  double temperature = 1.5;
+  const double cooling = std::pow(0.05 / 1.5, 1.0 / kMoves);
+  std::vector<int> clash;
+  for (int move = 0; move < kMoves; ++move, temperature *= cooling) {
+    const int k = random.Below(static_cast<int>(clusters.size()));
+    clash.clear();
+    bool already = false;
+    for (const int v : halo[k]) {
+      const int o = owner[v];
+      if (o == k) already = true;
+      if (o >= 0 && o != k && std::find(clash.begin(), clash.end(), o) == clash.end()) {
+        clash.push_back(o);
+      }
+    }
+    if (already) continue;
+    int delta = clusters[k].weight;
+    for (const int o : clash) delta -= clusters[o].weight;
+    if (delta < 0 && random.Unit() >= std::exp(delta / temperature)) continue;
+    for (const int o : clash) {
+      for (const int v : clusters[o].corners) owner[v] = -1;
+    }
+    for (const int v : clusters[k].corners) owner[v] = k;
+    total += delta;
+    best = std::max(best, total);
+  }
+  return best;
+}
+
 uint64_t BoardSeed(const Board& board) {
   uint64_t seed = 0x5E55A10ull;
   for (const auto& column : board) {
@@ -688,8 +1151,11 @@ uint64_t BoardSeed(const Board& board) {
 
 }  // namespace
 
-Solution Solve(const Board& board, const Directions& directions, const Effort& effort) {
-  CheckBoard(board);
+namespace {
+
+// The search, and with `prove` the bound; a hint needs no bound.
+Solution SolveGame(const Board& board, const Directions& directions, const Effort& effort,
+                   bool prove) {
   Solution solution;
   if (IsSolved(board)) return solution;
 
@@ -709,16 +1175,25 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
       for (int r = 0; r < kRows; ++r) need[c][r] = Mod8(target - board[c][r]);
     }
     Search search(need, counts);
-    Need start{};
-    search.Start(start);
-    search.Anneal(effort.moves, random);
-    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts, 12);
+    search.Start(Need{});
+    search.Anneal(effort.moves, random, kHot, kCold);
+    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts, kBalanceSlack);
     if (plan.length < best.length) best = std::move(plan);
   }
   if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
   solution.clicks = Play(board, best, directions);
-  solution.bound = std::max({effort.shortGameDepth + 1, CornerBound(board), 1});
+  if (prove) {
+    solution.bound = std::max(
+        {effort.shortGameDepth + 1, CornerBound(board), ClusterBound(board, BoardSeed(board)), 1});
+  }
   return solution;
+}
+
+}  // namespace
+
+Solution Solve(const Board& board, const Directions& directions, const Effort& effort) {
+  CheckBoard(board);
+  return SolveGame(board, directions, effort, true);
 }
 
 Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
@@ -726,9 +1201,10 @@ Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
   if (clicksSoFar < 0) throw std::invalid_argument("a game cannot have made fewer than 0 clicks");
   if (IsSolved(current)) throw std::invalid_argument("the board is already one colour");
   Effort quick;
-  quick.moves = 20000;
+  quick.moves = 6000;
   quick.shortGameDepth = 1;
-  return Solve(current, directions.From(static_cast<std::size_t>(clicksSoFar)), quick).clicks[0];
+  return SolveGame(current, directions.From(static_cast<std::size_t>(clicksSoFar)), quick, false)
+      .clicks[0];
 }
 
 }  // namespace solver

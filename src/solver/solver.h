@@ -91,9 +91,9 @@ struct Solution {
 // `tessaro --solve`.
 struct Effort {
   // Trial changes of the search, for each of the eight target colours.
-  int64_t moves = 400000;
+  int64_t moves = 220000;
   // Every game of up to this many clicks is tried outright.
-  int shortGameDepth = 2;
+  int shortGameDepth = 3;
 };
 
 Solution Solve(const Board& board, const Directions& directions, const Effort& effort = {});

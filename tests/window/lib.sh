@@ -10,6 +10,9 @@ TESSARO=${1:?usage: $0 PATH_TO_TESSARO}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
 STARTED=()
+# The window keeps its results here, never in the home of whoever runs the
+# tests.
+export XDG_DATA_HOME=$WORK/data
 
 cleanup() {
   local pid

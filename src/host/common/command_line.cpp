@@ -31,7 +31,9 @@ std::string KeysFooter() {
 }
 
 // Options that only the window has a use for.
-constexpr const char* kWindowOnly[] = {"--scale", "--fullscreen", "--square-pixels", "--record"};
+constexpr const char* kWindowOnly[] = {"--scale",  "--fullscreen", "--square-pixels",
+                                       "--record", "--replay",     "--plain",
+                                       "--marks",  "--no-results"};
 
 // A file named after an option that takes one: a value that looks like an
 // option is the option itself, its file forgotten ("--script --headless").
@@ -80,20 +82,22 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
                  "window only: play a recorded script in the window in real time");
   app.add_flag("--plain", options.plain,
                "window only: the game's picture alone, nothing the window adds (F5)");
-  app.add_flag("--marks", options.marks,
-               "window only: each coin's colour number drawn small on it (F6)");
+  app.add_flag(
+      "--marks", options.marks,
+      "window only: each coin's colour number drawn small on it and a ring round the pointer (F6)");
   app.add_flag("--no-results", options.noResults, "window only: keep no results file");
+  app.footer(KeysFooter());
   std::string solveText;
   app.add_option("--solve", solveText,
                  "no window: print the par and bound of the board of --clock, normal or hard");
   app.add_option("--solution", options.solutionPath,
                  "with --solve: write a script that replays headless to a win in par clicks");
-  app.footer(KeysFooter());
 
   try {
     app.parse(argc, argv);
     NeedsFile(app, "--script", options.scriptPath);
     NeedsFile(app, "--record", options.recordPath);
+    NeedsFile(app, "--replay", options.replayPath);
     if (!clockText.empty() || app.count("--clock") > 0) {
       const auto clock = ParseClock(clockText);
       if (!clock) {
@@ -126,14 +130,6 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     for (const char* option : kWindowOnly) {
       if (options.headless && app.count(option) > 0) {
         throw CLI::ValidationError(option, "window only; it cannot be used with --headless");
-      }
-    }
-    if (options.headless) {
-      for (const char* windowOnly : {"--replay", "--plain", "--marks", "--no-results"}) {
-        if (app.count(windowOnly) > 0) {
-          throw CLI::ValidationError(windowOnly,
-                                     "is for the window; it cannot be used with --headless");
-        }
       }
     }
     if (!options.replayPath.empty() && !options.recordPath.empty()) {
