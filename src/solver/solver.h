@@ -91,7 +91,7 @@ struct Solution {
 // `tessaro --solve`.
 struct Effort {
   // Trial changes of the search, for each of the eight target colours.
-  int64_t moves = 220000;
+  int64_t moves = 280000;
   // Every game of up to this many clicks is tried outright.
   int shortGameDepth = 3;
 };
