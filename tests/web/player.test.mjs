@@ -190,6 +190,13 @@ test("Tab leaves the picture for the buttons and comes back; a click beside it g
   await page.keyboard.press("Space");
   await settle(page);
   assert.equal((await state(page)).clicks, 1);
+
+  // Copy link puts the board's link on the clipboard.
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await page.click("#copy");
+  await page.waitForFunction(() => document.getElementById("copied").textContent === "Copied");
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+               `${server.url}#clock=${kClock}`);
   await context.close();
 });
 
