@@ -268,11 +268,6 @@ void WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt) const {
 
 const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
   if (plain_ || game_ == nullptr) return nullptr;
-  // The answer to a press goes out first; the strip follows one frame on.
-  if (answerPending_ && stripDrawn_) {
-    repaint_ = true;
-    return &strip_;
-  }
   const game::GameView view = game_->View();
   player::StatusFacts facts;
   facts.parState = ParStateOf(par_.Current());
@@ -288,6 +283,11 @@ const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
     line.second = std::string(player::kClosingChoice);
   }
   if (!stripDrawn_ || line.first != stripLine_.first || line.second != stripLine_.second) {
+    // The answer to a press goes out first; the strip follows a frame on.
+    if (answerPending_ && stripDrawn_) {
+      stripDeferred_ = true;
+      return &strip_;
+    }
     // The coins before the pictures are made would be blank: the strip
     // shows its colour order once the game has drawn them.
     player::CoinSet coins;
@@ -325,6 +325,10 @@ void WindowHost::Present(pc::Machine& machine) {
   shownGeneration_ = machine.ScreenGeneration();
   lastShown_ = SinceStart();
   if (shownGeneration_ != answerAfter_) answerPending_ = false;
+  if (stripDeferred_ && !answerPending_) {
+    stripDeferred_ = false;
+    repaint_ = true;
+  }
   trace_.Presented(shownGeneration_);
 }
 

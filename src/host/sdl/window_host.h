@@ -148,6 +148,8 @@ class WindowHost : public pc::Host {
   player::Canvas strip_{player::kStripWidth_px, player::kStripHeight_px};
   player::StatusLine stripLine_;
   bool stripDrawn_ = false;
+  // A change of the strip waits for the frame that answers a press.
+  bool stripDeferred_ = false;
 };
 
 }  // namespace host
