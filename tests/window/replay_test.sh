@@ -6,6 +6,7 @@ start_xvfb
 
 script="$WORK/game.script"
 cat >"$script" <<'SCRIPT'
+# tessaro --headless --clock 12:00:00.00 --script game.script
 wait 300
 key 1
 wait 400
@@ -27,7 +28,8 @@ SCRIPT
 [[ -s $WORK/headless.png ]] || fail "the headless run made no shot"
 
 start=$SECONDS
-start_game window --plain --square-pixels --scale 2 --clock 12:00:00.00 --replay "$script"
+# The clock comes from the script's first line, as --record writes it.
+start_game window --plain --square-pixels --scale 2 --replay "$script"
 # The script lasts about 5 s of real time; its last key brings up the
 # summary, where the game waits for the player.
 sleep 6

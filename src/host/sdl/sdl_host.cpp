@@ -5,6 +5,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -89,6 +90,20 @@ int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
   return recording.Finish(ReportEnd(machine, PlayGame(machine)));
 }
 
+// The clock a recording names in its first line ("# tessaro --headless
+// --clock HH:MM:SS.CC ..."), so that --replay deals the recorded board
+// without being told; none when the first line names none.
+std::optional<uint32_t> RecordedClock(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.rfind("#", 0) != 0) return std::nullopt;
+  const std::string key = " --clock ";
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  const size_t start = at + key.size();
+  return ParseClock(std::string_view(line).substr(start, line.find(' ', start) - start));
+}
+
 std::optional<ResultsFile> OpenResults(const Options& options) {
   if (options.noResults) return std::nullopt;
   const auto path = DefaultResultsPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
@@ -117,7 +132,9 @@ int RunWindow(const Options& options) {
       return kExitUsage;
     }
   }
-  uint32_t clock_cs = options.clock_cs.value_or(LocalTimeOfDay_cs());
+  std::optional<uint32_t> startClock = options.clock_cs;
+  if (!startClock && replayScript) startClock = RecordedClock(options.replayPath);
+  uint32_t clock_cs = startClock.value_or(LocalTimeOfDay_cs());
 
   auto window = std::make_unique<Window>();
   std::string reason;

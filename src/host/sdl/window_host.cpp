@@ -268,11 +268,6 @@ void WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt) const {
 
 const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
   if (plain_ || game_ == nullptr) return nullptr;
-  // The answer to a press goes out first; the strip follows one frame on.
-  if (answerPending_ && stripDrawn_) {
-    repaint_ = true;
-    return &strip_;
-  }
   const game::GameView view = game_->View();
   player::StatusFacts facts;
   facts.parState = ParStateOf(par_.Current());
@@ -288,6 +283,11 @@ const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
     line.second = std::string(player::kClosingChoice);
   }
   if (!stripDrawn_ || line.first != stripLine_.first || line.second != stripLine_.second) {
+    // The answer to a press goes out first; the strip follows a frame on.
+    if (answerPending_ && stripDrawn_) {
+      stripDeferred_ = true;
+      return &strip_;
+    }
     // The coins before the pictures are made would be blank: the strip
     // shows its colour order once the game has drawn them.
     player::CoinSet coins;
@@ -325,6 +325,10 @@ void WindowHost::Present(pc::Machine& machine) {
   shownGeneration_ = machine.ScreenGeneration();
   lastShown_ = SinceStart();
   if (shownGeneration_ != answerAfter_) answerPending_ = false;
+  if (stripDeferred_ && !answerPending_) {
+    stripDeferred_ = false;
+    repaint_ = true;
+  }
   trace_.Presented(shownGeneration_);
 }
 
@@ -409,7 +413,7 @@ void WindowHost::HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& ev
   // Whatever text the previous key-down was to bring has come by now.
   swallowText_ = false;
   const player::PlayerKey playerKey = PlayerKeyFor(key.sym, key.mod);
-  if (Act(machine, playerKey, event.repeat != 0)) {
+  if (Act(machine, playerKey, event.repeat != 0, key.sym)) {
     if (TypesText(key.sym, key.mod)) swallowText_ = true;
     return;
   }
@@ -437,7 +441,7 @@ void WindowHost::HandleText(pc::Machine& machine, const SDL_TextInputEvent& even
   }
   bool pressed = false;
   for (const char32_t character : DecodeUtf8(event.text)) {
-    if (Act(machine, PlayerKeyForText(character), false)) continue;
+    if (Act(machine, PlayerKeyForText(character), false, SDLK_UNKNOWN)) continue;
     if (replay_ != nullptr && !replay_->Ended()) continue;
     if (!pressed) {
       AwaitAnswer(machine);
@@ -448,7 +452,7 @@ void WindowHost::HandleText(pc::Machine& machine, const SDL_TextInputEvent& even
   }
 }
 
-bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat) {
+bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, SDL_Keycode sym) {
   using player::KeyAction;
   const bool replaying = replay_ != nullptr && !replay_->Ended();
   const KeyAction action = player::ActionFor(key, Situation(false));
@@ -475,15 +479,8 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat) {
         trace_.InputHandled("button press", SDL_GetTicks(), machine.ScreenGeneration());
         SetButton(machine, pc::kLeftButton, true);
         trace_.ClickDelivered(machine.Clock().TickCount());
-        // The key that holds it is the one the key-up will name.
-        const Uint8* state = SDL_GetKeyboardState(nullptr);
-        if (state[SDL_SCANCODE_SPACE] != 0) {
-          buttonKey_ = SDLK_SPACE;
-        } else if (state[SDL_SCANCODE_KP_ENTER] != 0) {
-          buttonKey_ = SDLK_KP_ENTER;
-        } else {
-          buttonKey_ = SDLK_RETURN;
-        }
+        // The key that holds it is the one whose key-up lets it go.
+        buttonKey_ = sym;
       }
       return true;
     case KeyAction::kHint:

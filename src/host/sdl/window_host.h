@@ -87,8 +87,9 @@ class WindowHost : public pc::Host {
   void HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& key);
   void HandleKeyUp(pc::Machine& machine, const SDL_KeyboardEvent& key);
   void HandleText(pc::Machine& machine, const SDL_TextInputEvent& text);
-  // Acts on a player's key; false when it goes to the game after all.
-  bool Act(pc::Machine& machine, player::PlayerKey key, bool repeat);
+  // Acts on a player's key (`sym` the key-down's key, SDLK_UNKNOWN for a
+  // typed character); false when it goes to the game after all.
+  bool Act(pc::Machine& machine, player::PlayerKey key, bool repeat, SDL_Keycode sym);
   void MovePointer(pc::Machine& machine, int windowX, int windowY);
   void MovePointerTo(pc::Machine& machine, int x_units, int y_units);
   void StepPointer(pc::Machine& machine, player::PlayerKey arrow);
@@ -148,6 +149,8 @@ class WindowHost : public pc::Host {
   player::Canvas strip_{player::kStripWidth_px, player::kStripHeight_px};
   player::StatusLine stripLine_;
   bool stripDrawn_ = false;
+  // A change of the strip waits for the frame that answers a press.
+  bool stripDeferred_ = false;
 };
 
 }  // namespace host
