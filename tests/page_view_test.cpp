@@ -28,7 +28,8 @@ class ObservedHost : public pc::Host {
   void OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) override {
     if (game_ != nullptr) {
       view_.Observe(*game_, machine);
-      phases_.push_back(static_cast<PagePhase>(view_.Update(*game_, machine).words[PageState::kPhase]));
+      phases_.push_back(
+          static_cast<PagePhase>(view_.Update(*game_, machine).words[PageState::kPhase]));
     }
     inner_.OnPoll(machine, kind, idle);
   }
@@ -73,14 +74,26 @@ Played Play(const std::vector<std::string>& lines) {
 
 TEST(PageView, RecordsTheClickedCellsEvenWhenThePointerMovesDuringTheFlip) {
   const Played played = Play({
-      "settle", "key 1", "settle",
+      "settle",
+      "key 1",
+      "settle",
       // Away from the coin at once, while its run still flips.
-      "click 112 87", "move 287 187", "settle",
-      "click 12 12", "settle",
+      "click 112 87",
+      "move 287 187",
+      "settle",
+      "click 12 12",
+      "settle",
       // Pressed and released off the last column's edge: the driver's limit
       // keeps the pointer on column 11.
-      "move 319 100", "press", "ticks 1", "release", "move 0 0", "settle",
-      "key Escape", "settle", "key x",
+      "move 319 100",
+      "press",
+      "ticks 1",
+      "release",
+      "move 0 0",
+      "settle",
+      "key Escape",
+      "settle",
+      "key x",
   });
   EXPECT_EQ(played.clicks, (std::vector<int32_t>{4, 3, 0, 0, 11, 4}));
   EXPECT_EQ(played.state.words[PageState::kClicks], 3);
@@ -91,8 +104,8 @@ TEST(PageView, RecordsTheClickedCellsEvenWhenThePointerMovesDuringTheFlip) {
 }
 
 TEST(PageView, FollowsTheGameThroughItsPhasesInOrder) {
-  const Played played = Play({"settle", "key 0", "settle", "click 112 87", "settle", "key Escape",
-                              "settle", "key x"});
+  const Played played = Play(
+      {"settle", "key 0", "settle", "click 112 87", "settle", "key Escape", "settle", "key x"});
   std::vector<PagePhase> order;
   for (const PagePhase phase : played.phases) {
     if (order.empty() || order.back() != phase) order.push_back(phase);

@@ -107,15 +107,20 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     }
     if (app.count("--solve") > 0) {
       if (solveText != "normal" && solveText != "hard") {
-        throw CLI::ValidationError("--solve", "'" + solveText + "' is neither normal nor hard");
+        throw CLI::ValidationError("--solve",
+                                   "'" + Quoted(solveText) + "' is neither normal nor hard");
       }
+      NeedsFile(app, "--solution", options.solutionPath);
       options.solveMode = solveText == "normal" ? 1 : 0;
-      // A solve runs no game: options of a run of the game have no meaning.
-      for (const char* name :
-           {"--headless", "--script", "--no-mouse", "--no-graphics", "--scale", "--fullscreen",
-            "--square-pixels", "--record", "--replay", "--plain", "--marks", "--no-results"}) {
-        if (app.get_option_no_throw(name) != nullptr && app.count(name) > 0) {
-          throw CLI::ValidationError(name, "cannot be used with --solve");
+      // A solve plays no game: the options of a run of it have no meaning.
+      for (const char* option : kWindowOnly) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "window only; it cannot be used with --solve");
+        }
+      }
+      for (const char* option : {"--headless", "--script", "--no-mouse", "--no-graphics"}) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "plays the game; it cannot be used with --solve");
         }
       }
       return options;
