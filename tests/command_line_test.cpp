@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -26,8 +27,9 @@ std::string Slurp(const std::string& path) {
 
 Outcome Tessaro(const std::string& arguments) {
   // ctest runs each test in its own process, side by side: one pair of files a test.
-  const std::string stem =
-      testing::TempDir() + "cli_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+  // Other checkouts may run the same tests at the same time.
+  const std::string stem = testing::TempDir() + "cli_" + std::to_string(getpid()) + "_" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::string out = stem + "_out.txt";
   const std::string err = stem + "_err.txt";
   const std::string command =
@@ -47,13 +49,12 @@ TEST(CommandLine, HelpAndVersion) {
 
 // Help and version on a full disk: the failure is said, not hidden.
 TEST(CommandLine, HelpAndVersionToAFullDisk) {
+  const std::string err = testing::TempDir() + "cli_full_err_" + std::to_string(getpid()) + ".txt";
   for (const char* option : {"--help", "--version"}) {
-    const std::string command = std::string(TESSARO_BINARY) + " " + option + " >/dev/full 2>" +
-                                testing::TempDir() + "cli_full_err.txt";
+    const std::string command = std::string(TESSARO_BINARY) + " " + option + " >/dev/full 2>" + err;
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << option;
-    EXPECT_EQ(Slurp(testing::TempDir() + "cli_full_err.txt"),
-              "tessaro: cannot write standard output: No space left on device\n")
+    EXPECT_EQ(Slurp(err), "tessaro: cannot write standard output: No space left on device\n")
         << option;
   }
 }

@@ -65,7 +65,8 @@ TEST(ScriptLine, MalformedLinesNameTheirLine) {
 }
 
 TEST(ScriptReader, ChecksTheWholeFileFirstThenReadsInOrder) {
-  const std::string path = testing::TempDir() + "script_reader_test.txt";
+  const std::string path =
+      testing::TempDir() + "script_reader_test_" + std::to_string(getpid()) + ".txt";
   {
     std::ofstream file(path);
     file << "# start\nsettle\n\nkey 1\nwait 10\n";
@@ -96,7 +97,8 @@ TEST(ScriptReader, ChecksTheWholeFileFirstThenReadsInOrder) {
 // lets through: one table, each case a script's whole text.
 TEST(ScriptReader, LimitsAndOddBytes) {
   const std::string dir = testing::TempDir();
-  const std::string path = dir + "script_reader_limits.script";
+  const std::string name = "script_reader_limits_" + std::to_string(getpid()) + ".script";
+  const std::string path = dir + name;
   struct Case {
     const char* name;
     std::string text;
@@ -121,8 +123,8 @@ TEST(ScriptReader, LimitsAndOddBytes) {
       {"a line past the limit",
        "settle\nshot " + std::string(host::kMaxScriptLine_bytes, 'p') + "\n",
        "script line 2: the line goes on past 8192 bytes, the most a script line may hold"},
-      {"shot over the script", "settle\nshot ./script_reader_limits.script\n",
-       "script line 2: shot './script_reader_limits.script' would write over the script"},
+      {"shot over the script", "settle\nshot ./" + name + "\n",
+       "script line 2: shot './" + name + "' would write over the script"},
       {"text over the script", "text " + path + "\n",
        "script line 1: text '" + host::Quoted(path) + "' would write over the script"},
   };

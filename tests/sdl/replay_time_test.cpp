@@ -5,6 +5,7 @@
 // headless host. Clicks come around the end of a flip, where a click seen a
 // poll too early or too late is swallowed in one run and counted in the other.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -120,7 +121,9 @@ GameResult Play(pc::Machine& machine) {
 }
 
 TEST(ReplayTime, RecordingsReplayToTheSameEndHoweverLateTheWindowWakes) {
-  const std::string path = testing::TempDir() + "replay_time_test.script";
+  // Other checkouts may run the same test at the same time.
+  const std::string path =
+      testing::TempDir() + "replay_time_test_" + std::to_string(getpid()) + ".script";
   int swallowed = 0;
   int counted = 0;
   for (int step = 0; step < 260; ++step) {
