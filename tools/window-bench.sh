@@ -1,27 +1,39 @@
 #!/usr/bin/env bash
-# Measures the SDL2 window under a private Xvfb with SDL's software renderer:
-# start time, idle cost, click and key latency, the flip's timing and peak
-# memory. Prints one line per figure.
+# Measures the SDL2 window under a private Xvfb with SDL's software renderer,
+# in two ways:
+#  - from outside, beside the Flip puzzle of Debian's sgt-puzzles (a GTK 3
+#    program used as a yardstick), one program at a time, alternating: exec
+#    to the window mapped and to its first painted frame, click to the first
+#    changed pixel, idle cost and peak memory, each for both with the ratio
+#    (bench/window_probe.cpp watches the X server's damage events and
+#    captures the window through XShm);
+#  - from the program's own trace: start time, idle cost, click and key
+#    latency, the flip's timing and peak memory.
+# Prints one line per figure.
 #
 #   tools/window-bench.sh [PATH_TO_TESSARO]
 #
-# Without an argument it brings build/tessaro up to date first. It exits 1
-# only when it could not measure (no Xvfb or xdotool, no window, no trace).
-# The figures come from /proc and from the program's own trace
-# (TESSARO_TRACE_LATENCY=1); strace, when present, counts the system calls
-# made while idle. WINDOW_BENCH_START_RUNS (7) and WINDOW_BENCH_IDLE_SECONDS
-# (10) shorten a trial run.
+# Without an argument it brings build/tessaro up to date first; the probe is
+# always build/bench/window_probe. It exits 1 only when it could not measure
+# (no Xvfb, xdotool or yardstick, no window, no trace). The trace is
+# TESSARO_TRACE_LATENCY=1; strace, when present, counts the system calls made
+# while idle. WINDOW_BENCH_START_RUNS (7), WINDOW_BENCH_IDLE_SECONDS (10) and
+# WINDOW_BENCH_CLICKS (20) shorten a trial run; WINDOW_BENCH_YARDSTICK names
+# another program than /usr/games/sgt-flip.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if (($# > 0)); then
   tessaro=$1
+  cmake --build "$root/build" --target window_probe >/dev/null
 else
-  cmake --build "$root/build" --target tessaro >/dev/null
+  cmake --build "$root/build" --target tessaro window_probe >/dev/null
   tessaro=$root/build/tessaro
 fi
 [[ -x $tessaro ]] || { echo "window-bench: no program at $tessaro" >&2; exit 1; }
+probe=$root/build/bench/window_probe
+yardstick=${WINDOW_BENCH_YARDSTICK:-/usr/games/sgt-flip}
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool "$probe" "$yardstick"; do
   command -v "$tool" >/dev/null || { echo "window-bench: cannot measure: $tool not found" >&2; exit 1; }
 done
 
@@ -31,6 +43,7 @@ source "$root/tests/window/lib.sh" "$tessaro"
 
 start_runs=${WINDOW_BENCH_START_RUNS:-7}
 idle_seconds=${WINDOW_BENCH_IDLE_SECONDS:-10}
+side_clicks=${WINDOW_BENCH_CLICKS:-20}
 # A clock tick of the emulated PC, in milliseconds.
 tick_ms=$(awk 'BEGIN { printf "%.6f", 65536 / 1193182 * 1000 }')
 
@@ -43,6 +56,125 @@ maximum() { sort -g | tail -n 1; }
 # The window keeps its results here, not in the home of whoever measures.
 export XDG_DATA_HOME=$WORK/data
 start_private_xvfb "$WORK" 1920x1080x24 STARTED || cannot "Xvfb did not start"
+# A desktop session has a message bus. Without one, both programs would
+# spend part of their start trying to launch one.
+if command -v dbus-daemon >/dev/null; then
+  dbus-daemon --session --nofork --nopidfile --print-address=1 >"$WORK/bus" 2>"$WORK/bus.err" &
+  STARTED+=($!)
+  wait_for test -s "$WORK/bus" || cannot "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$WORK/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+fi
+
+# --- Side by side, measured from outside. Tessaro's window has no border or
+# title under a server without a window manager, so a fraction of the window
+# is a fraction of the picture: cell (c, r) is at ((25c + 12.5) / 320,
+# (25r + 12.5) / 200). Normal play turns the pointer up, down, left, right in
+# turn, so clicks on the top row, the bottom row, the first column and the
+# last column in that order each flip one coin.
+tessaro_clicks=()
+cells=("3 0" "6 7" "0 5" "11 1" "8 0" "2 7" "0 2" "11 6")
+for ((i = 0; i < side_clicks; ++i)); do
+  read -r c r <<<"${cells[i % ${#cells[@]}]}"
+  tessaro_clicks+=("click=$(awk -v c="$c" -v r="$r" 'BEGIN { printf "%.4f,%.4f", (25 * c + 12.5) / 320, (25 * r + 12.5) / 200 }')")
+done
+# Flip's squares fill the middle of its window below the menu bar at any
+# size; every click there turns some of them.
+flip_clicks=()
+spots=("0.5,0.5" "0.3,0.4" "0.7,0.6" "0.3,0.6" "0.7,0.4")
+for ((i = 0; i < side_clicks; ++i)); do flip_clicks+=("click=${spots[i % ${#spots[@]}]}"); done
+# Flip's squares at the size that makes its window about as large as
+# Tessaro's default one (960 x 1022 against 1280 x 960).
+similar_tilesize=160
+
+# probe NAME STEPS... -- PROGRAM ARGS...: one run of the probe, its figures in
+# NAME.probe.
+probe() {
+  local name=$1
+  shift
+  "$probe" --quiet-ms 300 "$@" >"$WORK/$name.probe" 2>"$WORK/$name.err" ||
+    cannot "the probe could not measure $name"
+}
+figure() { awk -v k="$2" '$1 == k { print $2 }' "$WORK/$1.probe"; }
+changes() { awk '$1 == "changed_ms" && $2 ~ /^click=/ { print $3 }' "$WORK/$1.probe"; }
+
+# starts SUFFIX: exec to map and to the first painted frame, start_runs
+# times each, alternating which program goes first; the figures go to
+# t.map.SUFFIX and the like.
+starts() {
+  local suffix=$1 run who
+  local -a order
+  : >"$WORK/t.map.$suffix"; : >"$WORK/f.map.$suffix"
+  : >"$WORK/t.first.$suffix"; : >"$WORK/f.first.$suffix"; : >"$WORK/t.drawing.$suffix"
+  # One run of each first, not counted: the first start after a change
+  # loads files that later starts find in the page cache.
+  probe warm-t -- "$tessaro" --clock 12:00:00.00
+  probe warm-f -- "$yardstick"
+  for ((run = 1; run <= start_runs; ++run)); do
+    order=(t f)
+    ((run % 2 == 0)) && order=(f t)
+    for who in "${order[@]}"; do
+      if [[ $who == t ]]; then
+        probe "start-t$run" -- "$tessaro" --clock 12:00:00.00
+      else
+        probe "start-f$run" -- "$yardstick"
+      fi
+      figure "start-$who$run" map_ms >>"$WORK/$who.map.$suffix"
+      figure "start-$who$run" first_frame_ms >>"$WORK/$who.first.$suffix"
+      if [[ $who == t ]]; then
+        figure "start-$who$run" first_drawing_ms >>"$WORK/t.drawing.$suffix"
+      fi
+    done
+  done
+}
+if [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+  (
+    unset DBUS_SESSION_BUS_ADDRESS
+    starts nobus
+  )
+fi
+starts bus
+probe play-t idle="$idle_seconds" key=1 idle="$idle_seconds" "${tessaro_clicks[@]}" -- \
+  "$tessaro" --clock 12:00:00.00
+probe play-f idle="$idle_seconds" "${flip_clicks[@]}" idle="$idle_seconds" -- "$yardstick"
+probe small-t "key=1" "${tessaro_clicks[@]}" -- "$tessaro" --scale 1 --clock 12:00:00.00
+FLIP_TILESIZE=$similar_tilesize probe large-f "${flip_clicks[@]}" -- "$yardstick"
+
+changes play-t >"$WORK/t.click"; changes play-f >"$WORK/f.click"
+changes small-t >"$WORK/ts.click"; changes large-f >"$WORK/fl.click"
+idle_of() { awk -v n="$2" '$1 == "idle" { if (++k == n) printf "%.3f %% of a core, %d + %d switches, %d drawings", $3, $5, $7, $9 }' "$WORK/$1.probe"; }
+row() {
+  local what=$1 a=$2 b=$3 unit=$4
+  awk -v w="$what" -v a="$a" -v b="$b" -v u="$unit" \
+    'BEGIN { printf "%-62s %9.2f %s %9.2f %s   %5.2f\n", w, a, u, b, u, a / b }'
+}
+echo "side by side, measured from outside: Tessaro against $yardstick (medians)"
+printf "%-62s %12s %12s   %5s\n" figure Tessaro Flip ratio
+row "exec to window mapped ($start_runs starts each)" "$(median <"$WORK/t.map.bus")" \
+  "$(median <"$WORK/f.map.bus")" ms
+row "exec to first painted frame, not one colour ($start_runs each)" \
+  "$(median <"$WORK/t.first.bus")" "$(median <"$WORK/f.first.bus")" ms
+if [[ -s $WORK/t.map.nobus ]]; then
+  row "  exec to window mapped, no session bus" "$(median <"$WORK/t.map.nobus")" \
+    "$(median <"$WORK/f.map.nobus")" ms
+  row "  exec to first painted frame, no session bus" "$(median <"$WORK/t.first.nobus")" \
+    "$(median <"$WORK/f.first.nobus")" ms
+fi
+row "click to first changed pixel, default sizes ($(figure play-t window) / $(figure play-f window))" \
+  "$(median <"$WORK/t.click")" "$(median <"$WORK/f.click")" ms
+row "  the same, Flip at $(figure large-f window)" "$(median <"$WORK/t.click")" \
+  "$(median <"$WORK/fl.click")" ms
+row "  the same, Tessaro at $(figure small-t window)" "$(median <"$WORK/ts.click")" \
+  "$(median <"$WORK/f.click")" ms
+row "peak memory (VmHWM) after $side_clicks clicks" "$(awk '{ print $1 / 1024 }' <<<"$(figure play-t peak_kb)")" \
+  "$(awk '{ print $1 / 1024 }' <<<"$(figure play-f peak_kb)")" MB
+echo "idle at the start, ${idle_seconds} s: Tessaro (mode prompt) $(idle_of play-t 1); Flip $(idle_of play-f 1)"
+echo "idle in play, ${idle_seconds} s: Tessaro $(idle_of play-t 2); Flip $(idle_of play-f 2)"
+echo "Tessaro exec to its first drawing of any kind: median $(median <"$WORK/t.drawing.bus") ms" \
+  "(the first painted frame: $(median <"$WORK/t.first.bus") ms)"
+echo "click to first changed pixel, worst: Tessaro $(maximum <"$WORK/t.click") ms," \
+  "Flip $(maximum <"$WORK/f.click") ms"
+
 
 # Starts the game and sets GAME to its pid; the real time just before the
 # exec goes to NAME.t0, the log to NAME.err.
@@ -54,7 +186,7 @@ launch() {
     >"$WORK/$name.out" 2>"$WORK/$name.err" &
   GAME=$!
   STARTED+=("$GAME")
-  wait_for grep -q "trace: first frame" "$WORK/$name.err" || cannot "$name showed no frame"
+  wait_for grep -qs "trace: first frame" "$WORK/$name.err" || cannot "$name showed no frame"
   WIN=$(timeout 10 xdotool search --sync --all --pid "$GAME" --name Tessaro | head -n 1) ||
     cannot "no window for $name"
   [[ -n $WIN ]] || cannot "no window for $name"

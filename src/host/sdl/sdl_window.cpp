@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace host {
 
@@ -63,6 +64,8 @@ class StandardErrorKept {
 using std::chrono::nanoseconds;
 
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
+// From this many output pixels a whole picture is scaled on several threads.
+constexpr int kBandedScale_px = 512 * 1024;
 
 }  // namespace
 
@@ -100,8 +103,9 @@ bool Window::Open(const Options& options, std::string& reason) {
   // A virtual X server has no GPU: SDL's OpenGL renderer would run on a
   // software rasteriser and start several times slower than SDL's own
   // software renderer. On a desktop SDL's defaults are best.
-  if (EnvironmentSet("TESSARO_SOFTWARE_RENDERER") &&
-      std::strcmp(std::getenv("TESSARO_SOFTWARE_RENDERER"), "0") != 0) {
+  const bool softwareAsked = EnvironmentSet("TESSARO_SOFTWARE_RENDERER") &&
+                             std::strcmp(std::getenv("TESSARO_SOFTWARE_RENDERER"), "0") != 0;
+  if (softwareAsked) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
@@ -157,7 +161,8 @@ bool Window::Open(const Options& options, std::string& reason) {
   } else if (bounds) {
     scale = ScaleToFit({usable.w, usable.h}, squarePixels_, withStrip_);
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until the first frame is drawn: see ShowOnce.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              unit.width * scale, unit.height * scale, flags);
   if (window_ == nullptr) {
@@ -166,10 +171,20 @@ bool Window::Open(const Options& options, std::string& reason) {
   }
   // Below one unit the picture and its strip no longer fit.
   SDL_SetWindowMinimumSize(window_, unit.width, unit.height);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    reason = SDL_GetError();
-    return false;
+  // SDL's software renderer draws into the window's surface and sends the
+  // whole of it at every present; drawing there directly, only the changed
+  // pixels need to go. The surface must hold 0xRRGGBB pixels as the
+  // machine composes them.
+  if (softwareAsked) UseSurface();
+  if (!useSurface_) {
+    if (!CreateRenderer(reason)) return false;
+    // Without a GPU SDL may fall back on its software renderer by itself.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      if (!UseSurface() && !CreateRenderer(reason)) return false;
+    }
   }
   SDL_DisplayMode mode{};
   int refresh_hz = kDefaultRefresh_hz;
@@ -182,7 +197,158 @@ bool Window::Open(const Options& options, std::string& reason) {
   return true;
 }
 
-void Window::Present(const pc::Frame& frame, const player::Canvas* strip) {
+bool Window::UseSurface() {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  const Uint32 format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+  useSurface_ = true;
+  surfaceAlpha_ = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  return true;
+}
+
+bool Window::CreateRenderer(std::string& reason) {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    reason = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void Window::Present(const pc::Frame& frame, const std::vector<PictureRect>& changed,
+                     const player::Canvas* strip) {
+  if (!withStrip_) strip = nullptr;
+  if (useSurface_) {
+    PresentToSurface(frame, changed, strip);
+  } else {
+    PresentWithRenderer(frame, changed, strip);
+  }
+}
+
+void Window::ShowOnce() {
+  if (visible_) return;
+  visible_ = true;
+  // SDL waits here until the X server has mapped the window, so what is
+  // sent next is the window's first picture.
+  SDL_ShowWindow(window_);
+}
+
+void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed,
+                              const player::Canvas* strip) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const PictureSize size{surface->w, surface->h};
+  const ContentLayout layout = PlaceContent(size, squarePixels_, withStrip_);
+  const PictureRect box = layout.picture;
+  // A new surface (the window was resized) holds nothing yet.
+  const bool fresh = !visible_ || surface->pixels != surfacePixels_ || !(size == surfaceSize_);
+  if (fresh) {
+    surfacePixels_ = surface->pixels;
+    surfaceSize_ = size;
+  }
+  const OutputBuffer buffer{static_cast<uint32_t*>(surface->pixels), size.width, size.height,
+                            surface->pitch / static_cast<int>(sizeof(uint32_t))};
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  sent_.clear();
+  bool whole = DrawArea(picture_, frame, box, changed, fresh, buffer);
+  // The strip: drawn when it changed, or anew with everything else.
+  PictureRect content = box;
+  if (strip != nullptr && layout.strip.width > 0) {
+    const bool changedStrip = strip != stripShown_ || strip->Version() != stripVersion_;
+    if (changedStrip) {
+      stripFrame_.width = strip->Width();
+      stripFrame_.height = strip->Height();
+      stripFrame_.pixels = strip->Pixels();
+      stripShown_ = strip;
+      stripVersion_ = strip->Version();
+    }
+    const std::vector<PictureRect> stripChanged =
+        changedStrip || whole
+            ? std::vector<PictureRect>{{0, 0, stripFrame_.width, stripFrame_.height}}
+            : std::vector<PictureRect>{};
+    if (!stripChanged.empty() || fresh) {
+      whole = DrawArea(strip_, stripFrame_, layout.strip, stripChanged, fresh || whole, buffer) ||
+              whole;
+    }
+    content.height += layout.strip.height;
+  } else {
+    strip_.scaler.reset();
+  }
+  if (whole) {
+    // The black around the picture and its strip; they cover the rest.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect borders[] = {
+        {0, 0, size.width, content.y},
+        {0, content.y + content.height, size.width, size.height - content.y - content.height},
+        {0, content.y, content.x, content.height},
+        {content.x + content.width, content.y, size.width - content.x - content.width,
+         content.height}};
+    for (const SDL_Rect& border : borders) {
+      if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!whole && sent_.empty()) return;
+  ShowOnce();
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+  }
+}
+
+bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect box,
+                      const std::vector<PictureRect>& changed, bool fresh,
+                      const OutputBuffer& buffer) {
+  const PictureSize source{pixels.width, pixels.height};
+  // Moved, resized or of another size (a mode change): drawn anew, as is a
+  // repaint, where the whole of it changed.
+  fresh = fresh || !(box == area.box) || !area.scaler || !(area.scaler->Source() == source) ||
+          !(area.scaler->Output() == PictureSize{box.width, box.height});
+  if (fresh) {
+    area.scaler.emplace(source, PictureSize{box.width, box.height});
+    area.box = box;
+  }
+  const bool inside = box.x >= 0 && box.y >= 0 && box.x + box.width <= buffer.width &&
+                      box.y + box.height <= buffer.height;
+  // Where the picture is no whole multiple of the frame (the 4:3 picture)
+  // it is scaled sharply, and whole: a changed line also changes the blend
+  // of the output line it shares with its neighbour.
+  if (inside && !PlanScaling(source, {box.width, box.height}).direct &&
+      box.width % source.width == 0) {
+    uint32_t* at =
+        buffer.pixels + static_cast<size_t>(box.y) * static_cast<size_t>(buffer.pitch_px) + box.x;
+    SharpScale(pixels.pixels, source.width, source.height, box.width, box.height, at,
+               buffer.pitch_px, sharpLines_);
+    if (surfaceAlpha_ != 0) {
+      for (int y = 0; y < box.height; ++y) {
+        uint32_t* line = at + static_cast<size_t>(y) * static_cast<size_t>(buffer.pitch_px);
+        for (int x = 0; x < box.width; ++x) line[x] |= surfaceAlpha_;
+      }
+    }
+    return true;
+  }
+  const bool whole = fresh || (changed.size() == 1 &&
+                               changed.front() == PictureRect{0, 0, source.width, source.height});
+  if (whole) {
+    // A large new surface: see ScaleWhole.
+    const int threads = fresh && box.width * box.height >= kBandedScale_px
+                            ? static_cast<int>(std::min(4u, std::thread::hardware_concurrency()))
+                            : 1;
+    area.scaler->ScaleWhole(pixels.pixels.data(), buffer, box, surfaceAlpha_, threads);
+    return true;
+  }
+  for (const PictureRect& part : changed) {
+    const PictureRect out =
+        area.scaler->Scale(pixels.pixels.data(), part, buffer, box, surfaceAlpha_);
+    if (out.width > 0 && out.height > 0) sent_.push_back({out.x, out.y, out.width, out.height});
+  }
+  return false;
+}
+
+void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>&,
+                                 const player::Canvas* strip) {
   if (texture_ == nullptr || frame.width != textureWidth_ || frame.height != textureHeight_) {
     CreateTexture(frame.width, frame.height);
   }
@@ -260,6 +426,7 @@ void Window::Present(const pc::Frame& frame, const player::Canvas* strip) {
       SDL_RenderCopy(renderer_, stripTexture_, nullptr, &box);
     }
   }
+  ShowOnce();
   SDL_RenderPresent(renderer_);
 }
 
@@ -388,12 +555,16 @@ void Window::ForgetTexture() {
   scaledTexture_ = nullptr;
   if (stripTexture_ != nullptr) SDL_DestroyTexture(stripTexture_);
   stripTexture_ = nullptr;
+  stripShown_ = nullptr;
+  picture_.scaler.reset();
+  strip_.scaler.reset();
 }
 
 PictureSize Window::OutputSize() const {
   PictureSize output;
-  // The real pixels, which on a HiDPI display outnumber the window's units.
-  if (SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) {
+  // The real pixels, which on a HiDPI display outnumber the window's units;
+  // the window's surface counts in its units.
+  if (useSurface_ || SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) {
     SDL_GetWindowSize(window_, &output.width, &output.height);
   }
   return output;

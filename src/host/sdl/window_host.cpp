@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "host/common/real_time.h"
+#include "host/sdl/dirty_region.h"
 #include "player/replay_link.h"
 
 namespace host {
@@ -246,7 +247,7 @@ nanoseconds WindowHost::SinceStart() const { return SteadyClock::now() - start_;
 
 FramePacing WindowHost::Pacing(const pc::Machine& machine) const {
   FramePacing pacing;
-  pacing.pending = repaint_ || machine.ScreenGeneration() != shownGeneration_;
+  pacing.pending = repaint_ || stripRefresh_ || machine.ScreenGeneration() != shownGeneration_;
   pacing.answerPending = answerPending_;
   pacing.lastShown = lastShown_;
   pacing.interval = window_.FrameInterval();
@@ -320,14 +321,29 @@ void WindowHost::Present(pc::Machine& machine) {
     marked_.pixels = marked.Pixels();
     shown = &marked_;
   }
+  const auto& palette = machine.Video().Palette();
+  // What the window is given differs from what it shows only where the
+  // screen (or its marks) changed.
+  const bool whole =
+      repaint_ || shownFrame_.width != shown->width || shownFrame_.height != shown->height;
+  const std::vector<PictureRect> changed =
+      whole ? std::vector<PictureRect>{{0, 0, shown->width, shown->height}}
+            : ChangedRects(shownFrame_, *shown, palette != shownPalette_);
   repaint_ = false;
-  window_.Present(*shown, Strip(machine));
+  stripRefresh_ = false;
+  window_.Present(*shown, changed, Strip(machine));
+  if (shown == &frame_) {
+    std::swap(frame_, shownFrame_);
+  } else {
+    shownFrame_ = *shown;
+  }
+  shownPalette_ = palette;
   shownGeneration_ = machine.ScreenGeneration();
   lastShown_ = SinceStart();
   if (shownGeneration_ != answerAfter_) answerPending_ = false;
   if (stripDeferred_ && !answerPending_) {
     stripDeferred_ = false;
-    repaint_ = true;
+    stripRefresh_ = true;
   }
   trace_.Presented(shownGeneration_);
 }
@@ -401,7 +417,7 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
     default:
       if (event.type == parReadyEvent_) {
         stripDrawn_ = false;
-        repaint_ = true;
+        stripRefresh_ = true;
         if (par_.Current() == ParWorker::State::kKnown) trace_.ParKnown(par_.Par());
       }
       break;
@@ -545,7 +561,7 @@ void WindowHost::Hint(pc::Machine& machine) {
   const player::ScreenPoint middle = player::CellMiddle({cell->column, cell->row});
   MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
   stripDrawn_ = false;
-  repaint_ = true;
+  stripRefresh_ = true;
 }
 
 void WindowHost::ShowHelp(pc::Machine& machine) {
@@ -562,7 +578,7 @@ void WindowHost::ShowHelp(pc::Machine& machine) {
     frame.width = panel.Width();
     frame.height = panel.Height();
     frame.pixels = panel.Pixels();
-    window_.Present(frame, Strip(machine));
+    window_.Present(frame, {{0, 0, frame.width, frame.height}}, Strip(machine));
   };
   draw();
   SDL_Event event;

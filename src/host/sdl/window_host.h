@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -119,6 +120,9 @@ class WindowHost : public pc::Host {
   uint64_t answerAfter_ = 0;
   pc::Frame frame_;
   pc::Frame marked_;
+  // What the window shows, to tell what a new frame changes.
+  pc::Frame shownFrame_;
+  std::array<uint8_t, 16> shownPalette_{};
   uint16_t buttonsDown_ = 0;
   int pointerX_units_ = pc::kVirtualWidth / 2;
   int pointerY_units_ = pc::kVirtualHeight / 2;
@@ -151,6 +155,8 @@ class WindowHost : public pc::Host {
   bool stripDrawn_ = false;
   // A change of the strip waits for the frame that answers a press.
   bool stripDeferred_ = false;
+  // Only the strip has news: a frame is due, the picture unchanged.
+  bool stripRefresh_ = false;
 };
 
 }  // namespace host
