@@ -1,6 +1,7 @@
 #include "host/common/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "host/common/exit_status.h"
 #include "host/common/printable.h"
+#include "player/player_keys.h"
 
 #ifndef TESSARO_VERSION
 #define TESSARO_VERSION "0.0.0"
@@ -17,29 +19,25 @@ namespace host {
 
 namespace {
 
-// The keys, as the window, the page, the man page and the player's guide
-// list them.
-constexpr const char* kKeysHelp = R"(Keys:
-  1 / 0           at the prompt: normal / hard play
-  Escape          end the game
-  any key         at "Hit any key" and during the celebration: go on
-  F1 or ?         help (the game's clock stands still; any key closes it)
-  F2              a new board (the emulated PC starts again at the time now)
-  F3              the same board again
-  N / R           at the closing notice: a new board / the same board;
-                  any other key closes
-  arrow keys      while the game shows its pointer: move it one cell
-  Space, Enter    while the game shows its pointer: the mouse button
-  H               while the pointer is shown: a hint (moves it to the next cell)
-  F5              window: the plain picture, nothing the window adds
-  F6              window: colour marks (each coin's colour number)
-  Alt+Enter, F11  window: full screen and back
-
-The player's guide (guide.md, installed with the README) and `man tessaro`
-tell more: the rules, the colour order, the script language, the exit statuses.)";
+// The keys of the window, listed after the options.
+std::string KeysFooter() {
+  std::string text = "Keys in the window:\n";
+  for (const player::KeyHelp& key : player::KeysHelp()) {
+    std::string keys(key.keys);
+    keys.resize(std::max<size_t>(keys.size(), 16), ' ');
+    text += "  " + keys + std::string(key.what) + "\n";
+  }
+  return text +
+         "  1 / 0           at the prompt: normal / hard play\n"
+         "\n"
+         "The player's guide (guide.md, installed with the README) and `man tessaro`\n"
+         "tell more: the rules, the colour order, the script language, the exit statuses.";
+}
 
 // Options that only the window has a use for.
-constexpr const char* kWindowOnly[] = {"--scale", "--fullscreen", "--square-pixels", "--record"};
+constexpr const char* kWindowOnly[] = {"--scale",  "--fullscreen", "--square-pixels",
+                                       "--record", "--replay",     "--plain",
+                                       "--marks",  "--no-results"};
 
 // A file named after an option that takes one: a value that looks like an
 // option is the option itself, its file forgotten ("--script --headless").
@@ -67,7 +65,6 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   Options options;
   CLI::App app("Tessaro: make all 96 coins one colour.", "tessaro");
   app.set_version_flag("--version", std::string("tessaro ") + TESSARO_VERSION);
-  app.footer(kKeysHelp);
 
   std::string clockText;
   app.add_flag("--headless", options.headless, "no window; virtual time; needs --script");
@@ -87,11 +84,28 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   app.add_option("--record", options.recordPath,
                  "window only: write what the player does as a replayable script")
       ->type_name("FILE");
+  app.add_option("--replay", options.replayPath,
+                 "window only: play a recorded script in the window in real time")
+      ->type_name("FILE");
+  app.add_flag("--plain", options.plain,
+               "window only: the game's picture alone, nothing the window adds (F5)");
+  app.add_flag(
+      "--marks", options.marks,
+      "window only: each coin's colour number drawn small on it and a ring round the pointer (F6)");
+  app.add_flag("--no-results", options.noResults, "window only: keep no results file");
+  app.footer(KeysFooter());
+  std::string solveText;
+  app.add_option("--solve", solveText, "no window: print the par and bound of the board of --clock")
+      ->type_name("normal|hard");
+  app.add_option("--solution", options.solutionPath,
+                 "with --solve: write a script that replays headless to a win in par clicks")
+      ->type_name("FILE");
 
   try {
     app.parse(argc, argv);
     NeedsFile(app, "--script", options.scriptPath);
     NeedsFile(app, "--record", options.recordPath);
+    NeedsFile(app, "--replay", options.replayPath);
     if (!clockText.empty() || app.count("--clock") > 0) {
       const auto clock = ParseClock(clockText);
       if (!clock) {
@@ -99,6 +113,27 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       }
       options.clock_cs = *clock;
     }
+    if (app.count("--solve") > 0) {
+      if (solveText != "normal" && solveText != "hard") {
+        throw CLI::ValidationError("--solve",
+                                   "'" + Quoted(solveText) + "' is neither normal nor hard");
+      }
+      NeedsFile(app, "--solution", options.solutionPath);
+      options.solveMode = solveText == "normal" ? 1 : 0;
+      // A solve plays no game: the options of a run of it have no meaning.
+      for (const char* option : kWindowOnly) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "window only; it cannot be used with --solve");
+        }
+      }
+      for (const char* option : {"--headless", "--script", "--no-mouse", "--no-graphics"}) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "plays the game; it cannot be used with --solve");
+        }
+      }
+      return options;
+    }
+    if (app.count("--solution") > 0) throw CLI::ValidationError("--solution", "needs --solve");
     if (options.headless && options.scriptPath.empty()) {
       throw CLI::ValidationError("--headless", "needs --script FILE");
     }
@@ -109,6 +144,9 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       if (options.headless && app.count(option) > 0) {
         throw CLI::ValidationError(option, "window only; it cannot be used with --headless");
       }
+    }
+    if (!options.replayPath.empty() && !options.recordPath.empty()) {
+      throw CLI::ValidationError("--replay", "plays a script; it cannot be used with --record");
     }
   } catch (const CLI::CallForHelp&) {
     return ExitNow{Print(app.help())};
