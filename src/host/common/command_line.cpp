@@ -21,8 +21,12 @@ namespace {
 constexpr const char* kWindowOnly[] = {"--scale", "--fullscreen", "--square-pixels", "--record"};
 
 // A file named after an option that takes one: a value that looks like an
-// option is the option itself, its file forgotten ("--script --headless").
+// option is the option itself, its file forgotten ("--script --headless"); an
+// empty one names no file at all, and would pass for the option left out.
 void NeedsFile(const CLI::App& app, const char* option, const std::string& value) {
+  if (app.count(option) > 0 && value.empty()) {
+    throw CLI::ValidationError(option, "lacks its FILE: the name given is empty");
+  }
   if (app.count(option) > 0 && value.size() > 1 && value.front() == '-') {
     throw CLI::ValidationError(option, "lacks its FILE: '" + Quoted(value) +
                                            "' is an option (write ./" + Quoted(value) +
