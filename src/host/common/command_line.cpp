@@ -50,6 +50,8 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   Options options;
   CLI::App app("Tessaro: make all 96 coins one colour.", "tessaro");
   app.set_version_flag("--version", std::string("tessaro ") + TESSARO_VERSION);
+  // A switch takes no value: "--no-mouse=0" would otherwise turn it off.
+  app.option_defaults()->disable_flag_override();
 
   std::string clockText;
   app.add_flag("--headless", options.headless, "no window; virtual time; needs --script");
