@@ -9,6 +9,7 @@
 #include "host/common/exit_status.h"
 #include "host/common/output_file.h"
 #include "host/headless/headless_host.h"
+#include "host/solve/solve_host.h"
 
 #ifdef TESSARO_HAS_WINDOW
 #include "host/sdl/sdl_host.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   const auto parsed = host::ParseCommandLine(argc, argv);
   if (const auto* exit = std::get_if<host::ExitNow>(&parsed)) return exit->status;
   const auto& options = std::get<host::Options>(parsed);
+  if (options.solveMode) return host::RunSolve(options);
   if (options.headless) return host::RunHeadless(options);
 #ifdef TESSARO_HAS_WINDOW
   return host::RunWindow(options);

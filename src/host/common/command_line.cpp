@@ -69,6 +69,11 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
                "window only: square pixels instead of the 4:3 picture");
   app.add_option("--record", options.recordPath,
                  "window only: write what the player does as a replayable script");
+  std::string solveText;
+  app.add_option("--solve", solveText,
+                 "no window: print the par and bound of the board of --clock, normal or hard");
+  app.add_option("--solution", options.solutionPath,
+                 "with --solve: write a script that replays headless to a win in par clicks");
 
   try {
     app.parse(argc, argv);
@@ -81,6 +86,27 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       }
       options.clock_cs = *clock;
     }
+    if (app.count("--solve") > 0) {
+      if (solveText != "normal" && solveText != "hard") {
+        throw CLI::ValidationError("--solve",
+                                   "'" + Quoted(solveText) + "' is neither normal nor hard");
+      }
+      NeedsFile(app, "--solution", options.solutionPath);
+      options.solveMode = solveText == "normal" ? 1 : 0;
+      // A solve plays no game: the options of a run of it have no meaning.
+      for (const char* option : kWindowOnly) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "window only; it cannot be used with --solve");
+        }
+      }
+      for (const char* option : {"--headless", "--script", "--no-mouse", "--no-graphics"}) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "plays the game; it cannot be used with --solve");
+        }
+      }
+      return options;
+    }
+    if (app.count("--solution") > 0) throw CLI::ValidationError("--solution", "needs --solve");
     if (options.headless && options.scriptPath.empty()) {
       throw CLI::ValidationError("--headless", "needs --script FILE");
     }

@@ -21,6 +21,9 @@ struct Options {
   bool fullscreen = false;
   bool squarePixels = false;
   std::string recordPath;  // window only
+  // --solve: the GameMode of the board to solve (1 normal, 0 hard).
+  std::optional<int16_t> solveMode;
+  std::string solutionPath;  // with --solve
 };
 
 constexpr uint32_t kHeadlessDefaultClock_cs = 12u * 60u * 60u * 100u;
