@@ -53,6 +53,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1
 minimum() { sort -g | head -n 1; }
 maximum() { sort -g | tail -n 1; }
 
+# The window keeps its results here, not in the home of whoever measures.
+export XDG_DATA_HOME=$WORK/data
 start_private_xvfb "$WORK" 1920x1080x24 STARTED || cannot "Xvfb did not start"
 # A desktop session has a message bus. Without one, both programs would
 # spend part of their start trying to launch one.
@@ -273,17 +275,23 @@ for ((run = 1; run <= start_runs; ++run)); do
   wait_trace "start$run" "key press ->" 1
   sed -n 's/^trace: key press -> first changed frame presented in \([0-9.]*\) ms.*/\1/p' \
     "$WORK/start$run.err" | head -n 1 >>"$WORK/keys"
-  kb=$(peak_kb "$GAME")
-  ((kb > peak_start_kb)) && peak_start_kb=$kb
   if ((run == 1)); then
     measure_idle "still play"
+    wait_trace "start$run" "trace: par " 1
+    sed -n 's/^trace: par \([0-9]*\) known \([0-9.]*\) ms after the deal/\2/p' \
+      "$WORK/start$run.err" | head -n 1 >"$WORK/par"
   fi
+  # The peak over the mode prompt, the deal and (in the first run) the par
+  # worked out on the solver's thread.
+  kb=$(peak_kb "$GAME")
+  ((kb > peak_start_kb)) && peak_start_kb=$kb
   stop_game
 done
 echo "start exec to first frame of the mode prompt: median $(median <"$WORK/starts") ms of $start_runs" \
   "(min $(minimum <"$WORK/starts"), max $(maximum <"$WORK/starts"))"
 echo "latency key press to first changed frame presented: median $(median <"$WORK/keys") ms of" \
   "$start_runs (max $(maximum <"$WORK/keys"))"
+echo "par of the dealt board shown $(cat "$WORK/par") ms after the deal, worked out on its own thread"
 
 # --- Play: clicks at known cells of a --square-pixels --scale 2 window, where
 # screen pixel (x, y) is window pixel (2x, 2y) and cell (c, r) spans
@@ -379,5 +387,5 @@ xdotool key b
 wait_for bash -c "! kill -0 $GAME 2>/dev/null" || cannot "the game did not end"
 wait "$GAME" 2>/dev/null || true
 awk -v s="$peak_start_kb" -v p="$peak_play_kb" 'BEGIN {
-  printf "memory peak resident (VmHWM): %.1f MB over a game at scale 2, %.1f MB at the mode prompt at the default size\n",
+  printf "memory peak resident (VmHWM): %.1f MB over a game at scale 2, %.1f MB at the default size over the prompt, the deal and the par\n",
     p / 1024, s / 1024 }'

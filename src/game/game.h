@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "device/device.h"
+#include "game/game_view.h"
 #include "pc/machine.h"
 #include "platform/keyboard_services.h"
 #include "platform/random.h"
@@ -128,10 +130,25 @@ class Game {
   int16_t m3 = 0;
   int16_t m4 = 0;
 
+  // Where the run has got to, for the view; no procedure of the game reads it.
+  GameProgress Progress;
+
+  // The read-only view for what runs around the game.
+  GameView View() const { return GameView(*this); }
+
   platform::Screen screen;
   platform::KeyboardServices keyboard;
   platform::Random random;
   device::Device device;
+
+ private:
+  friend class GameView;
+  // Only for the view's answer whether the pointer is on the screen: the
+  // game itself reaches the machine through its services alone.
+  const pc::Machine& shownOn_;
 };
+
+static_assert(std::is_same_v<decltype(Game::Board), BoardColours>);
+static_assert(std::is_same_v<ImageSlot, std::array<int16_t, 141>>);
 
 }  // namespace game

@@ -18,7 +18,8 @@ constexpr char kEscape = 27;
 
 }  // namespace
 
-Game::Game(pc::Machine& machine) : screen(machine), keyboard(machine), device(machine) {}
+Game::Game(pc::Machine& machine)
+    : screen(machine), keyboard(machine), device(machine), shownOn_(machine) {}
 
 int Game::Main() {
   random.SeedRandom(keyboard.SecondsSinceMidnight());
@@ -28,11 +29,14 @@ int Game::Main() {
     StartUp();
     MainLoop();
     QuitPath();
+    Progress.phase = Phase::kEnded;
     return kExitEnded;
   } catch (const ProgramEnd& end) {
+    Progress.phase = Phase::kEnded;
     return end.status;
   } catch (const platform::ServiceFailure&) {
     TrapPath();
+    Progress.phase = Phase::kEnded;
     return kExitTrapped;
   }
 }
@@ -56,6 +60,7 @@ void Game::StartUp() {
   screen.PrintText("", true);
   screen.SetTextColour(kPromptColour);
   screen.PrintText("Press 1 for normal or 0 for hard", false);
+  Progress.phase = Phase::kModePrompt;
   do {
     KeyText = keyboard.ReadKey();
   } while (KeyText != "1" && KeyText != "0");
@@ -65,6 +70,7 @@ void Game::StartUp() {
   screen.FillBox(0, 0, kBoardRight, kBoardBottom, kBoardColour);
   DealBoard();
   SetUpMouse();
+  Progress.phase = Phase::kPlaying;
 }
 
 void Game::MainLoop() {
@@ -126,6 +132,10 @@ void Game::ChooseNextPointer() {
 }
 
 void Game::QuitPath() {
+  Progress.ending = Ending::kQuit;
+  Progress.finalClicks = ClickCount;
+  Progress.finalFlips = FlipCount;
+  Progress.phase = Phase::kWaitingForKey;
   screen.MoveTextCursor(1, 1);
   screen.ClearScreen();
   screen.PrintText("Quitting at", true);
@@ -140,6 +150,7 @@ void Game::QuitPath() {
 }
 
 void Game::TrapPath() {
+  Progress.ending = Ending::kTrap;
   screen.ClearScreen();
   screen.SetTextMode();
   screen.PrintText(kTrapMessage, true);

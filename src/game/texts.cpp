@@ -45,6 +45,7 @@ void Game::DiscardKeys() {
 }
 
 void Game::ShowClosingNotice() {
+  Progress.phase = Phase::kClosingNotice;
   screen.SetTextMode();
   const auto& notice = ClosingNotice();
   for (int row = 2; row <= 24; ++row) {

@@ -17,6 +17,10 @@ void Game::CheckWin() {
   // celebration's flips.
   const int16_t savedClicks = ClickCount;
   const int16_t savedFlips = FlipCount;
+  Progress.ending = Ending::kWin;
+  Progress.finalClicks = savedClicks;
+  Progress.finalFlips = savedFlips;
+  Progress.phase = Phase::kCelebrating;
 
   PrintVertical(std::string(kKeyHint));
   Celebrate();
@@ -35,6 +39,7 @@ void Game::CheckWin() {
   screen.PrintNumber(savedFlips);
   screen.PrintText("", true);
   screen.PrintText("Hit any key.", true);
+  Progress.phase = Phase::kWaitingForKey;
   keyboard.WaitKeyPress();
   ShowClosingNotice();
   throw ProgramEnd{kExitEnded};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace host {
 namespace {
 
@@ -72,6 +75,115 @@ TEST(WindowToDriver, LetterboxBordersAreOffPicture) {
   EXPECT_EQ(WindowToDriver(720, 399, size, size, picture), (DriverPosition{640, 199, false}));
   // A window with no size yet maps nowhere rather than dividing by zero.
   EXPECT_EQ(WindowToDriver(5, 5, {0, 0}, {0, 0}, picture), DriverPosition{});
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// Every screen line covers the same share of the picture, within one output
+// line, at every size of the 4:3 picture and of the text screen in it; with
+// square pixels every line is exactly as tall as every other.
+TEST(SharpScaling, NoLineMoreThanOneOutputLineTallerThanAnother) {
+  struct Case {
+    int frameLines;
+    int outputLines;
+  };
+  const Case cases[] = {
+      {200, 240},  {200, 480},  {200, 720},  {200, 960}, {200, 1200}, {200, 1440},
+      {200, 2160}, {200, 3840}, {200, 200},  {200, 400}, {200, 1000}, {350, 240},
+      {350, 480},  {350, 960},  {350, 1440}, {350, 700}, {200, 263},  {200, 1079},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frameLines) + " lines into " + std::to_string(c.outputLines));
+    const std::vector<double> coverage = LineCoverage(c.frameLines, c.outputLines);
+    ASSERT_EQ(coverage.size(), static_cast<size_t>(c.frameLines));
+    const auto [low, high] = std::minmax_element(coverage.begin(), coverage.end());
+    EXPECT_LE(*high - *low, 1.0);
+    double total = 0;
+    for (const double share : coverage) total += share;
+    EXPECT_NEAR(total, c.outputLines, 1e-6);
+    // No line of the screen is lost.
+    EXPECT_GT(*low, 0.0);
+  }
+}
+
+TEST(SharpScaling, WholeMultiplesAreSampledDirectlyAndStayExact) {
+  EXPECT_TRUE(PlanScaling({320, 200}, {640, 400}).direct);
+  EXPECT_TRUE(PlanScaling({320, 200}, {320, 1200}).direct);
+  const std::vector<double> square = LineCoverage(200, 600);
+  for (const double share : square) EXPECT_DOUBLE_EQ(share, 3.0);
+  // 4:3 at scale 2: enlarged 3 times, then reduced.
+  const ScalingPlan plan = PlanScaling({320, 200}, {640, 480});
+  EXPECT_FALSE(plan.direct);
+  EXPECT_EQ(plan.intermediate, (PictureSize{640, 600}));
+  // The text screen at scale 1 is reduced across and down.
+  EXPECT_EQ(PlanScaling({640, 350}, {320, 240}).intermediate, (PictureSize{640, 350}));
+}
+
+TEST(PlaceContent, StripUnderThePictureAtTheSameScale) {
+  struct Case {
+    PictureSize output;
+    bool square;
+    bool strip;
+    ContentLayout expected;
+  };
+  const Case cases[] = {
+      // 4:3 at scale 2: 640 x 480 and 48 lines of strip.
+      {{640, 528}, false, true, {{0, 0, 640, 480}, {0, 480, 640, 48}}},
+      {{640, 440}, true, true, {{0, 0, 640, 400}, {0, 400, 640, 40}}},
+      // The strip hidden: the picture alone, centred in the same window.
+      {{640, 528}, false, false, {{0, 24, 640, 480}, {}}},
+      // Too short for scale 2 with the strip: scale 1, centred.
+      {{640, 520}, false, true, {{160, 128, 320, 240}, {160, 368, 320, 24}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.output.width) + "x" + std::to_string(c.output.height));
+    EXPECT_EQ(PlaceContent(c.output, c.square, c.strip), c.expected);
+  }
+  EXPECT_EQ(ScaleToFit({1920, 1080}, false, true), 4);  // 1280 x 1056
+  EXPECT_EQ(ScaleToFit({1920, 1050}, false, true), 3);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// The processor's sharp scaling: pixels repeated across, every output line
+// one frame line or a blend of two neighbours, whole multiples left exact.
+TEST(SharpScale, LinesCopiedOrBlendedFromNeighbours) {
+  // Four lines of two pixels: black, white, red, blue.
+  const std::vector<uint32_t> frame = {0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF,
+                                       0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
+  std::vector<uint32_t> lines;
+  std::vector<uint32_t> out(32);
+  SharpScale(frame, 2, 4, 4, 8, out.data(), 4, lines);
+  ASSERT_EQ(out.size(), 32u);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(out[y * 4 + x], frame[(y / 2) * 2]) << x << "," << y;
+  }
+  // 4 lines into 6: enlarged to 8, reduced; pure lines and blends only.
+  out.assign(12, 0);
+  SharpScale(frame, 2, 4, 2, 6, out.data(), 2, lines);
+  for (int y = 0; y < 6; ++y) {
+    SCOPED_TRACE("line " + std::to_string(y));
+    const LineSource source = SourceOfLine(y, 4, 6);
+    EXPECT_LE(source.second - source.first, 1);
+    EXPECT_EQ(out[y * 2], out[y * 2 + 1]);
+    if (source.weight == 0) {
+      EXPECT_EQ(out[y * 2], frame[source.first * 2]);
+    }
+  }
+  EXPECT_EQ(out[0], 0x000000u);
+  EXPECT_EQ(out[5 * 2], 0x0000FFu);
+  // A width that is no whole multiple is left to the renderer.
+  out.assign(18, 7);
+  SharpScale(frame, 2, 4, 3, 6, out.data(), 3, lines);
+  EXPECT_EQ(out, std::vector<uint32_t>(18, 7));
 }
 
 }  // namespace

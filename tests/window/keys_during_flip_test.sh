@@ -11,7 +11,7 @@ coin_x=85 coin_y=65
   "click $coin_x $coin_y" "key 2" "key 3" "key 4" "key Escape" settle \
   "shot $WORK/headless-summary.png" "key a") >/dev/null || fail "the headless run"
 
-start_game window --square-pixels --scale 2 --clock "$clock"
+start_game window --plain --square-pixels --scale 2 --clock "$clock"
 press_key window 1
 xdotool mousemove --window "$WIN" $((2 * coin_x)) $((2 * coin_y))
 # Four keys while the three coins of the run turn, and then nothing at all.

@@ -10,6 +10,9 @@ TESSARO=${1:?usage: $0 PATH_TO_TESSARO}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
 STARTED=()
+# The window keeps its results here, never in the home of whoever runs the
+# tests.
+export XDG_DATA_HOME=$WORK/data
 
 cleanup() {
   local pid
@@ -107,8 +110,10 @@ capture_half() {
   convert "$WORK/shot-full.png" -filter point -resize 50% "$1"
 }
 
+# same_pixels A B [FUZZ]: the two pictures are the same, every pixel within
+# FUZZ (0 unless given) of the other.
 same_pixels() {
   local differing
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+  differing=$(compare -metric AE -fuzz "${3:-0}" "$1" "$2" null: 2>&1) || true
   [[ $differing == 0 ]] || fail "$1 and $2 differ in $differing pixels"
 }

@@ -7,7 +7,7 @@ need import convert compare
 start_xvfb
 
 record="$WORK/game.script"
-start_game window --square-pixels --scale 2 --record "$record"
+start_game window --plain --square-pixels --scale 2 --record "$record"
 press_key window 1
 click_pixel window 85 65
 xdotool mousemove --window "$WIN" $((2 * 160)) $((2 * 185)) click 1

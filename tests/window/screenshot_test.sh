@@ -23,7 +23,7 @@ sed -i "s|WORK|$WORK|" "$script"
 "$TESSARO" --headless --clock 12:00:00.00 --script "$script" >"$WORK/headless.out" ||
   fail "the headless run failed"
 
-start_game window --square-pixels --scale 2 --clock 12:00:00.00
+start_game window --plain --square-pixels --scale 2 --clock 12:00:00.00
 press_key window 1
 click_pixel window 85 65
 capture_half "$WORK/window.png"

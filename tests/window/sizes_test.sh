@@ -1,7 +1,11 @@
 # The window shows the headless picture at every scale and in both aspect
 # modes: after the board is drawn and two clicks have been played out (each
-# change sent as the rectangles it touched), the window equals the headless
-# shot stretched to the window's size with nearest sampling, pixel for pixel.
+# change sent as the rectangles it touched), the plain window equals the
+# headless shot at the window's size, pixel for pixel: with square pixels
+# stretched with nearest sampling; in the 4:3 picture scaled sharply, every
+# line enlarged a whole number of times and then reduced, each output line
+# sampled between the two nearest (ImageMagick's bilinear distortion does
+# exactly that).
 source "$(dirname "$0")/lib.sh"
 need import convert compare
 start_xvfb
@@ -43,6 +47,22 @@ click_at() {
   sleep 0.2
 }
 
+# The headless shot as the window scales it to W x H.
+expected() {
+  local w=$1 h=$2 out=$3
+  if ((h % 200 == 0)); then
+    convert "$WORK/headless.png" -sample "${w}x${h}!" "$out"
+  else
+    local enlarged=$(((h + 199) / 200 * 200))
+    convert "$WORK/headless.png" -sample "${w}x${enlarged}!" -filter point \
+      -interpolate Bilinear -distort Resize "${w}x${h}!" "$out"
+  fi
+}
+
+# The blends of the sharp picture are rounded to 8 bits where ImageMagick
+# keeps fractions: one level of difference is allowed there.
+fuzz_for() { if (($1 % 200 == 0)); then echo 0; else echo 1%; fi; }
+
 # Options, and the window's size they give (the picture fills it).
 sizes=(
   "--scale 1:320x240"
@@ -60,27 +80,28 @@ for entry in "${sizes[@]}"; do
   w=${size%x*}
   h=${size#*x}
   name="w${w}x$h"
-    start_game "$name" "${options[@]}" --clock 12:00:00.00
+  start_game "$name" --plain "${options[@]}" --clock 12:00:00.00
   geometry=$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p')
   [[ $geometry == "$size" ]] || fail "$name: a window of $geometry, expected $size"
   press_key "$name" 1
   click_at "$name" 85 65 "$w" "$h"
   click_at "$name" 160 112 "$w" "$h"
   import -window "$WIN" "$WORK/$name.png"
-  convert "$WORK/headless.png" -sample "${w}x${h}!" "$WORK/$name-expected.png"
-  same_pixels "$WORK/$name.png" "$WORK/$name-expected.png"
+  expected "$w" "$h" "$WORK/$name-expected.png"
+  same_pixels "$WORK/$name.png" "$WORK/$name-expected.png" "$(fuzz_for "$h")"
   kill "$GAME"
   wait "$GAME" 2>/dev/null || true
 done
 # A window resized to no whole scale: the 640 x 480 picture in the middle of
 # 1000 x 700, black around it, and the changes sent at its place.
-start_game resized --scale 3 --clock 12:00:00.00
+start_game resized --plain --scale 3 --clock 12:00:00.00
 xdotool windowsize --sync "$WIN" 1000 700
 press_key resized 1
 click_at resized 85 65 640 480 180 110
 click_at resized 160 112 640 480 180 110
 import -window "$WIN" "$WORK/resized.png"
-convert -size 1000x700 xc:black \( "$WORK/headless.png" -sample '640x480!' \) \
-  -geometry +180+110 -composite "$WORK/resized-expected.png"
-same_pixels "$WORK/resized.png" "$WORK/resized-expected.png"
+expected 640 480 "$WORK/resized-picture.png"
+convert -size 1000x700 xc:black "$WORK/resized-picture.png" -geometry +180+110 -composite \
+  "$WORK/resized-expected.png"
+same_pixels "$WORK/resized.png" "$WORK/resized-expected.png" "$(fuzz_for 480)"
 echo "pass"

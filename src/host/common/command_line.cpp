@@ -1,6 +1,7 @@
 #include "host/common/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "host/common/exit_status.h"
 #include "host/common/printable.h"
+#include "player/player_keys.h"
 
 #ifndef TESSARO_VERSION
 #define TESSARO_VERSION "0.0.0"
@@ -17,8 +19,21 @@ namespace host {
 
 namespace {
 
+// The keys of the window, listed after the options.
+std::string KeysFooter() {
+  std::string text = "Keys in the window:\n";
+  for (const player::KeyHelp& key : player::KeysHelp()) {
+    std::string keys(key.keys);
+    keys.resize(std::max<size_t>(keys.size(), 16), ' ');
+    text += "  " + keys + std::string(key.what) + "\n";
+  }
+  return text + "  1 / 0           at the prompt: normal / hard play";
+}
+
 // Options that only the window has a use for.
-constexpr const char* kWindowOnly[] = {"--scale", "--fullscreen", "--square-pixels", "--record"};
+constexpr const char* kWindowOnly[] = {"--scale",  "--fullscreen", "--square-pixels",
+                                       "--record", "--replay",     "--plain",
+                                       "--marks",  "--no-results"};
 
 // A file named after an option that takes one: a value that looks like an
 // option is the option itself, its file forgotten ("--script --headless"); an
@@ -69,6 +84,15 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
                "window only: square pixels instead of the 4:3 picture");
   app.add_option("--record", options.recordPath,
                  "window only: write what the player does as a replayable script");
+  app.add_option("--replay", options.replayPath,
+                 "window only: play a recorded script in the window in real time");
+  app.add_flag("--plain", options.plain,
+               "window only: the game's picture alone, nothing the window adds (F5)");
+  app.add_flag(
+      "--marks", options.marks,
+      "window only: each coin's colour number drawn small on it and a ring round the pointer (F6)");
+  app.add_flag("--no-results", options.noResults, "window only: keep no results file");
+  app.footer(KeysFooter());
   std::string solveText;
   app.add_option("--solve", solveText,
                  "no window: print the par and bound of the board of --clock, normal or hard");
@@ -79,6 +103,7 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     app.parse(argc, argv);
     NeedsFile(app, "--script", options.scriptPath);
     NeedsFile(app, "--record", options.recordPath);
+    NeedsFile(app, "--replay", options.replayPath);
     if (!clockText.empty() || app.count("--clock") > 0) {
       const auto clock = ParseClock(clockText);
       if (!clock) {
@@ -117,6 +142,9 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       if (options.headless && app.count(option) > 0) {
         throw CLI::ValidationError(option, "window only; it cannot be used with --headless");
       }
+    }
+    if (!options.replayPath.empty() && !options.recordPath.empty()) {
+      throw CLI::ValidationError("--replay", "plays a script; it cannot be used with --record");
     }
   } catch (const CLI::CallForHelp&) {
     return ExitNow{Print(app.help())};

@@ -21,6 +21,10 @@ struct Options {
   bool fullscreen = false;
   bool squarePixels = false;
   std::string recordPath;  // window only
+  std::string replayPath;  // window only: a script played in real time
+  bool plain = false;      // window only: the game's picture alone
+  bool marks = false;      // window only: colour numbers on the coins
+  bool noResults = false;  // window only: keep no results file
   // --solve: the GameMode of the board to solve (1 normal, 0 hard).
   std::optional<int16_t> solveMode;
   std::string solutionPath;  // with --solve

@@ -18,6 +18,10 @@ pc::MachineOptions MachineOptionsFor(const Options& options, uint32_t clock_cs) 
 
 GameEnd PlayGame(pc::Machine& machine) {
   game::Game game(machine);
+  return PlayGame(game);
+}
+
+GameEnd PlayGame(game::Game& game) {
   try {
     return {game.Main(), {}};
   } catch (const game::GameFault& fault) {

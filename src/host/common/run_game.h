@@ -13,6 +13,10 @@
 #include "host/common/options.h"
 #include "pc/machine.h"
 
+namespace game {
+class Game;
+}
+
 namespace host {
 
 // The machine the options ask for, starting at clock_cs.
@@ -27,6 +31,9 @@ struct GameEnd {
 
 // Plays the game on the machine, through the machine's host, to its end.
 GameEnd PlayGame(pc::Machine& machine);
+// The same with a game the caller made on its machine, for a host that reads
+// the game's view while it runs.
+GameEnd PlayGame(game::Game& game);
 
 // The exit status of a run that ended so: a fault goes to standard error,
 // otherwise the last screen, when it is text, to standard output.

@@ -123,4 +123,52 @@ bool IsFullScreenToggle(SDL_Keycode key, uint16_t modifiers) {
   return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
 }
 
+player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers) {
+  using player::PlayerKey;
+  if (IsFullScreenToggle(key, modifiers) || key == SDLK_F11) return PlayerKey::kFullScreen;
+  // With Ctrl, Alt or the system key a key is a shortcut of someone else's.
+  const bool plain = (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+  switch (key) {
+    case SDLK_F1:
+      return PlayerKey::kHelp;
+    case SDLK_F2:
+      return PlayerKey::kNewBoard;
+    case SDLK_F3:
+      return PlayerKey::kSameBoard;
+    case SDLK_F5:
+      return PlayerKey::kPlain;
+    case SDLK_F6:
+      return PlayerKey::kMarks;
+    case SDLK_UP:
+      return PlayerKey::kUp;
+    case SDLK_DOWN:
+      return PlayerKey::kDown;
+    case SDLK_LEFT:
+      return PlayerKey::kLeft;
+    case SDLK_RIGHT:
+      return PlayerKey::kRight;
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return plain ? PlayerKey::kButton : PlayerKey::kOther;
+    case SDLK_h:
+      return plain ? PlayerKey::kHint : PlayerKey::kOther;
+    case SDLK_n:
+      return plain ? PlayerKey::kLetterN : PlayerKey::kOther;
+    case SDLK_r:
+      return plain ? PlayerKey::kLetterR : PlayerKey::kOther;
+    default:
+      return PlayerKey::kOther;
+  }
+}
+
+player::PlayerKey PlayerKeyForText(char32_t character) {
+  return character == U'?' ? player::PlayerKey::kHelp : player::PlayerKey::kOther;
+}
+
+bool TypesText(SDL_Keycode key, uint16_t modifiers) {
+  if ((modifiers & (KMOD_CTRL | KMOD_GUI)) != 0) return false;
+  return key >= SDLK_SPACE && key < SDLK_DELETE;
+}
+
 }  // namespace host

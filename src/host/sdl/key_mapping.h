@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pc/key_codes.h"
+#include "player/player_keys.h"
 
 namespace host {
 
@@ -39,5 +40,14 @@ std::vector<char32_t> DecodeUtf8(std::string_view text);
 
 // Alt+Enter is the window's own: it toggles full screen.
 bool IsFullScreenToggle(SDL_Keycode key, uint16_t modifiers);
+
+// The player's key a key-down is (player/player_keys.h), kOther for the
+// rest. Letters follow the keyboard layout; "?" is a character on every
+// layout and comes as text (PlayerKeyForText).
+player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers);
+player::PlayerKey PlayerKeyForText(char32_t character);
+
+// The key types text: its character comes as text input after the key-down.
+bool TypesText(SDL_Keycode key, uint16_t modifiers);
 
 }  // namespace host

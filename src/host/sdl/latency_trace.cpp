@@ -62,4 +62,12 @@ void LatencyTrace::IdlePoll(uint32_t tickCount) {
                Milliseconds(SteadyClock::now() - clickAt_), tickCount - clickTicks_);
 }
 
+void LatencyTrace::Dealt() { dealtAt_ = SteadyClock::now(); }
+
+void LatencyTrace::ParKnown(int par) {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: par %d known %.3f ms after the deal\n", par,
+               std::chrono::duration<double, std::milli>(SteadyClock::now() - dealtAt_).count());
+}
+
 }  // namespace host

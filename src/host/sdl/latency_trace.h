@@ -3,7 +3,8 @@
 // to the present of the first frame after it, and the real time of that
 // present, to set beside the moment the press was sent), and one for every
 // click's busy spell (from the press to the program's next idle poll, in time
-// and ticks).
+// and ticks), and one when the par of a dealt board is known (the time from
+// the deal, the solver working on a thread of its own meanwhile).
 #pragma once
 
 #include <chrono>
@@ -23,6 +24,8 @@ class LatencyTrace {
   void ClickDelivered(uint32_t tickCount);
   void Presented(uint64_t generation);
   void IdlePoll(uint32_t tickCount);
+  void Dealt();
+  void ParKnown(int par);
 
  private:
   using SteadyClock = std::chrono::steady_clock;
@@ -38,6 +41,7 @@ class LatencyTrace {
   bool busy_ = false;
   SteadyClock::time_point clickAt_{};
   uint32_t clickTicks_ = 0;
+  SteadyClock::time_point dealtAt_{};
 };
 
 }  // namespace host

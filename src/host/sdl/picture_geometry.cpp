@@ -1,26 +1,144 @@
 #include "host/sdl/picture_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
+namespace {
+
+constexpr int kStripLines = 20;
+
+}  // namespace
+
 int ScaleToFit(PictureSize bounds, bool squarePixels) {
-  const PictureSize unit = PictureUnit(squarePixels);
+  return ScaleToFit(bounds, squarePixels, false);
+}
+
+int ScaleToFit(PictureSize bounds, bool squarePixels, bool withStrip) {
+  const PictureSize unit = ContentUnit(squarePixels, withStrip);
   const int scale = std::min(bounds.width / unit.width, bounds.height / unit.height);
   return std::clamp(scale, 1, kMaxScale);
 }
 
+int StripUnitHeight(bool squarePixels) {
+  return squarePixels ? kStripLines : kStripLines * kFourByThreeHeight / kScreenHeight;
+}
+
+PictureSize ContentUnit(bool squarePixels, bool withStrip) {
+  PictureSize unit = PictureUnit(squarePixels);
+  if (withStrip) unit.height += StripUnitHeight(squarePixels);
+  return unit;
+}
+
 PictureRect PlacePicture(PictureSize output, bool squarePixels) {
-  const PictureSize unit = PictureUnit(squarePixels);
+  return PlaceContent(output, squarePixels, false).picture;
+}
+
+ContentLayout PlaceContent(PictureSize output, bool squarePixels, bool withStrip) {
+  const PictureSize picture = PictureUnit(squarePixels);
+  const PictureSize unit = ContentUnit(squarePixels, withStrip);
   // Beyond kMaxScale the picture still fills the window: the cap is for the
   // size a window starts at, not for full screen on a large display.
   const int scale = std::max(1, std::min(output.width / unit.width, output.height / unit.height));
-  PictureRect rect;
-  rect.width = unit.width * scale;
-  rect.height = unit.height * scale;
-  rect.x = (output.width - rect.width) / 2;
-  rect.y = (output.height - rect.height) / 2;
-  return rect;
+  ContentLayout layout;
+  layout.picture.width = picture.width * scale;
+  layout.picture.height = picture.height * scale;
+  layout.picture.x = (output.width - layout.picture.width) / 2;
+  layout.picture.y = (output.height - unit.height * scale) / 2;
+  if (withStrip) {
+    layout.strip.width = layout.picture.width;
+    layout.strip.height = StripUnitHeight(squarePixels) * scale;
+    layout.strip.x = layout.picture.x;
+    layout.strip.y = layout.picture.y + layout.picture.height;
+  }
+  return layout;
+}
+
+ScalingPlan PlanScaling(PictureSize frame, PictureSize picture) {
+  ScalingPlan plan;
+  if (frame.width <= 0 || frame.height <= 0 || picture.width <= 0 || picture.height <= 0) {
+    return plan;
+  }
+  const auto whole = [](int to, int from) { return to % from == 0; };
+  if (whole(picture.width, frame.width) && whole(picture.height, frame.height)) return plan;
+  plan.direct = false;
+  // Whole factors that reach the picture's size, so the reduction that
+  // follows is by less than half and its filter never skips a line.
+  const int across = std::max(1, (picture.width + frame.width - 1) / frame.width);
+  const int down = std::max(1, (picture.height + frame.height - 1) / frame.height);
+  plan.intermediate = {frame.width * across, frame.height * down};
+  return plan;
+}
+
+LineSource SourceOfLine(int line, int frameLines, int outputLines) {
+  LineSource source;
+  if (frameLines <= 0 || outputLines <= 0) return source;
+  if (outputLines % frameLines == 0) {
+    source.first = source.second = line / (outputLines / frameLines);
+    return source;
+  }
+  // Enlarged by a whole factor to at least the output's height, then
+  // reduced with a linear filter: the output line's centre in the enlarged
+  // picture lies between the centres of two of its lines.
+  const int factor = (outputLines + frameLines - 1) / frameLines;
+  const int enlarged = frameLines * factor;
+  const double centre = (line + 0.5) * enlarged / outputLines - 0.5;
+  const int below = std::clamp(static_cast<int>(std::floor(centre)), 0, enlarged - 1);
+  const int above = std::min(below + 1, enlarged - 1);
+  source.first = below / factor;
+  source.second = above / factor;
+  source.weight = source.first == source.second ? 0.0 : std::clamp(centre - below, 0.0, 1.0);
+  return source;
+}
+
+std::vector<double> LineCoverage(int frameLines, int outputLines) {
+  std::vector<double> coverage(static_cast<size_t>(std::max(0, frameLines)), 0.0);
+  if (frameLines <= 0 || outputLines <= 0) return coverage;
+  for (int line = 0; line < outputLines; ++line) {
+    const LineSource source = SourceOfLine(line, frameLines, outputLines);
+    coverage[static_cast<size_t>(source.first)] += 1.0 - source.weight;
+    coverage[static_cast<size_t>(source.second)] += source.weight;
+  }
+  return coverage;
+}
+
+void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight, int width,
+                int height, uint32_t* out, int pitch, std::vector<uint32_t>& lines) {
+  if (frameWidth <= 0 || frameHeight <= 0 || width <= 0 || height <= 0 || pitch < width ||
+      width % frameWidth != 0 ||
+      frame.size() < static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight)) {
+    return;
+  }
+  const int across = width / frameWidth;
+  const auto w = static_cast<size_t>(width);
+  // Each frame line repeated across once, then each output line copied or
+  // blended from them.
+  lines.resize(w * static_cast<size_t>(frameHeight));
+  for (int y = 0; y < frameHeight; ++y) {
+    const uint32_t* in = &frame[static_cast<size_t>(y) * static_cast<size_t>(frameWidth)];
+    uint32_t* line = &lines[static_cast<size_t>(y) * w];
+    for (int x = 0; x < frameWidth; ++x) std::fill_n(line + x * across, across, in[x]);
+  }
+  for (int y = 0; y < height; ++y) {
+    const LineSource source = SourceOfLine(y, frameHeight, height);
+    const uint32_t* first = &lines[static_cast<size_t>(source.first) * w];
+    uint32_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    const auto mix = static_cast<uint32_t>(std::lround(source.weight * 256));
+    if (mix == 0 || source.first == source.second) {
+      std::copy_n(first, w, to);
+      continue;
+    }
+    const uint32_t* second = &lines[static_cast<size_t>(source.second) * w];
+    for (size_t x = 0; x < w; ++x) {
+      const uint32_t a = first[x];
+      const uint32_t b = second[x];
+      // Red and blue together, then green, each channel weighted in 8 bits.
+      const uint32_t rb = (((a & 0xFF00FF) * (256 - mix) + (b & 0xFF00FF) * mix) >> 8) & 0xFF00FF;
+      const uint32_t g = (((a & 0x00FF00) * (256 - mix) + (b & 0x00FF00) * mix) >> 8) & 0x00FF00;
+      to[x] = rb | g;
+    }
+  }
 }
 
 DriverPosition WindowToDriver(double windowX, double windowY, PictureSize window,

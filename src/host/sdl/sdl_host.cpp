@@ -1,18 +1,25 @@
-// Running the game in a window: the recording (written whole), the window (or the PC
-// without graphics when there is no display), the machine and its host, and
-// the window left open on the closing notice.
+// Running the game in a window: the recording (written whole), the window
+// (or the PC without graphics when there is no display), the results kept,
+// the machine and its host, the window left open on the closing notice, and
+// another game when the player asks for one.
 #include "host/sdl/sdl_host.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "game/game.h"
 #include "host/common/exit_status.h"
 #include "host/common/host_error.h"
 #include "host/common/output_file.h"
 #include "host/common/real_time.h"
 #include "host/common/run_game.h"
+#include "host/headless/script.h"
+#include "host/sdl/replay_feeder.h"
+#include "host/sdl/results_file.h"
 #include "host/sdl/script_recorder.h"
 #include "host/sdl/sdl_window.h"
 #include "host/sdl/window_host.h"
@@ -83,12 +90,51 @@ int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
   return recording.Finish(ReportEnd(machine, PlayGame(machine)));
 }
 
+// The clock a recording names in its first line ("# tessaro --headless
+// --clock HH:MM:SS.CC ..."), so that --replay deals the recorded board
+// without being told; none when the first line names none.
+std::optional<uint32_t> RecordedClock(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.rfind("#", 0) != 0) return std::nullopt;
+  const std::string key = " --clock ";
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  const size_t start = at + key.size();
+  return ParseClock(std::string_view(line).substr(start, line.find(' ', start) - start));
+}
+
+std::optional<ResultsFile> OpenResults(const Options& options) {
+  if (options.noResults) return std::nullopt;
+  const auto path = DefaultResultsPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!path) {
+    std::cerr << "tessaro: neither XDG_DATA_HOME nor HOME is set; results are not kept\n";
+    return std::nullopt;
+  }
+  return std::optional<ResultsFile>(std::in_place, *path, std::cerr);
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
   Recording recording;
   if (!options.recordPath.empty() && !recording.Start(options.recordPath)) return kExitUsage;
-  const uint32_t clock_cs = options.clock_cs.value_or(LocalTimeOfDay_cs());
+  // The replay's every line is checked before anything starts, as headless.
+  std::unique_ptr<ScriptReader> replayScript;
+  if (!options.replayPath.empty()) {
+    try {
+      replayScript = std::make_unique<ScriptReader>(options.replayPath);
+    } catch (const ScriptError& error) {
+      std::cerr << "tessaro: " << options.replayPath << ": " << error.what() << "\n";
+      return kExitUsage;
+    } catch (const HostIoError& error) {
+      std::cerr << "tessaro: " << error.what() << "\n";
+      return kExitUsage;
+    }
+  }
+  std::optional<uint32_t> startClock = options.clock_cs;
+  if (!startClock && replayScript) startClock = RecordedClock(options.replayPath);
+  uint32_t clock_cs = startClock.value_or(LocalTimeOfDay_cs());
 
   auto window = std::make_unique<Window>();
   std::string reason;
@@ -97,25 +143,57 @@ int RunWindow(const Options& options) {
     return RunWithoutDisplay(options, clock_cs, recording, reason);
   }
   if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
+  std::optional<ResultsFile> results = OpenResults(options);
 
-  pc::Machine machine(MachineOptionsFor(options, clock_cs));
   WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
-  machine.SetHost(&host);
-  host.Start();
+  host.SetPlain(options.plain);
+  host.SetMarks(options.marks);
+  std::optional<ReplayFeeder> replay;
+  if (replayScript) replay.emplace(*replayScript);
 
-  GameEnd end;
-  bool closed = false;
-  try {
-    end = PlayGame(machine);
-  } catch (const WindowClosed&) {
-    closed = true;
+  for (;;) {
+    pc::Machine machine(MachineOptionsFor(options, clock_cs));
+    machine.SetHost(&host);
+    game::Game game(machine);
+    host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
+    host.Start();
+
+    GameEnd end;
+    bool closed = false;
+    std::optional<PlayAgain> again;
+    try {
+      end = PlayGame(game);
+    } catch (const WindowClosed&) {
+      closed = true;
+    } catch (const PlayAgain& next) {
+      again = next;
+    }
+    host.KeepResult();
+    if (!end.fault.empty()) return recording.Finish(ReportEnd(machine, end));
+    if (!closed && !again && machine.Video().Mode() == pc::VideoMode::kText80x25) {
+      switch (host.WaitForDismissal(machine)) {
+        case AfterRun::kNewBoard:
+          again = PlayAgain{false};
+          break;
+        case AfterRun::kSameBoard:
+          again = PlayAgain{true};
+          break;
+        case AfterRun::kClose:
+          break;
+      }
+    }
+    machine.SetHost(nullptr);
+    if (again) {
+      // A recording and a replay each hold one game: the next is the
+      // player's own.
+      host.StopRecording();
+      replay.reset();
+      if (!again->sameBoard) clock_cs = LocalTimeOfDay_cs();
+      continue;
+    }
+    window.reset();
+    return recording.Finish(ReportEnd(machine, end));
   }
-  if (!end.fault.empty()) return recording.Finish(ReportEnd(machine, end));
-  if (!closed && machine.Video().Mode() == pc::VideoMode::kText80x25) {
-    host.WaitForDismissal(machine);
-  }
-  window.reset();
-  return recording.Finish(ReportEnd(machine, end));
 }
 
 }  // namespace host

@@ -1,5 +1,8 @@
 #include "host/sdl/sdl_window.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,7 +75,7 @@ bool EnvironmentSet(const char* name) {
 }
 
 Window::~Window() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  ForgetTexture();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   // SDL_Quit is left out on purpose. While the program sleeps in
@@ -134,25 +137,39 @@ bool Window::Open(const Options& options, std::string& reason) {
   }
 
   squarePixels_ = options.squarePixels;
-  const PictureSize unit = PictureUnit(squarePixels_);
+  withStrip_ = !options.plain;
+  // With the strip the window leaves room for it, and F5 hiding it leaves
+  // the window as it is, the picture centred in it; --plain opens the
+  // window at the size of the picture alone.
+  const PictureSize unit = ContentUnit(squarePixels_, withStrip_);
+  SDL_Rect usable{};
+  const bool bounds = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   int scale = 1;
   if (options.scale) {
     scale = *options.scale;
-  } else {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      scale = ScaleToFit({usable.w, usable.h}, squarePixels_);
+    // A window taller or wider than the screen would be cut off, its
+    // picture and pointer out of reach.
+    if (bounds && (unit.width * scale > usable.w || unit.height * scale > usable.h)) {
+      const int fits = ScaleToFit({usable.w, usable.h}, squarePixels_, withStrip_);
+      if (fits < scale) {
+        std::fprintf(stderr,
+                     "tessaro: --scale %d is too large for the screen (%d x %d); using %d\n", scale,
+                     usable.w, usable.h, fits);
+        scale = fits;
+      }
     }
+  } else if (bounds) {
+    scale = ScaleToFit({usable.w, usable.h}, squarePixels_, withStrip_);
   }
   // Hidden until the first frame is drawn: see ShowOnce.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              unit.width * scale, unit.height * scale, flags);
   if (window_ == nullptr) {
     reason = SDL_GetError();
     return false;
   }
+  // Below one unit the picture and its strip no longer fit.
   SDL_SetWindowMinimumSize(window_, unit.width, unit.height);
   // SDL's software renderer draws into the window's surface and sends the
   // whole of it at every present; drawing there directly, only the changed
@@ -176,6 +193,7 @@ bool Window::Open(const Options& options, std::string& reason) {
     refresh_hz = mode.refresh_rate;
   }
   frameInterval_ = nanoseconds(kNanosecondsPerSecond / static_cast<uint64_t>(refresh_hz));
+  if (options.fullscreen) ToggleFullScreen();
   return true;
 }
 
@@ -198,11 +216,13 @@ bool Window::CreateRenderer(std::string& reason) {
   return true;
 }
 
-void Window::Present(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
+void Window::Present(const pc::Frame& frame, const std::vector<PictureRect>& changed,
+                     const player::Canvas* strip) {
+  if (!withStrip_) strip = nullptr;
   if (useSurface_) {
-    PresentToSurface(frame, changed);
+    PresentToSurface(frame, changed, strip);
   } else {
-    PresentWithRenderer(frame, changed);
+    PresentWithRenderer(frame, changed, strip);
   }
 }
 
@@ -214,11 +234,13 @@ void Window::ShowOnce() {
   SDL_ShowWindow(window_);
 }
 
-void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
+void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed,
+                              const player::Canvas* strip) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const PictureSize size{surface->w, surface->h};
-  const PictureRect box = PlacePicture(size, squarePixels_);
+  const ContentLayout layout = PlaceContent(size, squarePixels_, withStrip_);
+  const PictureRect box = layout.picture;
   // A new surface (the window was resized) holds nothing yet.
   const bool fresh = !visible_ || surface->pixels != surfacePixels_ || !(size == surfaceSize_);
   if (fresh) {
@@ -229,15 +251,39 @@ void Window::PresentToSurface(const pc::Frame& frame, const std::vector<PictureR
                             surface->pitch / static_cast<int>(sizeof(uint32_t))};
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   sent_.clear();
-  const bool whole = DrawArea(picture_, frame, box, changed, fresh, buffer);
+  bool whole = DrawArea(picture_, frame, box, changed, fresh, buffer);
+  // The strip: drawn when it changed, or anew with everything else.
+  PictureRect content = box;
+  if (strip != nullptr && layout.strip.width > 0) {
+    const bool changedStrip = strip != stripShown_ || strip->Version() != stripVersion_;
+    if (changedStrip) {
+      stripFrame_.width = strip->Width();
+      stripFrame_.height = strip->Height();
+      stripFrame_.pixels = strip->Pixels();
+      stripShown_ = strip;
+      stripVersion_ = strip->Version();
+    }
+    const std::vector<PictureRect> stripChanged =
+        changedStrip || whole
+            ? std::vector<PictureRect>{{0, 0, stripFrame_.width, stripFrame_.height}}
+            : std::vector<PictureRect>{};
+    if (!stripChanged.empty() || fresh) {
+      whole = DrawArea(strip_, stripFrame_, layout.strip, stripChanged, fresh || whole, buffer) ||
+              whole;
+    }
+    content.height += layout.strip.height;
+  } else {
+    strip_.scaler.reset();
+  }
   if (whole) {
-    // The black around the picture; the picture covers the rest.
+    // The black around the picture and its strip; they cover the rest.
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
     const SDL_Rect borders[] = {
-        {0, 0, size.width, box.y},
-        {0, box.y + box.height, size.width, size.height - box.y - box.height},
-        {0, box.y, box.x, box.height},
-        {box.x + box.width, box.y, size.width - box.x - box.width, box.height}};
+        {0, 0, size.width, content.y},
+        {0, content.y + content.height, size.width, size.height - content.y - content.height},
+        {0, content.y, content.x, content.height},
+        {content.x + content.width, content.y, size.width - content.x - content.width,
+         content.height}};
     for (const SDL_Rect& border : borders) {
       if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
     }
@@ -264,6 +310,25 @@ bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect bo
     area.scaler.emplace(source, PictureSize{box.width, box.height});
     area.box = box;
   }
+  const bool inside = box.x >= 0 && box.y >= 0 && box.x + box.width <= buffer.width &&
+                      box.y + box.height <= buffer.height;
+  // Where the picture is no whole multiple of the frame (the 4:3 picture)
+  // it is scaled sharply, and whole: a changed line also changes the blend
+  // of the output line it shares with its neighbour.
+  if (inside && !PlanScaling(source, {box.width, box.height}).direct &&
+      box.width % source.width == 0) {
+    uint32_t* at =
+        buffer.pixels + static_cast<size_t>(box.y) * static_cast<size_t>(buffer.pitch_px) + box.x;
+    SharpScale(pixels.pixels, source.width, source.height, box.width, box.height, at,
+               buffer.pitch_px, sharpLines_);
+    if (surfaceAlpha_ != 0) {
+      for (int y = 0; y < box.height; ++y) {
+        uint32_t* line = at + static_cast<size_t>(y) * static_cast<size_t>(buffer.pitch_px);
+        for (int x = 0; x < box.width; ++x) line[x] |= surfaceAlpha_;
+      }
+    }
+    return true;
+  }
   const bool whole = fresh || (changed.size() == 1 &&
                                changed.front() == PictureRect{0, 0, source.width, source.height});
   if (whole) {
@@ -282,39 +347,115 @@ bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect bo
   return false;
 }
 
-void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed) {
-  bool whole = false;
+void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>&,
+                                 const player::Canvas* strip) {
   if (texture_ == nullptr || frame.width != textureWidth_ || frame.height != textureHeight_) {
     CreateTexture(frame.width, frame.height);
-    whole = true;
   }
   if (texture_ != nullptr) {
-    const int pitch = frame.width * static_cast<int>(sizeof(uint32_t));
-    if (whole) {
-      SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), pitch);
-    } else {
-      for (const PictureRect& part : changed) {
-        const SDL_Rect rect{part.x, part.y, part.width, part.height};
-        SDL_UpdateTexture(texture_, &rect,
-                          &frame.pixels[static_cast<size_t>(part.y) * frame.width + part.x], pitch);
-      }
-    }
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
+                      frame.width * static_cast<int>(sizeof(uint32_t)));
   }
-  ShowOnce();
-  const PictureRect box = Picture();
-  const SDL_Rect destination{box.x, box.y, box.width, box.height};
+  const ContentLayout layout = Layout();
   // The back buffer holds nothing certain after a present: every frame
   // clears the borders and copies the whole picture.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  if (texture_ != nullptr) {
+    const SDL_Rect destination{layout.picture.x, layout.picture.y, layout.picture.width,
+                               layout.picture.height};
+    const ScalingPlan plan =
+        PlanScaling({frame.width, frame.height}, {layout.picture.width, layout.picture.height});
+    SDL_Texture* scaled = nullptr;
+    SDL_Texture* enlarged = nullptr;
+    if (!plan.direct && layout.picture.width % frame.width == 0) {
+      scaled = Scaled({layout.picture.width, layout.picture.height});
+      void* pixels = nullptr;
+      int pitch_bytes = 0;
+      // Straight into the texture's own memory: no picture-sized copy.
+      if (scaled != nullptr && SDL_LockTexture(scaled, nullptr, &pixels, &pitch_bytes) == 0) {
+        SharpScale(frame.pixels, frame.width, frame.height, layout.picture.width,
+                   layout.picture.height, static_cast<uint32_t*>(pixels),
+                   pitch_bytes / static_cast<int>(sizeof(uint32_t)), scaledLines_);
+        SDL_UnlockTexture(scaled);
+      } else {
+        scaled = nullptr;
+      }
+    } else if (!plan.direct) {
+      enlarged = Enlarged(plan.intermediate);
+    }
+    if (scaled != nullptr) {
+      SDL_RenderCopy(renderer_, scaled, nullptr, &destination);
+    } else if (enlarged != nullptr) {
+      SDL_SetRenderTarget(renderer_, enlarged);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, enlarged, nullptr, &destination);
+    } else {
+      SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    }
+  }
+  if (strip != nullptr && withStrip_ && layout.strip.width > 0 && layout.strip.height > 0) {
+    // The strip is enlarged once, when it changes, to its place's size, so
+    // that every frame only copies it pixel for pixel.
+    const PictureSize size{layout.strip.width, layout.strip.height};
+    if (stripTexture_ == nullptr || !(size == stripSize_)) {
+      if (stripTexture_ != nullptr) SDL_DestroyTexture(stripTexture_);
+      stripTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+      stripSize_ = size;
+      stripShown_ = nullptr;
+    }
+    void* pixels = nullptr;
+    int pitch_bytes = 0;
+    if (stripTexture_ != nullptr && (stripShown_ != strip || stripVersion_ != strip->Version()) &&
+        SDL_LockTexture(stripTexture_, nullptr, &pixels, &pitch_bytes) == 0) {
+      const int pitch = pitch_bytes / static_cast<int>(sizeof(uint32_t));
+      for (int y = 0; y < size.height; ++y) {
+        const int from = y * strip->Height() / size.height;
+        uint32_t* line = static_cast<uint32_t*>(pixels) + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < size.width; ++x)
+          line[x] = strip->At(x * strip->Width() / size.width, from);
+      }
+      SDL_UnlockTexture(stripTexture_);
+      stripShown_ = strip;
+      stripVersion_ = strip->Version();
+    }
+    if (stripTexture_ != nullptr) {
+      const SDL_Rect box{layout.strip.x, layout.strip.y, layout.strip.width, layout.strip.height};
+      SDL_RenderCopy(renderer_, stripTexture_, nullptr, &box);
+    }
+  }
+  ShowOnce();
   SDL_RenderPresent(renderer_);
 }
 
-PictureRect Window::Picture() const {
-  const PictureSize output = OutputSize();
-  return PlacePicture(output, squarePixels_);
+SDL_Texture* Window::Scaled(PictureSize size) {
+  if (scaledTexture_ != nullptr && size == scaledSize_) return scaledTexture_;
+  if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+  scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     size.width, size.height);
+  scaledSize_ = size;
+  return scaledTexture_;
 }
+
+SDL_Texture* Window::Enlarged(PictureSize size) {
+  if (enlarged_ != nullptr && size == enlargedSize_) return enlarged_;
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                size.width, size.height);
+  enlargedSize_ = size;
+  if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+  return enlarged_;
+}
+
+ContentLayout Window::Layout() const {
+  return PlaceContent(OutputSize(), squarePixels_, withStrip_);
+}
+
+PictureRect Window::Picture() const { return Layout().picture; }
+
+int Window::StripHeight() const { return StripUnitHeight(squarePixels_); }
 
 DriverPosition Window::ToDriver(int windowX, int windowY) const {
   PictureSize window;
@@ -322,15 +463,101 @@ DriverPosition Window::ToDriver(int windowX, int windowY) const {
   return WindowToDriver(windowX, windowY, window, OutputSize(), Picture());
 }
 
+bool Window::HasWindowManager() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  // Other systems always have something that manages windows.
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return true;
+  }
+  // A window manager of today names its own window on the root window.
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool present = status == Success && type == XA_WINDOW && count == 1;
+  if (data != nullptr) XFree(data);
+  return present;
+}
+
 void Window::ToggleFullScreen() {
+  // With no window manager to ask, SDL's full screen only tells SDL that the
+  // window is as large as the screen, which it is not: the picture would be
+  // placed for the screen and cut off by the window. The window itself is
+  // then moved and resized to cover the screen, and back.
+  if (manualFullScreen_ || !HasWindowManager()) {
+    if (!manualFullScreen_) {
+      SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+      SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+      SDL_Rect bounds{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+        return;
+      }
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_RaiseWindow(window_);
+      manualFullScreen_ = true;
+    } else {
+      SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+      manualFullScreen_ = false;
+    }
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowedWidth_ > 0) {
+    // With no window manager nothing restores the window's place and size:
+    // the window would stay as large as the screen with the picture off
+    // centre.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
+}
+
+void Window::SetIcon(const player::CoinPicture& coin, const std::array<uint32_t, 16>& palette) {
+  constexpr int kIcon_px = 48;
+  constexpr int kScale = 2;
+  std::vector<uint32_t> pixels(kIcon_px * kIcon_px, 0);
+  const int left = (kIcon_px - coin.width * kScale) / 2;
+  const int top = (kIcon_px - coin.height * kScale) / 2;
+  for (int y = 0; y < coin.height * kScale; ++y) {
+    for (int x = 0; x < coin.width * kScale; ++x) {
+      const uint8_t attribute = coin.At(x / kScale, y / kScale) & 0x0F;
+      if (attribute == 0) continue;
+      pixels[static_cast<size_t>((top + y) * kIcon_px + left + x)] =
+          0xFF000000u | palette[attribute];
+    }
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIcon_px, kIcon_px, 32,
+                                                         kIcon_px * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void Window::ForgetTexture() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+  enlarged_ = nullptr;
+  if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+  scaledTexture_ = nullptr;
+  if (stripTexture_ != nullptr) SDL_DestroyTexture(stripTexture_);
+  stripTexture_ = nullptr;
+  stripShown_ = nullptr;
   picture_.scaler.reset();
+  strip_.scaler.reset();
 }
 
 PictureSize Window::OutputSize() const {

@@ -18,10 +18,16 @@
 //
 // The window stays hidden until its first frame is ready, so that it is
 // mapped with the real picture and never shows a blank one first.
+//
+// Under the picture goes the status strip when it is shown, an area of its
+// own. Where the picture is no whole multiple of the frame (the 4:3
+// picture) it is scaled sharply (picture_geometry.h) and sent whole: every
+// line of the screen as tall as every other.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -31,6 +37,7 @@
 #include "host/sdl/picture_geometry.h"
 #include "host/sdl/picture_scaler.h"
 #include "pc/machine.h"
+#include "player/canvas.h"
 
 namespace host {
 
@@ -49,9 +56,22 @@ class Window {
   bool Open(const Options& options, std::string& reason);
 
   // Shows `frame`, which differs from the frame shown before only in the
-  // `changed` rectangles of its pixels; the first frame shows the window.
-  void Present(const pc::Frame& frame, const std::vector<PictureRect>& changed);
+  // `changed` rectangles of its pixels, and under it the strip when one is
+  // given and strips are shown (its pixels are sent again only when its
+  // Version() changes); the first frame shows the window.
+  void Present(const pc::Frame& frame, const std::vector<PictureRect>& changed,
+               const player::Canvas* strip = nullptr);
 
+  // Whether the picture leaves room for the strip (F5 toggles it).
+  void ShowStrip(bool shown) { withStrip_ = shown; }
+  bool StripShown() const { return withStrip_; }
+  // The strip's height in canvas pixels: as many as its output lines at
+  // scale 1.
+  int StripHeight() const;
+
+  void SetIcon(const player::CoinPicture& coin, const std::array<uint32_t, 16>& palette);
+
+  ContentLayout Layout() const;
   PictureRect Picture() const;
   DriverPosition ToDriver(int windowX, int windowY) const;
 
@@ -70,8 +90,13 @@ class Window {
   // are not of the machine's kind.
   bool UseSurface();
   bool CreateRenderer(std::string& reason);
-  void PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed);
-  void PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed);
+  void PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed,
+                        const player::Canvas* strip);
+  void PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed,
+                           const player::Canvas* strip);
+  SDL_Texture* Enlarged(PictureSize size);
+  SDL_Texture* Scaled(PictureSize size);
+  bool HasWindowManager() const;
   void ShowOnce();
   struct SurfaceArea;
   // Scales the `changed` rectangles of `pixels` into the area at `box` of
@@ -82,6 +107,7 @@ class Window {
                 const std::vector<PictureRect>& changed, bool fresh, const OutputBuffer& buffer);
 
   bool squarePixels_ = false;
+  bool withStrip_ = true;
   bool visible_ = false;
   SDL_Window* window_ = nullptr;
   // The window's own surface when there is no renderer, and what was drawn
@@ -98,12 +124,31 @@ class Window {
     std::optional<PictureScaler> scaler;
   };
   SurfaceArea picture_;
+  SurfaceArea strip_;
+  pc::Frame stripFrame_;
+  std::vector<uint32_t> sharpLines_;
   // The output rectangles of this frame, to send together.
   std::vector<SDL_Rect> sent_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  // With a renderer: the sharp picture, or the enlargement it is reduced
+  // from where the width is no whole multiple, and the strip.
+  SDL_Texture* enlarged_ = nullptr;
+  PictureSize enlargedSize_;
+  SDL_Texture* scaledTexture_ = nullptr;
+  PictureSize scaledSize_;
+  std::vector<uint32_t> scaledLines_;
+  SDL_Texture* stripTexture_ = nullptr;
+  PictureSize stripSize_;
+  const player::Canvas* stripShown_ = nullptr;
+  uint64_t stripVersion_ = 0;
+  bool manualFullScreen_ = false;
+  int windowedX_ = 0;
+  int windowedY_ = 0;
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
   static constexpr int kDefaultRefresh_hz = 60;
   std::chrono::nanoseconds frameInterval_{std::chrono::nanoseconds(std::chrono::seconds(1)) /
                                           kDefaultRefresh_hz};

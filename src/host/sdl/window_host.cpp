@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "game/game.h"
 #include "host/common/real_time.h"
 #include "host/sdl/dirty_region.h"
+#include "player/replay_link.h"
 
 namespace host {
 
 namespace {
 
 using std::chrono::nanoseconds;
+
+constexpr int kCellPitch_px = 25;
+constexpr int kColumns = 12;
+constexpr int kRows = 8;
 
 bool IsModifier(SDL_Keycode key) {
   return key == SDLK_LSHIFT || key == SDLK_RSHIFT || key == SDLK_LCTRL || key == SDLK_RCTRL ||
@@ -34,7 +40,65 @@ uint16_t ButtonBit(uint8_t sdlButton) {
   }
 }
 
+player::ParState ParStateOf(ParWorker::State state) {
+  switch (state) {
+    case ParWorker::State::kComputing:
+      return player::ParState::kComputing;
+    case ParWorker::State::kKnown:
+      return player::ParState::kKnown;
+    case ParWorker::State::kUnavailable:
+      return player::ParState::kUnavailable;
+    case ParWorker::State::kIdle:
+      break;
+  }
+  return player::ParState::kNone;
+}
+
+// An event type of the window's own; 0 when SDL has none left.
+Uint32 RegisterEvent() {
+  const Uint32 first = SDL_RegisterEvents(1);
+  return first == static_cast<Uint32>(-1) ? 0 : first;
+}
+
 }  // namespace
+
+WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
+    : window_(window),
+      recorder_(recorder),
+      trace_(trace),
+      parReadyEvent_(RegisterEvent()),
+      par_([event = parReadyEvent_] {
+        // From the solver's thread: only an event, which wakes the window.
+        if (event == 0) return;
+        SDL_Event ready{};
+        ready.type = event;
+        SDL_PushEvent(&ready);
+      }),
+      strip_(player::kStripWidth_px, window.StripHeight()) {}
+
+void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
+                        ReplayFeeder* replay) {
+  game_ = &game;
+  clock_cs_ = clock_cs;
+  results_ = results;
+  replay_ = replay;
+  parStarted_ = false;
+  resultKept_ = false;
+  best_.reset();
+  hints_ = 0;
+  helpShown_ = false;
+  buttonsDown_ = 0;
+  buttonKey_ = SDLK_UNKNOWN;
+  shownGeneration_ = ~uint64_t{0};
+  repaint_ = true;
+  stripDrawn_ = false;
+}
+
+void WindowHost::SetPlain(bool plain) {
+  plain_ = plain;
+  window_.ShowStrip(!plain);
+  repaint_ = true;
+}
 
 void WindowHost::Start() {
   start_ = SteadyClock::now();
@@ -43,41 +107,121 @@ void WindowHost::Start() {
 
 void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   if (idle) trace_.IdlePoll(machine.Clock().TickCount());
+  WatchTheGame(machine);
 
-  const PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
+  const bool replaying = replay_ != nullptr && !replay_->Ended();
+  PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
+  // A replay's next input is due at the end of its current wait: the sleep
+  // ends there.
+  if (replaying && plan.wait != PollWait::kNone) {
+    if (const auto wake = replay_->WakeAt()) {
+      const nanoseconds due = DurationOf(*wake);
+      plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, due) : due;
+    }
+  }
   if (plan.wait != PollWait::kNone) WaitUntil(plan.wakeAt);
   SDL_PumpEvents();
   const bool eventsWaiting = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
   // The machine's time moves as the headless host would move it, so that a
-  // recording replays to the same end (host/common/real_time.h).
+  // recording replays to the same end (host/common/real_time.h); a replay
+  // holds it at the end of the script's current wait, where the headless
+  // host would give the script's next input.
   const uint64_t elapsed = machine.Clock().Elapsed();
   const TimeStep step = StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(),
                                    PitClocksIn(SinceStart()), eventsWaiting);
-  if (step.elapsed_pit > elapsed) machine.AdvanceTime(step.elapsed_pit - elapsed);
+  uint64_t target = step.elapsed_pit;
+  if (replaying) {
+    if (const auto hold = replay_->HoldAt()) target = std::min(target, std::max(*hold, elapsed));
+  }
+  if (target > elapsed) machine.AdvanceTime(target - elapsed);
+  if (replaying) replay_->Feed(machine, kind);
   if (step.deliver) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);
   }
+  if (helpShown_) ShowHelp(machine);
   if (ShowFrameNow(Pacing(machine), SinceStart())) Present(machine);
 }
 
-void WindowHost::WaitForDismissal(pc::Machine& machine) {
+void WindowHost::WatchTheGame(pc::Machine& machine) {
+  if (game_ == nullptr) return;
+  const game::GameView view = game_->View();
+  // The icon waits for the first frame: the player sees the game first.
+  if (!iconSet_ && lastShown_ && view.CurrentPhase() != game::Phase::kStarting) {
+    SetIconOnce(machine);
+  }
+  if (!parStarted_ && view.CurrentPhase() == game::Phase::kPlaying) {
+    parStarted_ = true;
+    trace_.Dealt();
+    par_.Start(view.GameMode(), clock_cs_, view.Board());
+    if (results_ != nullptr) {
+      best_ = player::BestOnBoard(results_->Records(), clock_cs_, view.GameMode());
+    }
+  }
+  if (view.HowEnded() == game::Ending::kQuit || view.HowEnded() == game::Ending::kWin) {
+    KeepResult();
+  }
+}
+
+void WindowHost::KeepResult() {
+  if (game_ == nullptr || resultKept_) return;
+  const game::GameView view = game_->View();
+  if (view.HowEnded() != game::Ending::kQuit && view.HowEnded() != game::Ending::kWin) return;
+  resultKept_ = true;
+  // A replay is someone else's game, played again.
+  if (results_ == nullptr || replay_ != nullptr) return;
+  player::ResultRecord record;
+  record.date = LocalDate();
+  record.clock_cs = clock_cs_;
+  record.gameMode = view.GameMode();
+  record.outcome =
+      view.HowEnded() == game::Ending::kWin ? player::Outcome::kWin : player::Outcome::kQuit;
+  record.clicks = view.PlayerClicks();
+  record.flips = view.PlayerFlips();
+  record.hints = hints_;
+  if (par_.Current() == ParWorker::State::kKnown) record.par = par_.Par();
+  results_->Append(record);
+  best_ = player::BestOnBoard(results_->Records(), clock_cs_, view.GameMode());
+  stripDrawn_ = false;
+}
+
+void WindowHost::SetIconOnce(const pc::Machine& machine) {
+  iconSet_ = true;
+  const player::CoinSet coins = player::CoinsOf(game_->View(), machine.Video().Palette());
+  // The red coin: the third colour of the order.
+  window_.SetIcon(coins.coins[2], coins.palette);
+}
+
+AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
+  KeepResult();
+  repaint_ = true;
+  stripDrawn_ = false;
   Present(machine);
   SDL_Event event;
   while (SDL_WaitEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
       case SDL_MOUSEBUTTONDOWN:
-        return;
-      case SDL_KEYDOWN:
-        if (IsFullScreenToggle(event.key.keysym.sym, event.key.keysym.mod)) {
-          if (event.key.repeat == 0) window_.ToggleFullScreen();
-          break;
-        }
+        return AfterRun::kClose;
+      case SDL_KEYDOWN: {
         // Shift, Ctrl and Alt alone are left for Alt+Enter; a held key's
         // repeats are not a new press.
-        if (event.key.repeat == 0 && !IsModifier(event.key.keysym.sym)) return;
+        if (event.key.repeat != 0 || IsModifier(event.key.keysym.sym)) break;
+        const player::PlayerKey key = PlayerKeyFor(event.key.keysym.sym, event.key.keysym.mod);
+        switch (player::ActionFor(key, Situation(true))) {
+          case player::KeyAction::kToggleFullScreen:
+            ToggleFullScreen();
+            Present(machine);
+            break;
+          case player::KeyAction::kNewBoard:
+            return AfterRun::kNewBoard;
+          case player::KeyAction::kSameBoard:
+            return AfterRun::kSameBoard;
+          default:
+            return AfterRun::kClose;
+        }
         break;
+      }
       case SDL_RENDER_DEVICE_RESET:
         window_.ForgetTexture();
         Present(machine);
@@ -89,16 +233,21 @@ void WindowHost::WaitForDismissal(pc::Machine& machine) {
         if (NeedsRepaint(event.window.event)) Present(machine);
         break;
       default:
+        if (event.type == parReadyEvent_) {
+          stripDrawn_ = false;
+          Present(machine);
+        }
         break;
     }
   }
+  return AfterRun::kClose;
 }
 
 nanoseconds WindowHost::SinceStart() const { return SteadyClock::now() - start_; }
 
 FramePacing WindowHost::Pacing(const pc::Machine& machine) const {
   FramePacing pacing;
-  pacing.pending = repaint_ || machine.ScreenGeneration() != shownGeneration_;
+  pacing.pending = repaint_ || stripRefresh_ || machine.ScreenGeneration() != shownGeneration_;
   pacing.answerPending = answerPending_;
   pacing.lastShown = lastShown_;
   pacing.interval = window_.FrameInterval();
@@ -118,19 +267,84 @@ void WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt) const {
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<int64_t>(0, left_ms)));
 }
 
+const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
+  if (plain_ || game_ == nullptr) return nullptr;
+  const game::GameView view = game_->View();
+  player::StatusFacts facts;
+  facts.parState = ParStateOf(par_.Current());
+  facts.par = par_.Par();
+  facts.best = best_;
+  facts.hints = hints_;
+  facts = player::WithGameFacts(facts, view);
+  player::StatusLine line = player::StatusText(facts);
+  const bool atNotice =
+      machine.Video().Mode() == pc::VideoMode::kText80x25 &&
+      (view.HowEnded() == game::Ending::kQuit || view.HowEnded() == game::Ending::kWin);
+  if (atNotice && view.CurrentPhase() == game::Phase::kEnded) {
+    line.second = std::string(player::kClosingChoice);
+  }
+  if (!stripDrawn_ || line.first != stripLine_.first || line.second != stripLine_.second) {
+    // The answer to a press goes out first; the strip follows a frame on.
+    if (answerPending_ && stripDrawn_) {
+      stripDeferred_ = true;
+      return &strip_;
+    }
+    // The coins before the pictures are made would be blank: the strip
+    // shows its colour order once the game has drawn them.
+    player::CoinSet coins;
+    if (view.CurrentPhase() != game::Phase::kStarting) {
+      coins = player::CoinsOf(view, machine.Video().Palette());
+    }
+    player::DrawStatusStrip(strip_, line, coins);
+    stripLine_ = line;
+    stripDrawn_ = true;
+  }
+  return &strip_;
+}
+
 void WindowHost::Present(pc::Machine& machine) {
   machine.ComposeFrame(frame_);
+  const pc::Frame* shown = &frame_;
+  if (marks_ && !plain_ && game_ != nullptr &&
+      game_->View().CurrentPhase() == game::Phase::kPlaying && frame_.width == pc::kGraphicsWidth) {
+    player::Canvas marked(frame_.width, frame_.height, frame_.pixels);
+    player::DrawColourMarks(marked, game_->View().Board());
+    const pc::MouseDriver& mouse = machine.Mouse();
+    if (mouse.PointerShown()) {
+      const auto& shape = mouse.Picture();
+      player::DrawPointerOutline(marked, std::span<const uint16_t, 16>(shape.data() + 16, 16),
+                                 mouse.X() / pc::kMouseUnitsPerPixelX - mouse.HotSpotColumn(),
+                                 mouse.Y() - mouse.HotSpotRow());
+    }
+    marked_.width = frame_.width;
+    marked_.height = frame_.height;
+    marked_.pixels = marked.Pixels();
+    shown = &marked_;
+  }
   const auto& palette = machine.Video().Palette();
+  // What the window is given differs from what it shows only where the
+  // screen (or its marks) changed.
+  const bool whole =
+      repaint_ || shownFrame_.width != shown->width || shownFrame_.height != shown->height;
   const std::vector<PictureRect> changed =
-      repaint_ ? std::vector<PictureRect>{{0, 0, frame_.width, frame_.height}}
-               : ChangedRects(shownFrame_, frame_, palette != shownPalette_);
-  window_.Present(frame_, changed);
-  std::swap(frame_, shownFrame_);
+      whole ? std::vector<PictureRect>{{0, 0, shown->width, shown->height}}
+            : ChangedRects(shownFrame_, *shown, palette != shownPalette_);
+  repaint_ = false;
+  stripRefresh_ = false;
+  window_.Present(*shown, changed, Strip(machine));
+  if (shown == &frame_) {
+    std::swap(frame_, shownFrame_);
+  } else {
+    shownFrame_ = *shown;
+  }
   shownPalette_ = palette;
   shownGeneration_ = machine.ScreenGeneration();
-  repaint_ = false;
   lastShown_ = SinceStart();
   if (shownGeneration_ != answerAfter_) answerPending_ = false;
+  if (stripDeferred_ && !answerPending_) {
+    stripDeferred_ = false;
+    stripRefresh_ = true;
+  }
   trace_.Presented(shownGeneration_);
 }
 
@@ -139,7 +353,20 @@ void WindowHost::AwaitAnswer(const pc::Machine& machine) {
   answerAfter_ = machine.ScreenGeneration();
 }
 
+player::KeySituation WindowHost::Situation(bool afterRun) const {
+  player::KeySituation situation;
+  if (game_ != nullptr) {
+    const game::GameView view = game_->View();
+    situation.phase = view.CurrentPhase();
+    situation.pointerShown = view.PointerShown();
+  }
+  situation.helpShown = helpShown_;
+  situation.afterRun = afterRun;
+  return situation;
+}
+
 void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
+  const bool replaying = replay_ != nullptr && !replay_->Ended();
   switch (event.type) {
     case SDL_QUIT:
       throw WindowClosed{};
@@ -151,16 +378,18 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       window_.ForgetTexture();
+      stripDrawn_ = false;
       repaint_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
       repaint_ = true;
       break;
     case SDL_MOUSEMOTION:
-      MovePointer(machine, event.motion.x, event.motion.y);
+      if (!replaying) MovePointer(machine, event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (replaying) break;
       const uint16_t bit = ButtonBit(event.button.button);
       if (bit == 0) break;
       MovePointer(machine, event.button.x, event.button.y);
@@ -176,31 +405,221 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
       if (down) trace_.ClickDelivered(machine.Clock().TickCount());
       break;
     }
-    case SDL_KEYDOWN: {
-      const SDL_Keysym& key = event.key.keysym;
-      if (IsFullScreenToggle(key.sym, key.mod)) {
-        if (event.key.repeat == 0) window_.ToggleFullScreen();
-        break;
-      }
-      // Repeats are passed on: the BIOS buffers a held key's typematic
-      // repeats too.
-      if (const auto windowKey = KeyForKeyDown(key.sym, key.mod)) {
-        AwaitAnswer(machine);
-        trace_.InputHandled("key press", event.key.timestamp, machine.ScreenGeneration());
-        PressKey(machine, *windowKey);
-      }
+    case SDL_KEYDOWN:
+      HandleKeyDown(machine, event.key);
       break;
-    }
+    case SDL_KEYUP:
+      HandleKeyUp(machine, event.key);
+      break;
     case SDL_TEXTINPUT:
-      AwaitAnswer(machine);
-      trace_.InputHandled("key press", event.text.timestamp, machine.ScreenGeneration());
-      for (const char32_t character : DecodeUtf8(event.text.text)) {
-        PressKey(machine, KeyForTypedCharacter(character));
-      }
+      HandleText(machine, event.text);
       break;
     default:
+      if (event.type == parReadyEvent_) {
+        stripDrawn_ = false;
+        stripRefresh_ = true;
+        if (par_.Current() == ParWorker::State::kKnown) trace_.ParKnown(par_.Par());
+      }
       break;
   }
+}
+
+void WindowHost::HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& event) {
+  const SDL_Keysym& key = event.keysym;
+  // Whatever text the previous key-down was to bring has come by now.
+  swallowText_ = false;
+  const player::PlayerKey playerKey = PlayerKeyFor(key.sym, key.mod);
+  if (Act(machine, playerKey, event.repeat != 0, key.sym)) {
+    if (TypesText(key.sym, key.mod)) swallowText_ = true;
+    return;
+  }
+  if (replay_ != nullptr && !replay_->Ended()) return;
+  // Repeats are passed on: the BIOS buffers a held key's typematic
+  // repeats too.
+  if (const auto windowKey = KeyForKeyDown(key.sym, key.mod)) {
+    AwaitAnswer(machine);
+    trace_.InputHandled("key press", event.timestamp, machine.ScreenGeneration());
+    PressKey(machine, *windowKey);
+  }
+}
+
+void WindowHost::HandleKeyUp(pc::Machine& machine, const SDL_KeyboardEvent& event) {
+  if (buttonKey_ != SDLK_UNKNOWN && event.keysym.sym == buttonKey_) {
+    buttonKey_ = SDLK_UNKNOWN;
+    if ((buttonsDown_ & pc::kLeftButton) != 0) SetButton(machine, pc::kLeftButton, false);
+  }
+}
+
+void WindowHost::HandleText(pc::Machine& machine, const SDL_TextInputEvent& event) {
+  if (swallowText_) {
+    swallowText_ = false;
+    return;
+  }
+  bool pressed = false;
+  for (const char32_t character : DecodeUtf8(event.text)) {
+    if (Act(machine, PlayerKeyForText(character), false, SDLK_UNKNOWN)) continue;
+    if (replay_ != nullptr && !replay_->Ended()) continue;
+    if (!pressed) {
+      AwaitAnswer(machine);
+      trace_.InputHandled("key press", event.timestamp, machine.ScreenGeneration());
+      pressed = true;
+    }
+    PressKey(machine, KeyForTypedCharacter(character));
+  }
+}
+
+bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, SDL_Keycode sym) {
+  using player::KeyAction;
+  const bool replaying = replay_ != nullptr && !replay_->Ended();
+  const KeyAction action = player::ActionFor(key, Situation(false));
+  switch (action) {
+    case KeyAction::kToGame:
+      return false;
+    case KeyAction::kShowHelp:
+      if (!repeat) helpShown_ = true;
+      return true;
+    case KeyAction::kCloseHelp:
+      return true;
+    case KeyAction::kNewBoard:
+    case KeyAction::kSameBoard:
+      if (repeat) return true;
+      ReleaseButtons(machine);
+      throw PlayAgain{action == KeyAction::kSameBoard};
+    case KeyAction::kMovePointer:
+      if (!replaying) StepPointer(machine, key);
+      return true;
+    case KeyAction::kButton:
+      if (repeat || replaying) return true;
+      if (buttonKey_ == SDLK_UNKNOWN && (buttonsDown_ & pc::kLeftButton) == 0) {
+        AwaitAnswer(machine);
+        trace_.InputHandled("button press", SDL_GetTicks(), machine.ScreenGeneration());
+        SetButton(machine, pc::kLeftButton, true);
+        trace_.ClickDelivered(machine.Clock().TickCount());
+        // The key that holds it is the one whose key-up lets it go.
+        buttonKey_ = sym;
+      }
+      return true;
+    case KeyAction::kHint:
+      if (!repeat && !replaying) Hint(machine);
+      return true;
+    case KeyAction::kTogglePlain:
+      if (!repeat) SetPlain(!plain_);
+      return true;
+    case KeyAction::kToggleMarks:
+      if (!repeat) {
+        marks_ = !marks_;
+        repaint_ = true;
+      }
+      return true;
+    case KeyAction::kToggleFullScreen:
+      if (!repeat) ToggleFullScreen();
+      return true;
+    case KeyAction::kClose:
+    case KeyAction::kNothing:
+      return true;
+  }
+  return false;
+}
+
+void WindowHost::ToggleFullScreen() {
+  window_.ToggleFullScreen();
+  repaint_ = true;
+}
+
+void WindowHost::StepPointer(pc::Machine& machine, player::PlayerKey arrow) {
+  // From the cell the game reads under the hot spot to the middle of the
+  // next one.
+  int column =
+      std::clamp(machine.Mouse().X() / (pc::kMouseUnitsPerPixelX * kCellPitch_px), 0, kColumns - 1);
+  int row = std::clamp(machine.Mouse().Y() / kCellPitch_px, 0, kRows - 1);
+  switch (arrow) {
+    case player::PlayerKey::kUp:
+      row = std::max(0, row - 1);
+      break;
+    case player::PlayerKey::kDown:
+      row = std::min(kRows - 1, row + 1);
+      break;
+    case player::PlayerKey::kLeft:
+      column = std::max(0, column - 1);
+      break;
+    case player::PlayerKey::kRight:
+      column = std::min(kColumns - 1, column + 1);
+      break;
+    default:
+      return;
+  }
+  const player::ScreenPoint middle = player::CellMiddle({column, row});
+  MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
+}
+
+void WindowHost::Hint(pc::Machine& machine) {
+  if (game_ == nullptr) return;
+  const game::GameView view = game_->View();
+  const auto cell = par_.Hint(view.Board(), view.ClickCount());
+  if (!cell) return;
+  ++hints_;
+  const player::ScreenPoint middle = player::CellMiddle({cell->column, cell->row});
+  MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
+  stripDrawn_ = false;
+  stripRefresh_ = true;
+}
+
+void WindowHost::ShowHelp(pc::Machine& machine) {
+  const auto pausedAt = SteadyClock::now();
+  ReleaseButtons(machine);
+  const auto draw = [&] {
+    player::Canvas panel(player::kPanelWidth_px, player::kPanelHeight_px);
+    player::CoinSet coins;
+    if (game_ != nullptr && game_->View().CurrentPhase() != game::Phase::kStarting) {
+      coins = player::CoinsOf(game_->View(), machine.Video().Palette());
+    }
+    player::DrawHelpPanel(panel, coins);
+    pc::Frame frame;
+    frame.width = panel.Width();
+    frame.height = panel.Height();
+    frame.pixels = panel.Pixels();
+    window_.Present(frame, {{0, 0, frame.width, frame.height}}, Strip(machine));
+  };
+  draw();
+  SDL_Event event;
+  bool open = true;
+  while (open && SDL_WaitEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw WindowClosed{};
+      case SDL_KEYDOWN:
+        if (event.key.repeat != 0 || IsModifier(event.key.keysym.sym)) break;
+        if (PlayerKeyFor(event.key.keysym.sym, event.key.keysym.mod) ==
+            player::PlayerKey::kFullScreen) {
+          window_.ToggleFullScreen();
+          draw();
+          break;
+        }
+        open = false;
+        swallowText_ = TypesText(event.key.keysym.sym, event.key.keysym.mod);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (NeedsRepaint(event.window.event)) draw();
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        window_.ForgetTexture();
+        stripDrawn_ = false;
+        draw();
+        break;
+      default:
+        break;
+    }
+  }
+  helpShown_ = false;
+  // The clock stood still: the time the help was up never reaches the PC.
+  start_ += SteadyClock::now() - pausedAt;
+  // The mouse button that closed the help is not a click.
+  SDL_FlushEvent(SDL_MOUSEBUTTONUP);
+  repaint_ = true;
+  stripDrawn_ = false;
 }
 
 void WindowHost::MovePointer(pc::Machine& machine, int windowX, int windowY) {
@@ -210,8 +629,12 @@ void WindowHost::MovePointer(pc::Machine& machine, int windowX, int windowY) {
     cursorHidden_ = position.insidePicture;
     SDL_ShowCursor(cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
   }
-  pointerX_units_ = position.x_units;
-  pointerY_units_ = position.y_units;
+  MovePointerTo(machine, position.x_units, position.y_units);
+}
+
+void WindowHost::MovePointerTo(pc::Machine& machine, int x_units, int y_units) {
+  pointerX_units_ = x_units;
+  pointerY_units_ = y_units;
   machine.MovePointer(pointerX_units_, pointerY_units_);
   if (recorder_ != nullptr) {
     recorder_->Move(machine.Clock().Elapsed(), pointerX_units_, pointerY_units_);
@@ -234,6 +657,7 @@ void WindowHost::ReleaseButtons(pc::Machine& machine) {
   for (const uint16_t bit : {pc::kLeftButton, pc::kRightButton, pc::kMiddleButton}) {
     if ((buttonsDown_ & bit) != 0) SetButton(machine, bit, false);
   }
+  buttonKey_ = SDLK_UNKNOWN;
 }
 
 void WindowHost::PressKey(pc::Machine& machine, const WindowKey& key) {

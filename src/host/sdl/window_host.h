@@ -3,6 +3,13 @@
 // replayable), sleeps as host/common/poll_policy.h says,
 // hands the player's events to the machine (and to a recording) and shows
 // the frames the policy lets through.
+//
+// Around the game it offers the player's own keys (player/player_keys.h):
+// help, a new or the same board, keyboard play, hints, the plain picture,
+// colour marks and full screen; the status strip under the picture; the par
+// from a worker thread; and the result of each finished game kept. It reads
+// the game only through its view and writes nothing of it: what it gives
+// the game goes in as keys, pointer moves and buttons, as a player's would.
 #pragma once
 
 #include <SDL.h>
@@ -12,22 +19,42 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/game_view.h"
 #include "host/common/poll_policy.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/latency_trace.h"
+#include "host/sdl/par_worker.h"
+#include "host/sdl/replay_feeder.h"
+#include "host/sdl/results_file.h"
 #include "host/sdl/script_recorder.h"
 #include "host/sdl/sdl_window.h"
 #include "pc/machine.h"
+#include "player/canvas.h"
+#include "player/panels.h"
 
 namespace host {
 
 // Thrown from a poll when the player closes the window: the run ends there.
 struct WindowClosed {};
 
+// Thrown from a poll when the player asks for another game: the run ends
+// there and the window starts the PC again.
+struct PlayAgain {
+  bool sameBoard = false;
+};
+
+// What the player chose at the closing notice.
+enum class AfterRun { kClose, kNewBoard, kSameBoard };
+
 class WindowHost : public pc::Host {
  public:
-  WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
-      : window_(window), recorder_(recorder), trace_(trace) {}
+  WindowHost(Window& window, ScriptRecorder* recorder, bool trace);
+
+  // A new game on a new machine: the game's view, the clock it started at,
+  // and the results kept (none with --no-results). `replay` feeds the
+  // game's input from a script while it lasts.
+  void Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
+              ReplayFeeder* replay);
 
   // The moment the emulated clock counts from.
   void Start();
@@ -35,8 +62,17 @@ class WindowHost : public pc::Host {
   void OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) override;
 
   // The program has ended on its text screen: it stays in the window until
-  // the player presses a key or a button or closes the window.
-  void WaitForDismissal(pc::Machine& machine);
+  // the player presses a key or a button or closes the window; N and R (F2,
+  // F3) ask for another game.
+  AfterRun WaitForDismissal(pc::Machine& machine);
+
+  // Keeps the result of the game if it has ended and is not kept yet.
+  void KeepResult();
+
+  void SetPlain(bool plain);
+  // The recording holds the first game only.
+  void StopRecording() { recorder_ = nullptr; }
+  void SetMarks(bool marks) { marks_ = marks; }
 
  private:
   using SteadyClock = std::chrono::steady_clock;
@@ -49,10 +85,27 @@ class WindowHost : public pc::Host {
   void Present(pc::Machine& machine);
   void AwaitAnswer(const pc::Machine& machine);
   void Handle(pc::Machine& machine, const SDL_Event& event);
+  void HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& key);
+  void HandleKeyUp(pc::Machine& machine, const SDL_KeyboardEvent& key);
+  void HandleText(pc::Machine& machine, const SDL_TextInputEvent& text);
+  // Acts on a player's key (`sym` the key-down's key, SDLK_UNKNOWN for a
+  // typed character); false when it goes to the game after all.
+  bool Act(pc::Machine& machine, player::PlayerKey key, bool repeat, SDL_Keycode sym);
   void MovePointer(pc::Machine& machine, int windowX, int windowY);
+  void MovePointerTo(pc::Machine& machine, int x_units, int y_units);
+  void StepPointer(pc::Machine& machine, player::PlayerKey arrow);
+  void Hint(pc::Machine& machine);
   void SetButton(pc::Machine& machine, uint16_t bit, bool down);
   void ReleaseButtons(pc::Machine& machine);
   void PressKey(pc::Machine& machine, const WindowKey& key);
+  // The help panel until a key or a button; the game's clock stands still.
+  void ShowHelp(pc::Machine& machine);
+  void WatchTheGame(pc::Machine& machine);
+  player::KeySituation Situation(bool afterRun) const;
+  // The strip drawn afresh for the game as it is now.
+  const player::Canvas* Strip(const pc::Machine& machine);
+  void SetIconOnce(const pc::Machine& machine);
+  void ToggleFullScreen();
 
   Window& window_;
   ScriptRecorder* recorder_;
@@ -66,6 +119,7 @@ class WindowHost : public pc::Host {
   bool answerPending_ = false;
   uint64_t answerAfter_ = 0;
   pc::Frame frame_;
+  pc::Frame marked_;
   // What the window shows, to tell what a new frame changes.
   pc::Frame shownFrame_;
   std::array<uint8_t, 16> shownPalette_{};
@@ -73,6 +127,36 @@ class WindowHost : public pc::Host {
   int pointerX_units_ = pc::kVirtualWidth / 2;
   int pointerY_units_ = pc::kVirtualHeight / 2;
   bool cursorHidden_ = false;
+
+  // The game and what the window keeps beside it.
+  const game::Game* game_ = nullptr;
+  uint32_t clock_cs_ = 0;
+  ResultsFile* results_ = nullptr;
+  ReplayFeeder* replay_ = nullptr;
+  // The event that wakes the window when the par is known; registered
+  // before the worker, which sends it from its thread.
+  Uint32 parReadyEvent_ = 0;
+  ParWorker par_;
+  bool parStarted_ = false;
+  bool resultKept_ = false;
+  std::optional<int> best_;
+  int hints_ = 0;
+  bool plain_ = false;
+  bool marks_ = false;
+  bool helpShown_ = false;
+  bool iconSet_ = false;
+  // Space or Enter holds the button down while it is held.
+  SDL_Keycode buttonKey_ = SDLK_UNKNOWN;
+  // A key the window took types a character too: the text that follows is
+  // not the game's.
+  bool swallowText_ = false;
+  player::Canvas strip_{player::kStripWidth_px, player::kStripHeight_px};
+  player::StatusLine stripLine_;
+  bool stripDrawn_ = false;
+  // A change of the strip waits for the frame that answers a press.
+  bool stripDeferred_ = false;
+  // Only the strip has news: a frame is due, the picture unchanged.
+  bool stripRefresh_ = false;
 };
 
 }  // namespace host

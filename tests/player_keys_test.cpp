@@ -1,0 +1,72 @@
+// What a player's key does where: one table of cases.
+#include "player/player_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "player/canvas.h"
+#include "player/status_line.h"
+
+namespace {
+
+using game::Phase;
+using player::KeyAction;
+using player::KeySituation;
+using player::PlayerKey;
+
+TEST(PlayerKeys, ActionDependsOnWhereTheGameIs) {
+  const KeySituation pointer{Phase::kPlaying, true, false, false};
+  const KeySituation busy{Phase::kPlaying, false, false, false};
+  const KeySituation waiting{Phase::kWaitingForKey, false, false, false};
+  const KeySituation help{Phase::kPlaying, true, true, false};
+  const KeySituation notice{Phase::kEnded, false, false, true};
+  struct Case {
+    const char* name;
+    PlayerKey key;
+    KeySituation situation;
+    KeyAction action;
+  };
+  const Case cases[] = {
+      {"arrow with pointer", PlayerKey::kLeft, pointer, KeyAction::kMovePointer},
+      {"arrow while coins turn", PlayerKey::kLeft, busy, KeyAction::kToGame},
+      {"space with pointer", PlayerKey::kButton, pointer, KeyAction::kButton},
+      {"space at a wait", PlayerKey::kButton, waiting, KeyAction::kToGame},
+      {"hint with pointer", PlayerKey::kHint, pointer, KeyAction::kHint},
+      {"hint at a wait", PlayerKey::kHint, waiting, KeyAction::kToGame},
+      {"help", PlayerKey::kHelp, waiting, KeyAction::kShowHelp},
+      {"any key closes help", PlayerKey::kButton, help, KeyAction::kCloseHelp},
+      {"F2 closes help first", PlayerKey::kNewBoard, help, KeyAction::kCloseHelp},
+      {"F2", PlayerKey::kNewBoard, busy, KeyAction::kNewBoard},
+      {"F3", PlayerKey::kSameBoard, waiting, KeyAction::kSameBoard},
+      {"N while playing", PlayerKey::kLetterN, pointer, KeyAction::kToGame},
+      {"N at the notice", PlayerKey::kLetterN, notice, KeyAction::kNewBoard},
+      {"R at the notice", PlayerKey::kLetterR, notice, KeyAction::kSameBoard},
+      {"other key at the notice", PlayerKey::kOther, notice, KeyAction::kClose},
+      {"help at the notice", PlayerKey::kHelp, notice, KeyAction::kClose},
+      {"full screen at the notice", PlayerKey::kFullScreen, notice, KeyAction::kToggleFullScreen},
+      {"F5", PlayerKey::kPlain, busy, KeyAction::kTogglePlain},
+      {"F6", PlayerKey::kMarks, pointer, KeyAction::kToggleMarks},
+      {"Escape and the rest", PlayerKey::kOther, pointer, KeyAction::kToGame},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(player::ActionFor(c.key, c.situation), c.action);
+  }
+}
+
+TEST(PlayerKeys, HelpFitsTheGamesTextScreenAndHoldsTheCoinRow) {
+  const auto lines = player::HelpLines();
+  EXPECT_LE(lines.size(), 25u);
+  int coinRows = 0;
+  for (const std::string_view line : lines) {
+    SCOPED_TRACE(std::string(line));
+    EXPECT_LE(player::CharacterCount(line), player::kStatusColumns);
+    if (line == player::kCoinRow) ++coinRows;
+  }
+  EXPECT_EQ(coinRows, 1);
+  for (const player::KeyHelp& key : player::KeysHelp()) {
+    EXPECT_LE(player::CharacterCount(key.keys) + 2 + player::CharacterCount(key.what), 40)
+        << key.keys;
+  }
+}
+
+}  // namespace

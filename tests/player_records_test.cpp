@@ -1,0 +1,133 @@
+// The result line and the replay link: each form read back to what was
+// written, and the lines and links this program never writes refused.
+#include <gtest/gtest.h>
+
+#include "player/replay_link.h"
+#include "player/result_record.h"
+
+namespace {
+
+using player::BoardCell;
+using player::Outcome;
+using player::ResultRecord;
+
+ResultRecord Sample() {
+  ResultRecord r;
+  r.date = "2026-12-24";
+  r.clock_cs = 12u * 360000u + 34u * 6000u + 56u * 100u + 7u;
+  r.gameMode = 0;
+  r.outcome = Outcome::kWin;
+  r.clicks = 41;
+  r.flips = 310;
+  r.hints = 2;
+  r.par = 38;
+  return r;
+}
+
+TEST(ResultRecord, LineIsTheDocumentedTabSeparatedForm) {
+  EXPECT_EQ(player::FormatResult(Sample()), "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t38");
+  ResultRecord quit = Sample();
+  quit.gameMode = 1;
+  quit.outcome = Outcome::kQuit;
+  quit.par.reset();
+  quit.clicks = -32768;
+  EXPECT_EQ(player::FormatResult(quit), "2026-12-24\t12:34:56.07\tnormal\tquit\t-32768\t310\t2\t-");
+}
+
+TEST(ResultRecord, ReadsBackWhatItWrites) {
+  ResultRecord unknownPar = Sample();
+  unknownPar.par.reset();
+  ResultRecord midnight = Sample();
+  midnight.clock_cs = 0;
+  ResultRecord lastMoment = Sample();
+  lastMoment.clock_cs = 24u * 360000u - 1u;
+  for (const ResultRecord& r : {Sample(), unknownPar, midnight, lastMoment}) {
+    SCOPED_TRACE(player::FormatResult(r));
+    EXPECT_EQ(player::ParseResult(player::FormatResult(r)), r);
+    EXPECT_EQ(player::ParseResult(player::FormatResult(r) + "\r\n"), r);
+  }
+}
+
+TEST(ResultRecord, RefusesLinesItNeverWrites) {
+  const char* lines[] = {
+      "",
+      "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar",
+      "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2",
+      "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t38\textra",
+      "2026-13-24\t12:34:56.07\thard\twin\t41\t310\t2\t38",
+      "2026-12-24\t24:00:00.00\thard\twin\t41\t310\t2\t38",
+      "2026-12-24\t12:34:56.07\teasy\twin\t41\t310\t2\t38",
+      "2026-12-24\t12:34:56.07\thard\tlost\t41\t310\t2\t38",
+      "2026-12-24\t12:34:56.07\thard\twin\t4x1\t310\t2\t38",
+      "2026-12-24\t12:34:56.07\thard\twin\t32768\t310\t2\t38",
+      "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t-2\t38",
+      "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t+38",
+      "2026-12-24 12:34:56.07 hard win 41 310 2 38",
+      "\xff\xfe binary",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(player::ParseResult(line).has_value());
+  }
+}
+
+TEST(ResultRecord, BestIsTheFewestClicksOfAWinOnTheSameClockAndMode) {
+  ResultRecord a = Sample();  // hard, 41
+  ResultRecord b = Sample();
+  b.clicks = 30;
+  b.outcome = Outcome::kQuit;  // a quit is no result to beat
+  ResultRecord c = Sample();
+  c.clicks = 35;
+  ResultRecord d = Sample();
+  d.clicks = 20;
+  d.gameMode = 1;  // the same board in normal play is another game
+  ResultRecord e = Sample();
+  e.clicks = 10;
+  e.clock_cs += 1;  // another board
+  const std::vector<ResultRecord> records = {a, b, c, d, e};
+  EXPECT_EQ(player::BestOnBoard(records, a.clock_cs, 0), 35);
+  EXPECT_EQ(player::BestOnBoard(records, a.clock_cs, 1), 20);
+  EXPECT_EQ(player::BestOnBoard(records, 0, 1), std::nullopt);
+}
+
+TEST(ReplayLink, MovesAreTwoCharactersACell) {
+  const std::vector<BoardCell> moves = {{0, 0}, {11, 7}, {3, 2}};
+  EXPECT_EQ(player::EncodeMoves(moves), "a1l8d3");
+  EXPECT_EQ(player::DecodeMoves("a1l8d3"), moves);
+  EXPECT_EQ(player::DecodeMoves(""), std::vector<BoardCell>{});
+  for (const char* bad : {"a", "m1", "a9", "a0", "A1", "a1b"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(player::DecodeMoves(bad).has_value());
+  }
+  const std::vector<BoardCell> off = {{12, 0}};
+  EXPECT_THROW(player::EncodeMoves(off), std::invalid_argument);
+}
+
+TEST(ReplayLink, FragmentReadsBackAndRefusesWhatIsMissingOrTwice) {
+  const player::ReplayLink link{12u * 360000u, 0, {{1, 2}, {5, 7}}};
+  const std::string fragment = player::FormatReplayLink(link);
+  EXPECT_EQ(fragment, "#clock=12:00:00.00&mode=hard&moves=b3f8");
+  EXPECT_EQ(player::ParseReplayLink(fragment), link);
+  EXPECT_EQ(player::ParseReplayLink("moves=b3f8&x=1&mode=hard&clock=12:00:00.00"), link);
+  for (const char* bad :
+       {"#clock=12:00:00.00&mode=hard", "#clock=12:00:00.00&moves=b3", "#mode=hard&moves=b3",
+        "#clock=25:00:00.00&mode=hard&moves=b3", "#clock=12:00:00.00&mode=easy&moves=b3",
+        "#clock=12:00:00.00&mode=hard&moves=b3&moves=b3"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(player::ParseReplayLink(bad).has_value());
+  }
+}
+
+TEST(ReplayLink, CellMiddleIsTheCellTheGameReads) {
+  for (int column = 0; column < 12; ++column) {
+    for (int row = 0; row < 8; ++row) {
+      const player::ScreenPoint p = player::CellMiddle({column, row});
+      EXPECT_EQ(player::CellAt(p.x, p.y), (BoardCell{column, row}));
+    }
+  }
+  EXPECT_FALSE(player::CellAt(300, 10).has_value());
+  EXPECT_FALSE(player::CellAt(10, 200).has_value());
+  EXPECT_FALSE(player::CellAt(-1, 0).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+# The results file: one whole line a finished game; a damaged file set aside
+# with a note and a new one begun; a place that cannot be written only
+# warns; --no-results and the headless mode leave it alone.
+source "$(dirname "$0")/lib.sh"
+need xdotool
+start_xvfb
+
+results="$WORK/data/tessaro/results.tsv"
+header=$'date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar'
+
+# One game: the mode, a click, Escape, then the closing notice closed.
+quit_game() {
+  start_game window --square-pixels --scale 2 --clock 12:00:00.00 "$@"
+  press_key window 1
+  click_pixel window 85 65
+  press_key window Escape
+  press_key window a
+  sleep 0.2
+  xdotool key b
+  wait_game
+  ((STATUS == 0)) || fail "exit status $STATUS, expected 0"
+}
+
+quit_game
+[[ $(head -n 1 "$results") == "$header" ]] || fail "no header: $(cat "$results")"
+line=$(sed -n 2p "$results")
+[[ $line =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$'\t'12:00:00.00$'\t'normal$'\t'quit$'\t'1$'\t'[0-9]+$'\t'0$'\t'([0-9]+|-)$ ]] ||
+  fail "result line: $line"
+(($(wc -l <"$results") == 2)) || fail "expected 2 lines: $(cat "$results")"
+[[ $(tail -c 1 "$results" | od -An -c | tr -d ' ') == '\n' ]] || fail "the last line is not whole"
+
+# A damaged file is set aside, byte for byte, and a new one begun.
+printf 'not\ta results file\n' >"$results"
+quit_game
+grep -q "was damaged" "$WORK/window.err" || fail "no note of the damaged file"
+aside=("$WORK"/data/tessaro/results.tsv.damaged-*)
+[[ -f ${aside[0]} ]] || fail "the damaged file was not kept"
+[[ $(cat "${aside[0]}") == $'not\ta results file' ]] || fail "the damaged file was changed"
+(($(wc -l <"$results") == 2)) || fail "the new file: $(cat "$results")"
+
+# --no-results and the headless mode write nothing.
+before=$(cat "$results")
+quit_game --no-results
+printf 'key 1\nsettle\nclick 85 65\nsettle\nkey Escape\nsettle\nkey a\n' >"$WORK/quit.script"
+"$TESSARO" --headless --script "$WORK/quit.script" >/dev/null
+[[ $(cat "$results") == "$before" ]] || fail "a run with --no-results or --headless wrote a result"
+
+# A hint is counted in the result.
+start_game window --square-pixels --scale 2 --clock 12:00:00.00
+press_key window 1
+sleep 0.3
+xdotool key h
+sleep 0.3
+before=$(trace_count window "click busy")
+xdotool key space
+wait_trace window "click busy" $((before + 1))
+sleep 0.2
+press_key window Escape
+press_key window a
+sleep 0.2
+xdotool key b
+wait_game
+line=$(tail -n 1 "$results")
+[[ $line =~ $'	'quit$'	'1$'	'[0-9]+$'	'1$'	' ]] || fail "hinted game: $line"
+
+# A place that cannot be written: a file stands where the folder should be.
+export XDG_DATA_HOME=$WORK/blocked
+mkdir -p "$XDG_DATA_HOME"
+echo "in the way" >"$XDG_DATA_HOME/tessaro"
+quit_game
+(($(grep -c "plays on without keeping results" "$WORK/window.err") == 1)) ||
+  fail "expected one warning: $(grep -v trace "$WORK/window.err")"
+grep -q "Tessaro! 2026" "$WORK/window.out" || fail "the game did not end as usual"
+echo "pass"
