@@ -40,8 +40,12 @@ constexpr const char* kWindowOnly[] = {"--scale",  "--fullscreen", "--square-pix
                                        "--marks",  "--no-results"};
 
 // A file named after an option that takes one: a value that looks like an
-// option is the option itself, its file forgotten ("--script --headless").
+// option is the option itself, its file forgotten ("--script --headless"); an
+// empty one names no file at all, and would pass for the option left out.
 void NeedsFile(const CLI::App& app, const char* option, const std::string& value) {
+  if (app.count(option) > 0 && value.empty()) {
+    throw CLI::ValidationError(option, "lacks its FILE: the name given is empty");
+  }
   if (app.count(option) > 0 && value.size() > 1 && value.front() == '-') {
     throw CLI::ValidationError(option, "lacks its FILE: '" + Quoted(value) +
                                            "' is an option (write ./" + Quoted(value) +
@@ -65,6 +69,8 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   Options options;
   CLI::App app("Tessaro: make all 96 coins one colour.", "tessaro");
   app.set_version_flag("--version", std::string("tessaro ") + TESSARO_VERSION);
+  // A switch takes no value: "--no-mouse=0" would otherwise turn it off.
+  app.option_defaults()->disable_flag_override();
 
   std::string clockText;
   app.add_flag("--headless", options.headless, "no window; virtual time; needs --script");
