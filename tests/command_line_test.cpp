@@ -76,6 +76,12 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheOption) {
       {"--headless --script x --square-pixels", "--square-pixels: window only"},
       {"--script --headless", "--script: lacks its FILE: '--headless' is an option"},
       {"--record --fullscreen", "--record: lacks its FILE"},
+      {"--script ''", "--script: lacks its FILE"},
+      {"--headless --script ''", "--script: lacks its FILE"},
+      {"--record ''", "--record: lacks its FILE"},
+      // A switch given a value is refused, not read as on or off.
+      {"--headless --script x --no-mouse=0", "no-mouse"},
+      {"--fullscreen=yes", "fullscreen"},
       {"--headless --script x --clock 7:05:09.10", "--clock"},
       {"--headless --script x --clock 007:05:09.1", "--clock"},
       // The arguments are quoted with their control bytes escaped.

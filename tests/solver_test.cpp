@@ -109,14 +109,16 @@ TEST(SolverDeal, NormalPlayCyclesAndHardPlayStartsUp) {
 }
 
 // The written game, replayed by the program on the same clock, reaches the
-// win summary with exactly par clicks.
+// win summary with exactly par clicks. With no clock, both take the headless
+// default.
 TEST(SolveCommand, SolutionReplaysToTheWinInParClicks) {
   for (const char* mode : {"normal", "hard"}) {
-    for (const char* clock : {"00:00:00.00", "23:59:59.99", "08:15:30.25"}) {
+    for (const std::string clock : {"", "00:00:00.00", "23:59:59.99"}) {
       SCOPED_TRACE(std::string(mode) + " " + clock);
+      const std::string clockOption = clock.empty() ? "" : " --clock " + clock;
       const fs::path dir = ScratchDirectory(std::string("solve_") + mode + "_" + clock);
       const auto solve = RunTessaro(
-          dir, std::string("--solve ") + mode + " --clock " + clock + " --solution won.script", "");
+          dir, std::string("--solve ") + mode + clockOption + " --solution won.script", "");
       ASSERT_EQ(solve.status, 0) << solve.err;
       int par = 0, bound = 0;
       ASSERT_EQ(std::sscanf(solve.out.c_str(), "par %d, bound %d", &par, &bound), 2) << solve.out;
@@ -132,7 +134,7 @@ TEST(SolveCommand, SolutionReplaysToTheWinInParClicks) {
       const std::size_t last = script.rfind("key Space\n");
       ASSERT_NE(last, std::string::npos);
       script.insert(last, "text summary.txt\n");
-      const auto replay = RunTessaro(dir, std::string("--headless --clock ") + clock, script);
+      const auto replay = RunTessaro(dir, "--headless" + clockOption, script);
       EXPECT_EQ(replay.status, 0) << replay.err;
       const std::string summary = ReadFile(dir / "summary.txt");
       EXPECT_NE(summary.find("!!! You Win !!!"), std::string::npos) << summary;
@@ -140,14 +142,6 @@ TEST(SolveCommand, SolutionReplaysToTheWinInParClicks) {
           << summary;
     }
   }
-}
-
-TEST(SolveCommand, DefaultClockIsTheHeadlessOne) {
-  const fs::path dir = ScratchDirectory("solve_default");
-  const auto plain = RunTessaro(dir, "--solve normal", "");
-  const auto noon = RunTessaro(dir, "--solve normal --clock 12:00:00.00", "");
-  EXPECT_EQ(plain.status, 0);
-  EXPECT_EQ(plain.out, noon.out);
 }
 
 TEST(SolveCommand, BadCombinationsAreUsageErrors) {
@@ -294,6 +288,10 @@ TEST(SolverErrors, BadInputIsAClearError) {
               solver::Hint(Undo(Uniform(3), solver::kUp, {1, 1}), Directions(), -1);
             }),
             "a game cannot have made fewer than 0 clicks");
+  EXPECT_EQ(message([&] {
+              solver::Hint(Undo(Uniform(3), solver::kUp, {1, 1}), Directions(), 40000);
+            }),
+            "a game cannot have made more than 32767 clicks");
   EXPECT_EQ(message([&] { solver::DealFor(2, 0); }),
             "game mode 2 is neither 1 (normal) nor 0 (hard)");
   Board board = Uniform(0);

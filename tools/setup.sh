@@ -3,8 +3,8 @@
 #   tools/setup.sh          what the game needs to build and play
 #   tools/setup.sh --web    what the web page needs to build and be served
 #   tools/setup.sh --test   also what the tests, sanitizers, web page and window tests need,
-#                           and the benchmarks (CBC for the solver's comparison, the window
-#                           probe, the yardstick puzzle)
+#                           and the benchmarks (the window probe, the yardstick puzzle,
+#                           CBC for the solver's comparison)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev)
@@ -14,8 +14,8 @@ fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
              clang-format xvfb xauth xdotool imagemagick strace emscripten chromium python3
-             coinor-cbc libx11-dev libxdamage-dev libxext-dev libxtst-dev libxfixes-dev
-             sgt-puzzles dbus-daemon)
+             libx11-dev libxdamage-dev libxext-dev libxtst-dev libxfixes-dev sgt-puzzles
+             dbus-daemon coinor-cbc)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 

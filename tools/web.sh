@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
-# The web page, built with Debian's Emscripten into build-web/site
-# (index.html, tessaro.js, tessaro.wasm):
+# The web page, built with Debian's Emscripten into build-web/site (index.html,
+# tessaro.js and .wasm, the solver's worker, the service worker, the manifest
+# and its icons, cut from a shot of the native headless host, built first):
 #
 #   tools/web.sh build          builds the page
 #   tools/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (8000)
 #   tools/web.sh test           builds the page and the headless host, then plays the page in
 #                               headless Chromium against the headless host's pictures
-#                               (tests/web/page.test.mjs); exit status 77 (skipped) when
+#                               (tests/web/*.test.mjs); exit status 77 (skipped) when
 #                               Emscripten, Chromium, Node or python3 is missing
-#   tools/web.sh bench          prints the page's size, load time, idle cost and input latency
-#   tools/web.sh screenshot     rewrites docs/web-play.png, a picture of the page in play
+#   tools/web.sh bench [REF]    prints the page's size, load time, idle cost, hints and input
+#                               latency; REF: another build's site, loaded in turn with this one
+#   tools/web.sh screenshot     rewrites docs/web-play.png and docs/web-phone.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
 build() {
   tools/setup.sh --web
-  cmake --preset web >/dev/null
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target tessaro >/dev/null
+  cmake --preset web -DTESSARO_HEADLESS="$PWD/build/tessaro" >/dev/null
   cmake --build --preset web
 }
 
@@ -59,18 +63,19 @@ case $command in
     cmake --preset default >/dev/null
     cmake --build --preset default --target tessaro
     node tests/web/page.test.mjs build-web/site build/tessaro
+    node tests/web/player.test.mjs build-web/site build/tessaro
     ;;
   bench)
-    (($# == 0)) || usage
+    (($# <= 1)) || usage
     node_packages
     build
-    node bench/web/page_bench.mjs build-web/site
+    node bench/web/page_bench.mjs build-web/site 10 ${1:+"$1"}
     ;;
   screenshot)
     (($# == 0)) || usage
     node_packages
     build
-    node tests/web/screenshot.mjs build-web/site docs/web-play.png
+    node tests/web/screenshot.mjs build-web/site docs/web-play.png docs/web-phone.png
     ;;
   *)
     usage

@@ -1,31 +1,38 @@
 // Figures for the web page in headless Chromium: what a player downloads,
-// how soon the start screen shows, and what the page costs while the game
-// only waits for the player.
+// how soon the start screen shows, what the page costs while the game only
+// waits for the player (with every control of the page shown), and how soon
+// a hint answers.
 //
-//   node bench/web/page_bench.mjs SITE_DIR [SECONDS]
+//   node bench/web/page_bench.mjs SITE_DIR [SECONDS [REFERENCE_SITE_DIR]]
+//
+// REFERENCE_SITE_DIR: another build of the page (the page as it was) whose
+// first frame is measured in turn with this one's.
 import { readFileSync, readdirSync } from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { findOnPath, launch, pagePointFor, serve, settle } from "../../tests/web/harness.mjs";
 
-const [siteDir, secondsText = "10"] = process.argv.slice(2);
+const [siteDir, secondsText = "10", referenceDir] = process.argv.slice(2);
 if (!siteDir) {
-  console.error("usage: node page_bench.mjs SITE_DIR [SECONDS]");
+  console.error("usage: node page_bench.mjs SITE_DIR [SECONDS [REFERENCE_SITE_DIR]]");
   process.exit(2);
 }
 const kSeconds = Number(secondsText);
-const kLoads = 7;
+const kLoads = referenceDir ? 11 : 7;
 
-// Download size.
+// Download size: every file of the site, icons included.
 let gzipTotal = 0;
-for (const name of ["tessaro.wasm", "tessaro.js", "index.html"]) {
+let gameGzip = 0;
+for (const name of readdirSync(siteDir).sort()) {
   const bytes = readFileSync(path.join(siteDir, name));
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
-  if (name !== "index.html") gzipTotal += gzipped;
-  console.log(`size ${name.padEnd(13)} ${String(bytes.length).padStart(7)} bytes, ` +
+  gzipTotal += gzipped;
+  if (name === "tessaro.wasm" || name === "tessaro.js") gameGzip += gzipped;
+  console.log(`size ${name.padEnd(21)} ${String(bytes.length).padStart(7)} bytes, ` +
               `${String(gzipped).padStart(6)} gzipped`);
 }
-console.log(`size wasm + js gzipped ${(gzipTotal / 1024).toFixed(1)} KB`);
+console.log(`size tessaro.wasm + tessaro.js gzipped ${(gameGzip / 1024).toFixed(1)} KB`);
+console.log(`size whole site gzipped ${(gzipTotal / 1024).toFixed(1)} KB`);
 
 // CPU time of the browser and all its descendants, in seconds, from the
 // scheduler's nanosecond counts of every thread.
@@ -94,6 +101,7 @@ async function idleCost(browserPid, page, label) {
 }
 
 const server = await serve(siteDir);
+const reference = referenceDir ? await serve(referenceDir) : null;
 const { browser, pid, stop } = await launch(findOnPath("chromium"));
 try {
   const context = await browser.newContext();
@@ -114,7 +122,41 @@ try {
   await page.mouse.down();
   await page.mouse.up();
   await settle(page);
+  // The solver's par is searched for in a worker at the start of play: the
+  // idle figure is taken once it is done.
+  const hasSolver = await page.evaluate(() => Boolean(Module.page.game));
+  if (hasSolver) {
+    await page.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 60000 });
+    console.log(`par of the board found in ${(await page.evaluate(() => Module.page.par_ms)).toFixed(0)} ms`);
+    const hidden = await page.evaluate(() =>
+      [...document.querySelectorAll("button")].filter((b) => b.hidden).map((b) => b.id).join(" "));
+    console.log(`buttons shown in still play: all but those for other phases (${hidden})`);
+  }
   const playCost = await idleCost(pid, page, "still play");
+
+  // Hints: H after the player has looked at the board for a second (the
+  // hint for the position was asked for when the game began to wait), and
+  // H at once after a click (the search still runs), each followed by a
+  // click on the hinted coin.
+  if (hasSolver) {
+    for (const [label, pause_ms] of [["after 1 s", 1000], ["at once", 0]]) {
+      const times = [], searches = [];
+      for (let i = 0; i < 9; i++) {
+        if (pause_ms) await new Promise((resolve) => setTimeout(resolve, pause_ms));
+        const hints = await page.evaluate(() => Module.page.game.hints);
+        await page.keyboard.press("h");
+        await page.waitForFunction((n) => Module.page.game.hints > n, hints, { timeout: 10000 });
+        times.push(await page.evaluate(() => Module.page.hint_ms));
+        searches.push(await page.evaluate(() => Module.page.hintSearch_ms));
+        await page.keyboard.press("Space");
+        await settle(page);
+      }
+      const order = (values) => [...values].sort((a, b) => a - b);
+      console.log(`hint ${label}: H to the pointer's move, median ${order(times)[4].toFixed(1)} ms, ` +
+                  `worst ${order(times)[8].toFixed(1)} ms; the search in its worker, median ` +
+                  `${order(searches)[4].toFixed(0)} ms over 9 hints`);
+    }
+  }
 
   // A pointer move in still play, from the event to the frame that shows it.
   const latencies = [];
@@ -142,25 +184,36 @@ try {
   await context.close();
 
   // Load: from navigation to the first frame, and to the mode prompt ready
-  // for a key, in a fresh context each time (nothing cached).
-  const firstFrames = [], prompts = [];
+  // for a key, in a fresh context each time (nothing cached). With a
+  // reference site (the page as it was), the two are loaded in turn, so
+  // that the machine's load weighs on both alike.
+  const sites = [{ label: "this page", url: server.url, firstFrames: [], prompts: [] }];
+  if (reference) sites.push({ label: "reference", url: reference.url, firstFrames: [], prompts: [] });
   for (let i = 0; i < kLoads; i++) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(`${server.url}#clock=12:00:00.00`);
-    await settle(page);
-    const prompt = await page.evaluate(() => Module.page.firstWait_ms);
-    firstFrames.push(await page.evaluate(() => Module.page.firstFrame_ms));
-    prompts.push(prompt);
-    await context.close();
+    for (const site of sites) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(`${site.url}#clock=12:00:00.00`);
+      await settle(page);
+      site.prompts.push(await page.evaluate(() => Module.page.firstWait_ms));
+      site.firstFrames.push(await page.evaluate(() => Module.page.firstFrame_ms));
+      await context.close();
+    }
   }
   const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-  console.log(`load navigation to first frame: median ${median(firstFrames).toFixed(0)} ms ` +
-              `(${firstFrames.map((v) => v.toFixed(0)).join(", ")})`);
-  console.log(`load navigation to the mode prompt waiting for a key: median ` +
-              `${median(prompts).toFixed(0)} ms (${prompts.map((v) => v.toFixed(0)).join(", ")})`);
+  for (const site of sites) {
+    console.log(`load ${site.label}: navigation to first frame: median ${median(site.firstFrames).toFixed(0)} ms ` +
+                `(${site.firstFrames.map((v) => v.toFixed(0)).join(", ")})`);
+    console.log(`load ${site.label}: navigation to the mode prompt waiting for a key: median ` +
+                `${median(site.prompts).toFixed(0)} ms (${site.prompts.map((v) => v.toFixed(0)).join(", ")})`);
+  }
+  if (reference) {
+    console.log(`load first frame against the reference: ` +
+                `${(median(sites[0].firstFrames) / median(sites[1].firstFrames)).toFixed(2)} times`);
+  }
 
 } finally {
   await stop();
   await server.stop();
+  if (reference) await reference.stop();
 }

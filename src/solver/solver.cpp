@@ -20,17 +20,25 @@
 // exactly, and also every mix of prefix and suffix counts a little dearer.
 //
 // The search. For each target colour, simulated annealing changes V one coin
-// at a time; each change costs one column and one row recomputed. The cost
-// it lowers is the game length that the vertical and horizontal click totals
-// need in the direction sequence. The best split then goes to an exact
-// balance: the counts of the four directions must be those of the first N
-// directions of the sequence, so the per-line mixes of prefix and suffix
-// counts are combined (a subset sum over columns for up/down, over rows for
-// left/right; eight clicks at one cell change nothing and pad a count) and N
-// is the first length whose four counts are all reachable. The clicks are
-// then laid out along the sequence, each direction's clicks in turn, and the
-// game is played on a copy of the board; it ends at the first click that
-// leaves one colour, which can only be earlier than planned.
+// at a time, most often to match a neighbour (its column value, or its row
+// value), which leaves a boundary without clicks. Each line keeps its
+// programme both ways, so a change is priced at its two boundaries alone;
+// and every 200 changes a whole row (or column) is re-solved exactly for the
+// columns (rows) as they stand. The score is the first game length N whose
+// direction counts can take the lines' clicks: N's vertical and horizontal
+// counts must hold them, and the clicks to spare must be able to lean the
+// lines (each line knows how far its cheapest ways lean, prefix less suffix
+// clicks) to N's counts of up against down and left against right. The best
+// split then goes to an exact balance: the counts of the four directions
+// must be those of the first N directions of the sequence, so the per-line
+// mixes of prefix and suffix counts are combined (a subset sum over columns
+// for up/down, over rows for left/right; eight clicks at one cell change
+// nothing and pad a count) and N is the first length whose four counts are
+// all reachable. The clicks are then laid out along the sequence, each
+// direction's clicks in turn, and the game is played on a copy of the board;
+// it ends at the first click that leaves one colour, which can only be
+// earlier than planned. The search draws on its own generator, seeded by the
+// board, so a board has the same par on every run and machine.
 //
 // The bound. Take the board's mixed second differences, one at each inner
 // corner where four coins meet (11 x 7 of them):
@@ -42,7 +50,12 @@
 // click can change together are neighbours on the corner grid, so the clicks
 // number at least the largest total of m over corners no two of which are
 // neighbours: the grid is bipartite, and that maximum-weight independent set
-// is found exactly as a minimum cut. Beside it, every game of up to
+// is found exactly as a minimum cut. Small clusters of corners (pairs,
+// threes, squares) can do better than their corners one by one, since a
+// click that helps one corner of a pair may harm the other: clusters with no
+// edge between them, each costing at least the fewest clicks that settle it
+// alone, give a second bound, and a short annealing looks for a good
+// packing (ClusterBound). Beside them, every game of up to
 // Effort::shortGameDepth clicks is tried outright, so a board won in so few
 // clicks gets its exact par, and any other a bound one more than that depth.
 #include "solver/solver.h"
@@ -51,9 +64,6 @@
 #include <bitset>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
 #include <queue>
 #include <stdexcept>
 #include <string>
@@ -397,16 +407,18 @@ struct Orientation {
   std::vector<CountTable> stages;  // stages[k]: reachable after k lines
 };
 
-void Combine(Orientation& o) {
+// The tables up to `cap` prefix clicks (suffix counts beyond it are kept but
+// never asked for).
+void Combine(Orientation& o, int cap) {
   o.stages.assign(1, CountTable(kMaxCount));
   o.stages[0][0].set(0);
   for (const LineMixes& line : o.lines) {
     CountTable next(kMaxCount);
     const CountTable& from = o.stages.back();
-    for (int a = 0; a < kMaxCount; ++a) {
+    for (int a = 0; a < cap; ++a) {
       if (from[a].none()) continue;
       for (const auto& [p, s] : line.counts) {
-        if (a + p < kMaxCount) next[a + p] |= from[a] << s;
+        if (a + p < cap && s < cap) next[a + p] |= from[a] << s;
       }
     }
     o.stages.push_back(std::move(next));
@@ -468,20 +480,37 @@ Plan Balance(const Need& vertical, const Need& horizontal,
     for (int c = 0; c < kColumns; ++c) h[c] = horizontal[c][r];
     rows.lines.push_back(Mixes(h.data(), kColumns, slack));
   }
-  Combine(columns);
-  Combine(rows);
   int least = 0;
   for (const auto& line : columns.lines) least += line.minCost;
   for (const auto& line : rows.lines) least += line.minCost;
 
   Plan plan;
-  for (int length = least; length < static_cast<int>(counts.size()); ++length) {
-    const auto& n = counts[length];
-    int padUp, padDown, padLeft, padRight;
-    if (!ReachablePadded(columns.stages.back(), n[kUp], n[kDown], padUp, padDown) ||
-        !ReachablePadded(rows.stages.back(), n[kLeft], n[kRight], padLeft, padRight)) {
-      continue;
+  const int longest = static_cast<int>(counts.size()) - 1;
+  // A game this much longer than the lines' cheapest clicks is found by the
+  // first, small tables; the whole tables are the fallback.
+  constexpr int kLikelyExtra = 64, kPadding = 3 * 8;
+  const int likely = std::min(longest, least + kLikelyExtra);
+  int cap = 0;
+  for (int d = kUp; d <= kRight; ++d) cap = std::max(cap, counts[likely][d] + kPadding + 1);
+  int length = least;
+  bool found = false;
+  int padUp = 0, padDown = 0, padLeft = 0, padRight = 0;
+  for (const bool small : {true, false}) {
+    // Small tables that held everything leave nothing for the whole ones.
+    if (found || (!small && cap >= kMaxCount)) break;
+    Combine(columns, small ? std::min(cap, kMaxCount) : kMaxCount);
+    Combine(rows, small ? std::min(cap, kMaxCount) : kMaxCount);
+    const int last = small ? likely : longest;
+    for (length = least; length <= last && !found; ++length) {
+      const auto& n = counts[length];
+      found = ReachablePadded(columns.stages.back(), n[kUp], n[kDown], padUp, padDown) &&
+              ReachablePadded(rows.stages.back(), n[kLeft], n[kRight], padLeft, padRight);
     }
+  }
+  if (!found) return plan;
+  --length;
+  {
+    const auto& n = counts[length];
     plan.length = length;
     const auto columnMix = Backtrack(columns, n[kUp] - padUp, n[kDown] - padDown);
     const auto rowMix = Backtrack(rows, n[kLeft] - padLeft, n[kRight] - padRight);
@@ -579,17 +608,18 @@ int PricedLine(int n, const std::array<std::array<int, 8>, kMaxLine>& price, int
   return best;
 }
 
-// One line's programme kept both ways, so that a change of one coin (not
-// the first, whose value sets the level) is priced from the two boundaries
-// it touches alone: forward[i] holds the cheapest ways over boundaries 1..i
-// for each q (prefix clicks modulo 8), backward[i] the cheapest completions
-// after boundary i, level clicks included.
 // The search's settings, found by trial on the benchmark's boards.
 // Temperatures in units of the score: four per click of game length, one
 // per click of the lines.
 constexpr double kHot = 8.0;
 constexpr double kCold = 1.5;
+constexpr int kCopyShare_percent = 80;
 
+// One line's programme kept both ways, so that a change of one coin (not
+// the first, whose value sets the level) is priced from the two boundaries
+// it touches alone: forward[i] holds the cheapest ways over boundaries 1..i
+// for each q (prefix clicks modulo 8), backward[i] the cheapest completions
+// after boundary i, level clicks included.
 class LineCache {
  public:
   void Build(const int* h, int n) {
@@ -697,11 +727,14 @@ class Search {
     // (or horizontal) clicks.
     lengthForVertical_.assign(kMaxCount * 2, kNoCost);
     lengthForHorizontal_.assign(kMaxCount * 2, kNoCost);
-    for (int n = static_cast<int>(counts.size()) - 1; n >= 0; --n) {
-      const int v = counts[n][kUp] + counts[n][kDown];
-      const int h = counts[n][kLeft] + counts[n][kRight];
-      for (int x = 0; x <= v && x < kMaxCount * 2; ++x) lengthForVertical_[x] = n;
-      for (int x = 0; x <= h && x < kMaxCount * 2; ++x) lengthForHorizontal_[x] = n;
+    int v = 0, h = 0;
+    for (int n = 0; n < static_cast<int>(counts.size()); ++n) {
+      for (; v <= counts[n][kUp] + counts[n][kDown] && v < kMaxCount * 2; ++v) {
+        lengthForVertical_[v] = n;
+      }
+      for (; h <= counts[n][kLeft] + counts[n][kRight] && h < kMaxCount * 2; ++h) {
+        lengthForHorizontal_[h] = n;
+      }
     }
   }
 
@@ -743,12 +776,31 @@ class Search {
       const int c = random.Below(kColumns);
       const int r = random.Below(kRows);
       const int was = vertical_[c][r];
-      const int now = Mod8(was + 1 + random.Below(7));
+      int now = Mod8(was + 1 + random.Below(7));
+      if (random.Below(100) < kCopyShare_percent) {
+        // Most changes match a neighbour, its column value or its row value,
+        // which leaves one boundary without clicks.
+        switch (random.Below(4)) {
+          case 0:
+            if (r > 0) now = vertical_[c][r - 1];
+            break;
+          case 1:
+            if (r + 1 < kRows) now = vertical_[c][r + 1];
+            break;
+          case 2:
+            if (c > 0) now = Mod8(need_[c][r] - need_[c - 1][r] + vertical_[c - 1][r]);
+            break;
+          default:
+            if (c + 1 < kColumns) now = Mod8(need_[c][r] - need_[c + 1][r] + vertical_[c + 1][r]);
+            break;
+        }
+        if (now == was) continue;
+      }
       vertical_[c][r] = now;
       // The first coin of a line sets its level: that line is priced whole.
       const LineShape column = r > 0 ? columnCache_[c].With(r, now) : ColumnShape(c);
       const LineShape row = c > 0 ? rowCache_[r].With(c, Mod8(need_[c][r] - now)) : RowShape(r);
-      Shape3 verticalTotal = vertical_total_, horizontalTotal = horizontal_total_;
+      LineShape verticalTotal = vertical_total_, horizontalTotal = horizontal_total_;
       Add(verticalTotal, column_[c], -1);
       Add(verticalTotal, column, +1);
       Add(horizontalTotal, row_[r], -1);
@@ -825,9 +877,7 @@ class Search {
   }
 
  private:
-  using Shape3 = LineShape;
-
-  static void Add(Shape3& total, const LineShape& line, int sign) {
+  static void Add(LineShape& total, const LineShape& line, int sign) {
     total.cost += sign * line.cost;
     total.lean_lo += sign * line.lean_lo;
     total.lean_hi += sign * line.lean_hi;
@@ -842,7 +892,7 @@ class Search {
   // and the clicks to spare can lean the lines to N's counts of up against
   // down and left against right (one click more, one step of lean: a pair of
   // a prefix and a suffix click that stands for one level click).
-  int ScoreOf(const Shape3& vertical, const Shape3& horizontal) const {
+  int ScoreOf(const LineShape& vertical, const LineShape& horizontal) const {
     if (vertical.cost >= kMaxCount * 2 || horizontal.cost >= kMaxCount * 2) return kNoCost;
     int length = std::max(lengthForVertical_[vertical.cost], lengthForHorizontal_[horizontal.cost]);
     const int longest = static_cast<int>(counts_.size()) - 1;
@@ -880,8 +930,8 @@ class Search {
   std::array<LineShape, kRows> row_{};
   std::array<LineCache, kColumns> columnCache_{};
   std::array<LineCache, kRows> rowCache_{};
-  Shape3 vertical_total_{};
-  Shape3 horizontal_total_{};
+  LineShape vertical_total_{};
+  LineShape horizontal_total_{};
   std::vector<int> lengthForVertical_;
   std::vector<int> lengthForHorizontal_;
 };
@@ -910,7 +960,7 @@ std::vector<Cell> Play(Board board, const Plan& plan, const Directions& directio
 // empty when there is none.
 bool ShortGame(const Board& board, const Directions& directions, int depth,
                std::vector<Cell>& game) {
-  if (depth == 0) return false;
+  if (depth <= 0) return false;
   // A click changes the second difference at two inner corners at most (see
   // the bound below): more than that many unsettled corners need more clicks.
   int unsettled = 0;
@@ -1009,6 +1059,7 @@ int CornerBound(const Board& board) {
 }
 
 constexpr int kBalanceSlack = 12;
+constexpr int kHintBalanceSlack = 6;
 
 // Clusters of inner corners packed apart: a stronger form of the bound above.
 // Take small connected clusters of corners, no two of them neighbours or
@@ -1177,7 +1228,9 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
     Search search(need, counts);
     search.Start(Need{});
     search.Anneal(effort.moves, random, kHot, kCold);
-    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts, kBalanceSlack);
+    // A hint takes the nearer mixes only: it must answer at once.
+    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts,
+                        prove ? kBalanceSlack : kHintBalanceSlack);
     if (plan.length < best.length) best = std::move(plan);
   }
   if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
@@ -1199,10 +1252,14 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
 Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
   CheckBoard(current);
   if (clicksSoFar < 0) throw std::invalid_argument("a game cannot have made fewer than 0 clicks");
+  // The game counts its clicks in a 16-bit integer.
+  if (clicksSoFar > INT16_MAX) {
+    throw std::invalid_argument("a game cannot have made more than 32767 clicks");
+  }
   if (IsSolved(current)) throw std::invalid_argument("the board is already one colour");
   Effort quick;
   quick.moves = 6000;
-  quick.shortGameDepth = 1;
+  quick.shortGameDepth = 3;
   return SolveGame(current, directions.From(static_cast<std::size_t>(clicksSoFar)), quick, false)
       .clicks[0];
 }

@@ -91,11 +91,14 @@ struct Solution {
 // `tessaro --solve`.
 struct Effort {
   // Trial changes of the search, for each of the eight target colours.
-  int64_t moves = 220000;
+  int64_t moves = 280000;
   // Every game of up to this many clicks is tried outright.
   int shortGameDepth = 3;
 };
 
+// Bad input (a colour outside 0..7; for Hint also a solved board, or a
+// click count below 0 or above the game's 32767) throws std::invalid_argument
+// with a message that names it. A solved board has par 0.
 Solution Solve(const Board& board, const Directions& directions, const Effort& effort = {});
 
 // From a position reached after clicksSoFar clicks: the cell of the next

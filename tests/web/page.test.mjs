@@ -77,8 +77,9 @@ try {
   const notice = await canvasPixels(page);
   const noticeDifference = firstDifference(notice, expectedNotice);
   assert.equal(noticeDifference, null, `the closing notice: ${noticeDifference}`);
-  assert.equal(await page.isVisible("#again"), true, "the Play again button");
-  console.log("ok - the closing notice stays on the canvas, with Play again");
+  assert.equal(await page.isVisible("#newBoard"), true, "the New board button");
+  assert.equal(await page.isVisible("#sameBoard"), true, "the Same board button");
+  console.log("ok - the closing notice stays on the canvas, with New board and Same board");
 
   // A malformed clock in the address deals at the local time, and says so.
   const other = await browser.newPage();

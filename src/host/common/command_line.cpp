@@ -36,8 +36,12 @@ constexpr const char* kWindowOnly[] = {"--scale",  "--fullscreen", "--square-pix
                                        "--marks",  "--no-results"};
 
 // A file named after an option that takes one: a value that looks like an
-// option is the option itself, its file forgotten ("--script --headless").
+// option is the option itself, its file forgotten ("--script --headless"); an
+// empty one names no file at all, and would pass for the option left out.
 void NeedsFile(const CLI::App& app, const char* option, const std::string& value) {
+  if (app.count(option) > 0 && value.empty()) {
+    throw CLI::ValidationError(option, "lacks its FILE: the name given is empty");
+  }
   if (app.count(option) > 0 && value.size() > 1 && value.front() == '-') {
     throw CLI::ValidationError(option, "lacks its FILE: '" + Quoted(value) +
                                            "' is an option (write ./" + Quoted(value) +
@@ -61,6 +65,8 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   Options options;
   CLI::App app("Tessaro: make all 96 coins one colour.", "tessaro");
   app.set_version_flag("--version", std::string("tessaro ") + TESSARO_VERSION);
+  // A switch takes no value: "--no-mouse=0" would otherwise turn it off.
+  app.option_defaults()->disable_flag_override();
 
   std::string clockText;
   app.add_flag("--headless", options.headless, "no window; virtual time; needs --script");
@@ -107,15 +113,20 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     }
     if (app.count("--solve") > 0) {
       if (solveText != "normal" && solveText != "hard") {
-        throw CLI::ValidationError("--solve", "'" + solveText + "' is neither normal nor hard");
+        throw CLI::ValidationError("--solve",
+                                   "'" + Quoted(solveText) + "' is neither normal nor hard");
       }
+      NeedsFile(app, "--solution", options.solutionPath);
       options.solveMode = solveText == "normal" ? 1 : 0;
-      // A solve runs no game: options of a run of the game have no meaning.
-      for (const char* name :
-           {"--headless", "--script", "--no-mouse", "--no-graphics", "--scale", "--fullscreen",
-            "--square-pixels", "--record", "--replay", "--plain", "--marks", "--no-results"}) {
-        if (app.get_option_no_throw(name) != nullptr && app.count(name) > 0) {
-          throw CLI::ValidationError(name, "cannot be used with --solve");
+      // A solve plays no game: the options of a run of it have no meaning.
+      for (const char* option : kWindowOnly) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "window only; it cannot be used with --solve");
+        }
+      }
+      for (const char* option : {"--headless", "--script", "--no-mouse", "--no-graphics"}) {
+        if (app.count(option) > 0) {
+          throw CLI::ValidationError(option, "plays the game; it cannot be used with --solve");
         }
       }
       return options;

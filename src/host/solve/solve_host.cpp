@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "host/common/exit_status.h"
 #include "host/common/host_error.h"
 #include "host/common/output_file.h"
 
@@ -65,7 +66,7 @@ int RunSolve(const Options& options) {
       file.Close();
     } catch (const HostIoError& error) {
       std::cerr << "tessaro: " << error.what() << "\n";
-      return 2;
+      return kExitUsage;
     }
   }
   std::cout << SolveLine(solution) << "\n";

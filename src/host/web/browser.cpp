@@ -8,7 +8,9 @@
 
 namespace {
 
-EM_JS(double, js_now_ms, (), { return performance.now(); });
+// The page's clock stands still while the tab is hidden or the help is open:
+// the game goes on where it was.
+EM_JS(double, js_now_ms, (), { return Module.page.now(); });
 
 EM_JS(int, js_local_time_cs, (), {
   const d = new Date();

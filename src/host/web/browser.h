@@ -10,9 +10,12 @@ namespace host::web {
 
 enum class PageEvent : int {
   kNone = 0,
-  kKey = 1,      // name: one printable character, or a key name of pc::KeyForName
-  kPointer = 2,  // x, y: the pointer in the picture; width, height: the picture
-  kButton = 3,   // a: the button bit, b: 1 down, 0 up
+  kKey = 1,       // name: one printable character, or a key name of pc::KeyForName
+  kPointer = 2,   // x, y: the pointer in the picture; width, height: the picture
+  kButton = 3,    // a: the button bit, b: 1 down, 0 up
+  kCell = 5,      // a, b: the column and row of the coin to put the pointer on
+  kCellStep = 6,  // a, b: columns and rows to move the pointer by, coin to coin
+  kRestart = 4,   // a: the clock to deal at, in hundredths, or -1 for the time now
 };
 
 struct PageEventRecord {

@@ -1,17 +1,46 @@
 // The page around the screen. The host in C++ calls in here (browser.cpp)
 // to take the player's input, to draw, and to sleep until there is
-// something to do; this side never calls the game.
+// something to do. This side reads what the game shows through the
+// module's exported functions and never writes the game's variables: what
+// the player does reaches the game as keys, pointer moves and buttons.
 Module.page = (function () {
   "use strict";
   const kKey = 1;
   const kPointer = 2;
   const kButton = 3;
+  const kRestart = 4;
+  const kCell = 5;
+  const kCellStep = 6;
+  const kColumns = 12;
+  const kRows = 8;
+  // The side panel's width when the controls stand beside the picture.
+  const kPanelWidth_px = 300;
+  // A whole number of device pixels a screen pixel is sharper; it is taken
+  // when it keeps at least this share of the largest picture that fits.
+  const kWholeScaleShare = 0.85;
 
-  const canvas = document.getElementById("screen");
+  const Phase = { starting: 0, prompt: 1, playing: 2, waiting: 3, celebrating: 4, ended: 5 };
+  const kDirectionNames = ["hidden", "up", "down", "left", "right"];
+  // The words of host::web::PageState, in order.
+  const kStateWords = ["phase", "mode", "clicks", "flips", "direction", "pointerIndex",
+                       "pointerShown", "pointerX", "pointerY", "clock_cs", "clicksRecorded",
+                       "outcome", "status", "ticks"];
+  const kPointerRowsWord = kStateWords.length;
+
+  const $ = function (id) { return document.getElementById(id); };
+  const app = $("app");
+  const canvas = $("screen");
   const context = canvas.getContext("2d", { alpha: false });
-  const again = document.getElementById("again");
-  const link = document.getElementById("link");
-  const note = document.getElementById("note");
+  const directionCanvas = $("direction");
+  const directionContext = directionCanvas.getContext("2d");
+  const says = $("says");
+  const link = $("link");
+  const note = $("note");
+  const help = $("help");
+  const buttons = {
+    normal: $("normal"), hard: $("hard"), hint: $("hint"), quit: $("quit"),
+    continue: $("continue"), newBoard: $("newBoard"), sameBoard: $("sameBoard"),
+  };
 
   const page = {
     // True while the game only waits for the player and nothing is queued.
@@ -21,22 +50,51 @@ Module.page = (function () {
     firstWait_ms: -1,
     ended: false,
     status: -1,
-    // How often the game was woken, for the benchmark: by a timer, by an
-    // event, and by a yield of a busy poll.
     // From the oldest event not yet followed by a frame to that frame.
     inputToFrame_ms: -1,
+    // How often the game was woken, for the benchmark: by a timer, by an
+    // event, and by a yield of a busy poll.
     timerWakeups: 0,
     eventWakeups: 0,
     yields: 0,
+    // Games started in this page, the first one included.
+    games: 0,
+    // What the page last showed of the game (readState()).
+    state: null,
   };
 
+  // ---- The clock: it stands still while the tab is hidden or the help is open.
+  const pauses = new Set();
+  let pausedAt_ms = -1;
+  let pausedTotal_ms = 0;
+  page.now = function () {
+    return (pausedAt_ms >= 0 ? pausedAt_ms : performance.now()) - pausedTotal_ms;
+  };
+  page.paused = function () { return pauses.size > 0; };
+  function pause(reason) {
+    if (pauses.size === 0) pausedAt_ms = performance.now();
+    pauses.add(reason);
+  }
+  function resume(reason) {
+    if (!pauses.delete(reason) || pauses.size > 0) return;
+    pausedTotal_ms += performance.now() - pausedAt_ms;
+    pausedAt_ms = -1;
+    // A wait for the next tick was left without a timer: take it up again.
+    if (wake) wake();
+  }
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden) pause("hidden");
+    else resume("hidden");
+  });
+  if (document.hidden) pause("hidden");
+
+  // ---- Events for the game, and the host's waits.
   const queue = [];
   let unansweredEvent_ms = -1;
   let wake = null;
   let timer = 0;
 
   function push(event) {
-    if (page.ended) return;
     if (unansweredEvent_ms < 0) unansweredEvent_ms = performance.now();
     const last = queue[queue.length - 1];
     // Only the latest position of a run of moves matters.
@@ -47,6 +105,7 @@ Module.page = (function () {
     }
     if (wake) wake();
   }
+  function pushKey(name) { push({ kind: kKey, name: name }); }
 
   page.takeEvent = function (fields, name, nameSize) {
     const event = queue.shift();
@@ -58,8 +117,14 @@ Module.page = (function () {
   };
 
   // With delay_ms < 0, waits for an event only: no timer runs meanwhile.
+  // While the clock stands still no timer runs either: the next tick is not
+  // due until it goes again.
   page.waitForEvent = function (delay_ms) {
     if (queue.length > 0) return Promise.resolve();
+    if (delay_ms < 0) {
+      showState();
+      page.onIdle();
+    }
     return new Promise(function (resolve) {
       page.waiting = delay_ms < 0;
       if (page.waiting && page.firstWait_ms < 0) page.firstWait_ms = performance.now();
@@ -70,7 +135,7 @@ Module.page = (function () {
         page.eventWakeups++;
         resolve();
       };
-      if (delay_ms >= 0) {
+      if (delay_ms >= 0 && !page.paused()) {
         timer = setTimeout(function () {
           wake = null;
           page.timerWakeups++;
@@ -85,10 +150,10 @@ Module.page = (function () {
   const channel = new MessageChannel();
   let resumeAfterYield = null;
   channel.port1.onmessage = function () {
-    const resume = resumeAfterYield;
+    const resumeGame = resumeAfterYield;
     resumeAfterYield = null;
     page.yields++;
-    resume();
+    resumeGame();
   };
   page.yieldNow = function () {
     return new Promise(function (resolve) {
@@ -111,29 +176,159 @@ Module.page = (function () {
       unansweredEvent_ms = -1;
     }
     page.frames++;
+    showState();
   };
 
-  page.showClockLink = function (clockText, fragmentWasBad) {
-    const address = location.href.split("#")[0] + "#clock=" + clockText;
+  // ---- What the game shows, read from the module.
+  function readState() {
+    const base = Module["_tessaro_state"]() >> 2;
+    const state = {};
+    kStateWords.forEach(function (name, i) { state[name] = HEAP32[base + i]; });
+    state.pointerRows = Array.from(HEAP32.subarray(base + kPointerRowsWord, base + kPointerRowsWord + 16));
+    return state;
+  }
+  page.readState = readState;
+  page.board = function () {
+    const base = Module["_tessaro_board"]() >> 2;
+    return Array.from(HEAP32.subarray(base, base + kColumns * kRows));
+  };
+  page.clicks = function () {
+    const count = readState().clicksRecorded;
+    const base = Module["_tessaro_clicks"]() >> 2;
+    const cells = [];
+    for (let i = 0; i < count; i++) cells.push([HEAP32[base + 2 * i], HEAP32[base + 2 * i + 1]]);
+    return cells;
+  };
+
+  function modeName(state) { return state.mode === 0 ? "hard" : "normal"; }
+  function plural(n, word) { return n + " " + word + (n === 1 ? "" : "s"); }
+
+  // The status line, the canvas's text alternative and the title.
+  function describe(state) {
+    const counts = plural(state.clicks, "click") + ", " + plural(state.flips, "flip");
+    switch (state.phase) {
+      case Phase.starting:
+        return { status: "Making the pieces", title: "Tessaro" };
+      case Phase.prompt:
+        return { status: "Choose normal (1) or hard (0) play", title: "Tessaro" };
+      case Phase.playing: {
+        const next = state.pointerShown ? ", next flip " + kDirectionNames[state.pointerIndex] : "";
+        return { status: capital(modeName(state)) + " play: " + counts + next,
+                 title: "Tessaro - " + plural(state.clicks, "click") };
+      }
+      case Phase.celebrating:
+        return { status: "You win! " + counts + ". Any key or Continue",
+                 title: "Tessaro - won in " + plural(state.clicks, "click") };
+      case Phase.waiting:
+        return state.outcome === 2 ?
+          { status: "You win! " + counts, title: "Tessaro - won in " + plural(state.clicks, "click") } :
+          { status: "Game ended: " + counts, title: "Tessaro - ended after " + plural(state.clicks, "click") };
+      default:
+        return { status: "The game has ended: new board or the same board again",
+                 title: "Tessaro - game over" };
+    }
+  }
+  function capital(text) { return text.charAt(0).toUpperCase() + text.slice(1); }
+
+  let shownKey = "";
+  function showState() {
+    if (!Module["_tessaro_state"]) return;
+    const state = readState();
+    page.state = state;
+    // The tick count alone changes nothing the page shows.
+    const key = JSON.stringify(Object.assign({}, state, { ticks: 0 }));
+    if (key === shownKey) return;
+    shownKey = key;
+    const text = describe(state);
+    if (says.textContent !== text.status) says.textContent = text.status;
+    if (document.title !== text.title) document.title = text.title;
+    canvas.setAttribute("aria-label", "Tessaro board. " + text.status);
+    buttons.normal.hidden = buttons.hard.hidden = state.phase !== Phase.prompt;
+    buttons.quit.hidden = state.phase !== Phase.playing;
+    buttons.hint.hidden = !(state.phase === Phase.playing && page.hintAvailable());
+    buttons.hint.disabled = !state.pointerShown;
+    buttons.continue.hidden = state.phase !== Phase.waiting && state.phase !== Phase.celebrating;
+    buttons.newBoard.classList.toggle("main", state.phase === Phase.ended);
+    showDirection(state);
+    for (const listener of stateListeners) listener(state);
+  }
+  const stateListeners = [];
+  page.onState = function (listener) { stateListeners.push(listener); };
+
+  // The pointer's own picture, large: white where the game's pointer
+  // inverts the screen, on the board's blue.
+  function showDirection(state) {
+    const next = $("next");
+    next.hidden = state.phase !== Phase.playing;
+    if (next.hidden) return;
+    const image = directionContext.createImageData(16, 16);
+    for (let y = 0; y < 16; y++) {
+      for (let x = 0; x < 16; x++) {
+        const set = (state.pointerRows[y] >> (15 - x)) & 1;
+        const i = (y * 16 + x) * 4;
+        image.data[i] = set ? 255 : 0;
+        image.data[i + 1] = set ? 255 : 0;
+        image.data[i + 2] = set ? 255 : 170;
+        image.data[i + 3] = 255;
+      }
+    }
+    directionContext.putImageData(image, 0, 0);
+    $("directionText").textContent = state.pointerIndex === 0 ?
+      "Next flip: hidden by the compass" : "Next flip: " + kDirectionNames[state.pointerIndex];
+  }
+
+  // ---- Boards, the link and the end.
+  let clockText = "";
+  page.boardLink = function () {
+    return location.href.split("#")[0] + "#clock=" + clockText;
+  };
+
+  page.showClockLink = function (text, fragmentWasBad) {
+    clockText = text;
+    page.ended = false;
+    page.status = -1;
+    page.games++;
+    shownKey = "";
+    const address = page.boardLink();
     link.href = address;
     link.textContent = address;
-    if (fragmentWasBad) note.textContent = "(the clock in the address is not HH:MM:SS.CC: this board is dealt at the local time)";
+    $("linkLabel").textContent = "This board:";
+    note.textContent = fragmentWasBad ?
+      "(the clock in the address is not HH:MM:SS.CC: this board is dealt at the local time)" : "";
+    for (const listener of startListeners) listener(text);
+  };
+  const startListeners = [];
+  page.onStart = function (listener) { startListeners.push(listener); };
+
+  page.showLink = function (label, address) {
+    $("linkLabel").textContent = label;
+    link.href = address;
+    link.textContent = address;
   };
 
   page.showEnd = function (status, message) {
     page.ended = true;
     page.status = status;
     if (message) note.textContent = message;
-    again.hidden = false;
-    again.focus();
+    showState();
   };
 
-  again.addEventListener("click", function () { location.reload(); });
+  // A new board starts the emulated PC again at the time of day now; the
+  // same board at the clock this one was dealt at.
+  page.newBoard = function () { push({ kind: kRestart, a: -1 }); };
+  page.sameBoard = function () {
+    const state = page.state || readState();
+    push({ kind: kRestart, a: state.clock_cs });
+  };
+
   // A board named in the address is dealt from the start.
   window.addEventListener("hashchange", function () { location.reload(); });
 
-  // The picture's box at scale 1, in square units, as the host gives it:
-  // the picture is that box scaled by a whole number of device pixels.
+  // ---- Layout: the picture as large as fits, in the host's proportions
+  // (4:3); in portrait as wide as the screen with the controls under it,
+  // otherwise with the controls beside it or under it, whichever leaves the
+  // larger picture. The picture's box at scale 1, in square units, comes
+  // from the host.
   const box = { width: 0, height: 0 };
   page.setPictureBox = function (width, height) {
     box.width = width;
@@ -144,31 +339,119 @@ Module.page = (function () {
   function fit() {
     if (box.width <= 0 || box.height <= 0) return;
     const ratio = window.devicePixelRatio || 1;
-    // The lines above and below the picture keep their room.
-    const used = document.body.offsetHeight - canvas.offsetHeight;
     const width = document.documentElement.clientWidth;
-    const height = window.innerHeight - used;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / box.width,
-                                                  height * ratio / box.height)));
-    canvas.style.width = box.width * scale / ratio + "px";
-    canvas.style.height = box.height * scale / ratio + "px";
+    const height = window.innerHeight;
+    const aspect = box.width / box.height;
+    let beside = false;
+    let pictureWidth = width;
+    if (width > height) {
+      app.classList.remove("beside");
+      const panel = $("panel");
+      const under = Math.min(width, (height - panel.offsetHeight) * aspect);
+      const side = Math.min(width - kPanelWidth_px, height * aspect);
+      beside = side >= under;
+      pictureWidth = Math.max(box.width / ratio, beside ? side : under);
+      const whole = Math.floor(pictureWidth * ratio / box.width);
+      if (whole >= 1 && whole * box.width / ratio >= kWholeScaleShare * pictureWidth) {
+        pictureWidth = whole * box.width / ratio;
+      }
+    }
+    app.classList.toggle("beside", beside);
+    canvas.style.width = pictureWidth + "px";
+    canvas.style.height = pictureWidth / aspect + "px";
   }
   window.addEventListener("resize", fit);
 
-  // Keys by the names of the BIOS key table (pc/key_codes.h).
+  // ---- Keys.
+  // Keys by the names of the BIOS key table (pc/key_codes.h). Tab is left
+  // to the browser, to move between the picture and the buttons.
   const keyNames = {
-    Escape: "Escape", Enter: "Enter", Tab: "Tab", Backspace: "Backspace",
+    Escape: "Escape", Enter: "Enter", Backspace: "Backspace",
     ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right",
     Home: "Home", End: "End", PageUp: "PageUp", PageDown: "PageDown",
     Insert: "Insert", Delete: "Delete", Shift: "Shift", Control: "Ctrl", Alt: "Alt",
   };
-  for (let n = 1; n <= 12; n++) keyNames["F" + n] = "F" + n;
+  for (let n = 4; n <= 12; n++) keyNames["F" + n] = "F" + n;
   const shiftFlags = { Shift: true, Ctrl: true, Alt: true };
 
-  canvas.addEventListener("keydown", function (event) {
-    if (page.ended) return;
-    let name = keyNames[event.key];
+  // The pointer to the middle of a coin, as the host places it.
+  function moveToCell(column, row) { push({ kind: kCell, a: column, b: row }); }
+  page.moveToCell = moveToCell;
+
+  // The player's keys beyond the game's own, as player::PlayerKey numbers;
+  // what each does where comes from the table the window shares.
+  const PlayerKey = { help: 0, newBoard: 1, sameBoard: 2, letterN: 3, letterR: 4, up: 5, down: 6,
+                      left: 7, right: 8, button: 9, hint: 10, plain: 11, marks: 12, fullScreen: 13,
+                      other: 14 };
+  const Action = { toGame: 0, showHelp: 1, closeHelp: 2, newBoard: 3, sameBoard: 4, movePointer: 5,
+                   button: 6, hint: 7, togglePlain: 8, toggleMarks: 9, toggleFullScreen: 10,
+                   close: 11, nothing: 12 };
+  function playerKeyOf(event) {
+    const byKey = { F1: "help", "?": "help", F2: "newBoard", F3: "sameBoard", n: "letterN",
+                    N: "letterN", r: "letterR", R: "letterR", ArrowUp: "up", ArrowDown: "down",
+                    ArrowLeft: "left", ArrowRight: "right", " ": "button", Enter: "button",
+                    h: "hint", H: "hint", F5: "plain", F6: "marks", F11: "fullScreen" };
+    if (event.key === "Enter" && event.altKey) return PlayerKey.fullScreen;
+    if ((event.ctrlKey || event.metaKey) && event.key.length === 1) return PlayerKey.other;
+    return PlayerKey[byKey[event.key] || "other"];
+  }
+  const kArrows = { 5: [0, -1], 6: [0, 1], 7: [-1, 0], 8: [1, 0] };
+
+  let keyButtonHeld = "";
+  function gameKey(event) {
     const key = event.key;
+    const playerKey = playerKeyOf(event);
+    const action = Module["_tessaro_key_action"](playerKey, help.open ? 1 : 0, page.ended ? 1 : 0);
+    if (action !== Action.closeHelp && !shiftFlags[keyNames[key]]) playerActed();
+    switch (action) {
+      case Action.closeHelp:
+        event.preventDefault();
+        help.close();
+        return;
+      case Action.showHelp:
+        event.preventDefault();
+        openHelp();
+        return;
+      case Action.newBoard:
+        event.preventDefault();
+        page.newBoard();
+        return;
+      case Action.sameBoard:
+        event.preventDefault();
+        page.sameBoard();
+        return;
+      case Action.movePointer:
+        event.preventDefault();
+        // One coin on from the pointer's coin, where the host has it.
+        push({ kind: kCellStep, a: kArrows[playerKey][0], b: kArrows[playerKey][1] });
+        return;
+      case Action.button:
+        event.preventDefault();
+        if (!event.repeat && !keyButtonHeld) {
+          keyButtonHeld = key;
+          push({ kind: kButton, a: 1, b: 1 });
+        }
+        return;
+      case Action.hint:
+        event.preventDefault();
+        page.hint();
+        return;
+      case Action.toggleFullScreen:
+        event.preventDefault();
+        if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+        else if (app.requestFullscreen) app.requestFullscreen().catch(function () {});
+        return;
+      case Action.togglePlain:
+      case Action.toggleMarks:
+      case Action.close:
+      case Action.nothing:
+        // The window's own; on the page the browser keeps these keys (F5
+        // reloads), and after a run any other key does nothing.
+        return;
+      default:
+        break;
+    }
+    let name = keyNames[key];
     if (!name && key.length === 1 && key >= " " && key <= "~" &&
         !event.ctrlKey && !event.metaKey && !event.altKey) {
       name = key;
@@ -176,7 +459,23 @@ Module.page = (function () {
     if (!name) return;
     event.preventDefault();
     if (event.repeat && shiftFlags[name]) return;
-    push({ kind: kKey, name: name });
+    pushKey(name);
+  }
+  // Keys reach the game from the picture, or from the page itself when
+  // nothing else has the focus; a focused button keeps Space and Enter.
+  document.addEventListener("keydown", function (event) {
+    const target = event.target;
+    if (target !== canvas && target !== document.body && !help.contains(target)) {
+      if (event.key !== "F1" && event.key !== "F2" && event.key !== "F3") return;
+    }
+    if (help.contains(target) && !help.open) return;
+    gameKey(event);
+  });
+  document.addEventListener("keyup", function (event) {
+    if (keyButtonHeld && event.key === keyButtonHeld) {
+      keyButtonHeld = "";
+      push({ kind: kButton, a: 1, b: 0 });
+    }
   });
 
   // The pointer's place in the canvas and the canvas's size, in the page's
@@ -190,20 +489,27 @@ Module.page = (function () {
 
   // DOM button bits are the driver's: 1 left, 2 right, 4 middle.
   let buttonsHeld = 0;
-  function setButtons(buttons) {
+  function setButtons(bits) {
     for (let bit = 1; bit <= 4; bit <<= 1) {
-      if ((buttons & bit) !== (buttonsHeld & bit)) {
-        push({ kind: kButton, a: bit, b: buttons & bit ? 1 : 0 });
+      if ((bits & bit) !== (buttonsHeld & bit)) {
+        push({ kind: kButton, a: bit, b: bits & bit ? 1 : 0 });
       }
     }
-    buttonsHeld = buttons & 7;
+    buttonsHeld = bits & 7;
   }
 
+  const playerListeners = [];
+  page.onPlayer = function (listener) { playerListeners.push(listener); };
+  function playerActed() { for (const listener of playerListeners) listener(); }
+
   window.addEventListener("pointermove", function (event) {
+    // A finger on the panel scrolls it; only the mouse follows everywhere.
+    if (event.pointerType !== "mouse" && !canvas.hasPointerCapture(event.pointerId)) return;
     movePointer(event);
     if (canvas.hasPointerCapture(event.pointerId)) setButtons(event.buttons);
   });
   canvas.addEventListener("pointerdown", function (event) {
+    playerActed();
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
     movePointer(event);
@@ -217,17 +523,367 @@ Module.page = (function () {
   canvas.addEventListener("pointerup", releasePointer);
   canvas.addEventListener("pointercancel", function () { setButtons(0); });
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+  // A click beside the picture, on nothing that takes the focus itself,
+  // gives it back to the picture, so that the game's keys still work.
+  document.addEventListener("pointerdown", function (event) {
+    if (help.open) return;
+    if (event.target.closest("button, a, input, select, textarea, summary, dialog")) return;
+    if (event.target !== canvas) setTimeout(function () { canvas.focus(); }, 0);
+  });
+  canvas.addEventListener("focus", function () { canvas.classList.add("focused"); });
+  canvas.addEventListener("blur", function () { canvas.classList.remove("focused"); });
+
+  // ---- The buttons: what the game waits for, as keys it knows.
+  function onButton(button, action) {
+    button.addEventListener("click", function () {
+      playerActed();
+      action();
+      // Back to the picture, unless the player moves between buttons by key.
+      if (button.hidden || button.disabled || !button.matches(":focus-visible")) canvas.focus();
+    });
+  }
+  onButton(buttons.normal, function () { pushKey("1"); });
+  onButton(buttons.hard, function () { pushKey("0"); });
+  onButton(buttons.quit, function () { pushKey("Escape"); });
+  onButton(buttons.continue, function () { pushKey("Enter"); });
+  onButton(buttons.hint, function () { page.hint(); });
+  onButton(buttons.newBoard, function () { page.newBoard(); });
+  onButton(buttons.sameBoard, function () { page.sameBoard(); });
+
+  // ---- Help: the game's clock stands still while it is open.
+  function openHelp() {
+    if (help.open) return;
+    pause("help");
+    help.showModal();
+  }
+  help.addEventListener("close", function () {
+    resume("help");
+    canvas.focus();
+  });
+  help.addEventListener("pointerdown", function (event) {
+    if (event.target === help) help.close();
+  });
+  $("helpButton").addEventListener("click", openHelp);
+
+  // ---- Sharing the link.
+  $("copy").addEventListener("click", function () {
+    const address = link.href;
+    const done = function (text) { $("copied").textContent = text; };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(address).then(function () { done("Copied"); },
+                                                  function () { done("Copy failed: select the link"); });
+    } else {
+      done("Select the link to copy it");
+    }
+  });
+  if (navigator.share) {
+    $("share").hidden = false;
+    $("share").addEventListener("click", function () {
+      navigator.share({ title: document.title, url: link.href }).catch(function () {});
+    });
+  }
+
+  // ---- Strings to and from the module.
+  function withString(text, use) {
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = Module["_malloc"](size);
+    stringToUTF8(text, pointer, size);
+    try {
+      return use(pointer);
+    } finally {
+      Module["_free"](pointer);
+    }
+  }
+
+  // ---- This game: its par, hints and result.
+  const game = { par: -1, parAsked: false, hints: 0, recorded: false, best: -1 };
+  page.game = game;
+  page.onStart(function () {
+    Object.assign(game, { par: -1, parAsked: false, hints: 0, recorded: false, best: -1 });
+  });
+
+  // The status line of the shared player core: two lines, the coin marks in
+  // the coins' colours.
+  let coinColours = [];
+  function showStatus() {
+    const text = UTF8ToString(Module["_tessaro_status_text"](game.parAsked ? game.par : -2,
+                                                            game.best, game.hints));
+    const lines = text.split("\n");
+    $("statusFirst").textContent = lines[0] || "";
+    const second = $("statusSecond");
+    second.textContent = "";
+    let coin = 0;
+    for (const part of (lines[1] || "").split(/(\u25A0)/)) {
+      if (part === "\u25A0") {
+        const mark = document.createElement("span");
+        mark.textContent = part;
+        mark.style.color = coinColours[coin++ % 8] || "";
+        second.appendChild(mark);
+      } else if (part) {
+        second.appendChild(document.createTextNode(part));
+      }
+    }
+  }
+
+  page.onState(function (state) {
+    if (state.mode >= 0 && !game.parAsked) {
+      game.parAsked = true;
+      game.best = bestOnBoard(state.clock_cs, state.mode);
+      askPar(state);
+    }
+    if (state.outcome !== 0 && !game.recorded) {
+      game.recorded = true;
+      keepResult();
+      game.best = bestOnBoard(state.clock_cs, state.mode);
+      if (state.outcome === 2) {
+        page.showLink("This game:", location.href.split("#")[0] +
+                      UTF8ToString(Module["_tessaro_replay_fragment"]()));
+      }
+    }
+    showStatus();
+  });
+
+  // ---- Par and hints, from the solver in workers of their own: one for
+  // par, whose search takes a while, and one for hints, always free.
+  const workers = {};
+  let nextRequest = 1;
+  const answers = new Map();
+  function worker(name) {
+    if (!workers[name] && typeof Worker === "function") {
+      try {
+        workers[name] = new Worker("solver_worker.js");
+        workers[name].onmessage = function (event) {
+          const answer = answers.get(event.data.id);
+          answers.delete(event.data.id);
+          if (answer) answer(event.data);
+        };
+        workers[name].onerror = function () { workers[name] = null; };
+      } catch (error) {
+        workers[name] = null;
+      }
+    }
+    return workers[name];
+  }
+  function ask(name, message, answer) {
+    const to = worker(name);
+    if (!to) return false;
+    message.id = nextRequest++;
+    answers.set(message.id, answer);
+    to.postMessage(message);
+    return true;
+  }
+  function askPar(state) {
+    // The hint worker starts now too, so that the first hint does not wait
+    // for it to load, and not earlier, so that the first frame does not wait
+    // for either.
+    worker("hint");
+    const games = page.games;
+    const asked = ask("par", { kind: "par", mode: state.mode, clock_cs: state.clock_cs }, function (reply) {
+      if (page.games !== games) return;
+      game.par = reply.par >= 0 ? reply.par : -2;
+      page.par_ms = reply.ms;
+      showStatus();
+    });
+    if (!asked) game.par = -2;
+  }
+
+  page.hintAvailable = function () { return typeof Worker === "function"; };
+  // The hint for the position is asked for as soon as the game has taken
+  // a click, from the board before it and the click (the flip still shows
+  // on the screen), so that H or the button answers at once; or from the
+  // board itself when the game waits and no hint was asked for it.
+  const hintFor = { games: -1, clicks: -1, reply: null, wanted_ms: -1 };
+  const still = { games: -1, clicks: -1, board: null };
+  function askHint(state, board, last) {
+    Object.assign(hintFor, { games: page.games, clicks: state.clicks, reply: null });
+    const games = page.games;
+    ask("hint", { kind: "hint", mode: state.mode, clock_cs: state.clock_cs, clicks: state.clicks,
+                  board: board, last: last }, function (reply) {
+      if (hintFor.games !== games || hintFor.clicks !== state.clicks) return;
+      hintFor.reply = reply;
+      page.hintSearch_ms = reply.ms;
+      if (hintFor.wanted_ms >= 0) giveHint();
+    });
+  }
+  function giveHint() {
+    const state = readState();
+    const reply = hintFor.reply;
+    const asked_ms = hintFor.wanted_ms;
+    hintFor.wanted_ms = -1;
+    if (state.phase !== Phase.playing || hintFor.games !== page.games ||
+        hintFor.clicks !== state.clicks || reply.column < 0) {
+      return;
+    }
+    game.hints++;
+    moveToCell(reply.column, reply.row);
+    page.hint_ms = performance.now() - asked_ms;
+    showStatus();
+  }
+  page.onState(function (state) {
+    if (state.phase !== Phase.playing || state.mode < 0) return;
+    const known = hintFor.games === page.games && hintFor.clicks === state.clicks;
+    if (state.pointerShown) {
+      Object.assign(still, { games: page.games, clicks: state.clicks, board: page.board() });
+      if (!known) askHint(state, still.board, null);
+    } else if (!known && still.games === page.games && state.clicks === still.clicks + 1 &&
+               state.clicksRecorded === state.clicks) {
+      askHint(state, still.board, page.clicks()[state.clicks - 1]);
+    }
+  });
+  // The pointer goes to the solver's next cell, as a mouse move would; the
+  // player still clicks.
+  page.hint = function () {
+    const state = readState();
+    if (state.phase !== Phase.playing || !state.pointerShown) return;
+    hintFor.wanted_ms = performance.now();
+    if (hintFor.games !== page.games || hintFor.clicks !== state.clicks) askHint(state, page.board(), null);
+    else if (hintFor.reply) giveHint();
+  };
+
+  // ---- Results kept in localStorage: the results file's lines. A value
+  // this page cannot read, whole or in part, is replaced by what it can.
+  const kResultsKey = "tessaro.results";
+  function storedResults() {
+    let stored = null;
+    try {
+      stored = localStorage.getItem(kResultsKey);
+    } catch (error) {
+      return "";
+    }
+    const text = typeof stored === "string" ? stored : "";
+    const clean = withString(text, function (p) { return UTF8ToString(Module["_tessaro_results_clean"](p)); });
+    if (stored !== null && clean !== stored) saveResults(clean);
+    return clean;
+  }
+  function saveResults(text) {
+    try {
+      localStorage.setItem(kResultsKey, text);
+    } catch (error) {
+      /* Storage full or refused: the game goes on without it. */
+    }
+  }
+  function bestOnBoard(clock_cs, mode) {
+    return withString(storedResults(), function (p) {
+      return Module["_tessaro_results_best"](p, clock_cs, mode);
+    });
+  }
+  function keepResult() {
+    const now = new Date();
+    const date = now.getFullYear() + "-" + String(now.getMonth() + 1).padStart(2, "0") + "-" +
+                 String(now.getDate()).padStart(2, "0");
+    const stored = storedResults();
+    const added = withString(stored, function (s) {
+      return withString(date, function (d) {
+        return UTF8ToString(Module["_tessaro_results_add"](s, d, game.hints, game.par));
+      });
+    });
+    saveResults(added);
+  }
+  page.storedResults = storedResults;
+
+  // ---- A replay link (#clock=...&mode=...&moves=...) plays its game in
+  // real time, a click at a time; then, or as soon as the player does
+  // anything, the player goes on from there.
+  const kReplayPause_ms = 500;
+  const replay = { active: false, mode: 1, moves: [], next: 0, timer: 0 };
+  page.replay = replay;
+  function parseReplay(fragment) {
+    return withString(fragment, function (pointer) {
+      const base = Module["_tessaro_parse_replay"](pointer) >> 2;
+      const count = HEAP32[base + 2];
+      if (count < 0) return null;
+      const moves = [];
+      for (let i = 0; i < count; i++) moves.push([HEAP32[base + 3 + 2 * i], HEAP32[base + 4 + 2 * i]]);
+      return { clock_cs: HEAP32[base] >>> 0, mode: HEAP32[base + 1], moves: moves };
+    });
+  }
+  function stopReplay(why) {
+    if (!replay.active) return;
+    replay.active = false;
+    clearTimeout(replay.timer);
+    note.textContent = why;
+  }
+  page.onPlayer(function () { stopReplay("Replay stopped: your turn."); });
+  page.onStart(function (text) {
+    // Only the first game of the page follows its address.
+    if (page.games > 1) stopReplay("");
+  });
+  page.onState(function (state) {
+    if (!replay.active) return;
+    if (state.phase === Phase.prompt && !replay.modeSent) {
+      replay.modeSent = true;
+      pushKey(replay.mode === 0 ? "0" : "1");
+    } else if (state.phase === Phase.playing && state.pointerShown) {
+      if (state.clicks >= replay.moves.length) {
+        stopReplay("The replay is over: your turn.");
+      } else if (state.clicks === replay.next && !replay.timer) {
+        replay.timer = setTimeout(function () {
+          replay.timer = 0;
+          if (!replay.active) return;
+          const [column, row] = replay.moves[replay.next++];
+          note.textContent = "Replaying click " + replay.next + " of " + replay.moves.length + ".";
+          moveToCell(column, row);
+          push({ kind: kButton, a: 1, b: 1 });
+          push({ kind: kButton, a: 1, b: 0 });
+        }, kReplayPause_ms);
+      }
+    } else if (state.phase > Phase.playing) {
+      stopReplay("");
+    }
+  });
+  function startReplay() {
+    const link = parseReplay(location.hash);
+    if (!link) return;
+    Object.assign(replay, { active: true, mode: link.mode, moves: link.moves, next: 0,
+                            modeSent: false, timer: 0 });
+    note.textContent = "Replaying a game of " + link.moves.length + " clicks.";
+  }
 
   Module.onAbort = function (what) {
     page.ended = true;
     note.textContent = "The game stopped: " + what;
-    again.hidden = false;
   };
 
   // For tests: the characters on the screen, 25 rows joined by line feeds.
   Module.screenText = function () {
     return UTF8ToString(Module["_tessaro_screen_text"]());
   };
+
+  // The colour order, from the module once it runs.
+  page.showColours = function () {
+    const base = Module["_tessaro_coin_colours"]() >> 2;
+    for (let c = 0; c < 8; c++) {
+      const rgb = HEAPU32[base + c];
+      const coin = document.createElement("span");
+      coin.className = "coin";
+      coin.style.background = "#" + rgb.toString(16).padStart(6, "0");
+      $("colours").appendChild(coin);
+      coinColours.push(coin.style.background);
+    }
+    $("helpColours").textContent = "The coins turn in this order, the last back into the first: " +
+      "green, cyan, red, magenta, brown, light grey, dark grey, light blue.";
+  };
+  Module.onRuntimeInitialized = function () { startReplay(); };
+  // What the first frame does not need waits until the game first waits
+  // for the player: the colour row, and the results kept (a damaged value
+  // is mended then, before any game needs it).
+  let settledOnce = false;
+  page.onIdle = function () {
+    if (settledOnce) return;
+    settledOnce = true;
+    page.showColours();
+    storedResults();
+    registerServiceWorker();
+  };
+
+  // A copy of the site for playing offline (sw.js), made once the game
+  // first waits for the player: its downloads never hold up the first frame.
+  let workerRegistered = false;
+  function registerServiceWorker() {
+    if (workerRegistered || !("serviceWorker" in navigator)) return;
+    workerRegistered = true;
+    navigator.serviceWorker.register("sw.js").catch(function () {});
+  }
 
   canvas.focus();
   return page;

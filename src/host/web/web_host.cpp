@@ -1,12 +1,15 @@
 #include "host/web/web_host.h"
 
+#include <algorithm>
 #include <chrono>
 
+#include "game/game.h"
 #include "host/common/poll_policy.h"
 #include "host/common/real_time.h"
 #include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
 #include "pc/key_codes.h"
+#include "player/replay_link.h"
 
 namespace host::web {
 
@@ -16,7 +19,39 @@ constexpr double kBusyYield_ms = 10;
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
+std::optional<uint32_t> RestartClock(const PageEventRecord& event) {
+  if (event.a < 0) return std::nullopt;
+  return static_cast<uint32_t>(event.a);
+}
+
+// Puts the pointer on the middle of a coin, held to the board.
+void MoveToCell(pc::Machine& machine, int column, int row) {
+  const player::BoardCell cell{std::clamp(column, 0, game::kColumns - 1),
+                               std::clamp(row, 0, game::kRows - 1)};
+  const player::ScreenPoint middle = player::CellMiddle(cell);
+  const DriverPoint point = DriverPointOfPixel(middle.x, middle.y);
+  machine.MovePointer(point.x_units, point.y_units);
+}
+
+// The coin under the pointer; the nearest one when it is off the board.
+player::BoardCell PointerCell(const pc::Machine& machine) {
+  const auto [x, y] = PixelOfDriverPoint({machine.Mouse().X(), machine.Mouse().Y()});
+  if (const auto cell = player::CellAt(x, y)) return *cell;
+  const player::ScreenPoint last = player::CellMiddle({game::kColumns - 1, game::kRows - 1});
+  const auto nearest = player::CellAt(std::min(x, last.x), std::min(y, last.y));
+  return nearest.value_or(player::BoardCell{});
+}
+
 }  // namespace
+
+RestartRequest WaitForRestart() {
+  for (;;) {
+    WaitForEvent();
+    for (PageEventRecord event = TakeEvent(); event.kind != PageEvent::kNone; event = TakeEvent()) {
+      if (event.kind == PageEvent::kRestart) return RestartRequest{RestartClock(event)};
+    }
+  }
+}
 
 WebHost::WebHost() : start_ms_(NowMs()), lastYield_ms_(start_ms_) {}
 
@@ -43,6 +78,16 @@ bool WebHost::DeliverEvents(pc::Machine& machine) {
       case PageEvent::kButton:
         machine.SetButton(static_cast<uint16_t>(event.a), event.b != 0);
         break;
+      case PageEvent::kRestart:
+        throw RestartRequest{RestartClock(event)};
+      case PageEvent::kCell:
+        MoveToCell(machine, event.a, event.b);
+        break;
+      case PageEvent::kCellStep: {
+        const player::BoardCell from = PointerCell(machine);
+        MoveToCell(machine, from.column + event.a, from.row + event.b);
+        break;
+      }
     }
     any = true;
   }
@@ -65,6 +110,7 @@ void WebHost::ShowFrame(const pc::Machine& machine) {
 void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   // The tick count the program last read, before this poll lets time pass.
   const uint32_t ticksRead = machine.Clock().TickCount();
+  if (observer_) observer_();
   DeliverEvents(machine);
   FollowClock(machine);
 

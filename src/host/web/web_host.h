@@ -21,10 +21,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "pc/machine.h"
 
 namespace host::web {
+
+// Thrown from a poll when the player asks for another board: it unwinds the
+// game, whatever it was doing, back to the page's main loop. No clock means
+// the time of day now.
+struct RestartRequest {
+  std::optional<uint32_t> clock_cs;
+};
+
+// After a game has ended: sleeps until the player asks for another board,
+// dropping every other event.
+RestartRequest WaitForRestart();
 
 class WebHost : public pc::Host {
  public:
@@ -34,6 +47,9 @@ class WebHost : public pc::Host {
 
   // Draws the screen when it has changed since it was last drawn.
   void ShowFrame(const pc::Machine& machine);
+
+  // Called at the start of every poll, before anything is delivered.
+  void SetPollObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
  private:
   // Returns whether there was anything.
@@ -45,6 +61,7 @@ class WebHost : public pc::Host {
   double lastYield_ms_;
   uint64_t shownGeneration_ = ~uint64_t{0};
   pc::Frame frame_;
+  std::function<void()> observer_;
 };
 
 }  // namespace host::web

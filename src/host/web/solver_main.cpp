@@ -1,0 +1,74 @@
+// tessaro_solver.wasm: the solver for the page, run in a Web Worker
+// (solver_worker.js) so that its search never holds up a frame of the game.
+// The worker asks, the functions here answer; nothing here touches a page.
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+#include "solver/solver.h"
+
+namespace {
+
+// The deal of the board being asked about, kept for the hints that follow.
+struct KnownDeal {
+  int16_t gameMode = -1;
+  uint32_t clock_cs = 0;
+  std::optional<solver::Deal> deal;
+};
+KnownDeal known;
+
+const solver::Deal& DealOf(int gameMode, uint32_t clock_cs) {
+  if (!known.deal || known.gameMode != gameMode || known.clock_cs != clock_cs) {
+    known.deal = solver::DealFor(static_cast<int16_t>(gameMode), clock_cs);
+    known.gameMode = static_cast<int16_t>(gameMode);
+    known.clock_cs = clock_cs;
+  }
+  return *known.deal;
+}
+
+std::array<int32_t, solver::kColumns * solver::kRows> board{};
+
+}  // namespace
+
+// Where the worker puts a board for solver_hint: Board[column][row], 96 words.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t* solver_board() { return board.data(); }
+
+// The par of the board the game deals at clock_cs in gameMode (1 normal, 0
+// hard); -1 when the solver cannot say.
+extern "C" EMSCRIPTEN_KEEPALIVE int solver_par(int gameMode, uint32_t clock_cs) {
+  try {
+    const solver::Deal& deal = DealOf(gameMode, clock_cs);
+    return solver::Solve(deal.board, deal.directions).Par();
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+// The next cell to click, as column * 8 + row, from the board in
+// solver_board() after clicksSoFar clicks of that game; -1 when there is
+// none (a solved board, a board that is not the game's). With a cell
+// (column >= 0), the board is the one before the last of those clicks, made
+// at that cell: the hint can be sought while the game still shows the flip.
+extern "C" EMSCRIPTEN_KEEPALIVE int solver_hint(int gameMode, uint32_t clock_cs, int clicksSoFar,
+                                                int lastColumn, int lastRow) {
+  try {
+    solver::Board current{};
+    for (int c = 0; c < solver::kColumns; ++c) {
+      for (int r = 0; r < solver::kRows; ++r) {
+        current[c][r] = static_cast<int16_t>(board[c * solver::kRows + r]);
+      }
+    }
+    const solver::Deal& deal = DealOf(gameMode, clock_cs);
+    if (lastColumn >= 0 && clicksSoFar > 0) {
+      solver::ApplyClick(current, deal.directions.At(static_cast<std::size_t>(clicksSoFar - 1)),
+                         {lastColumn, lastRow});
+    }
+    const solver::Cell cell = solver::Hint(current, deal.directions, clicksSoFar);
+    return cell.column * solver::kRows + cell.row;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}

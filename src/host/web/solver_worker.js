@@ -1,0 +1,36 @@
+// The solver's worker: par and hints for the page, away from the page's
+// thread. Messages in: { kind: "par", id, mode, clock_cs } and
+// { kind: "hint", id, mode, clock_cs, clicks, board, last } (96 colours,
+// Board[column][row]; last: null, or the [column, row] of the last of the
+// clicks when the board is the one before it); out: the same kind and id
+// with par, or with column and row (-1 when there is none), and the time
+// taken in ms.
+"use strict";
+let ready = false;
+const pending = [];
+var Module = {
+  onRuntimeInitialized: function () {
+    ready = true;
+    while (pending.length > 0) answer(pending.shift());
+  },
+};
+importScripts("tessaro_solver.js");
+
+function answer(message) {
+  const start = performance.now();
+  if (message.kind === "par") {
+    const par = Module._solver_par(message.mode, message.clock_cs);
+    postMessage({ kind: "par", id: message.id, par: par, ms: performance.now() - start });
+  } else if (message.kind === "hint") {
+    HEAP32.set(message.board, Module._solver_board() >> 2);
+    const last = message.last || [-1, -1];
+    const cell = Module._solver_hint(message.mode, message.clock_cs, message.clicks, last[0], last[1]);
+    postMessage({ kind: "hint", id: message.id, column: cell < 0 ? -1 : Math.floor(cell / 8),
+                  row: cell < 0 ? -1 : cell % 8, ms: performance.now() - start });
+  }
+}
+
+onmessage = function (event) {
+  if (ready) answer(event.data);
+  else pending.push(event.data);
+};

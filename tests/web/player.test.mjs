@@ -1,0 +1,432 @@
+// The player's page in headless Chromium: a whole game by touch alone on a
+// phone, the layout, the focus and Tab order, the hidden tab's pause, and
+// offline play after one visit. What the canvas shows is compared with the
+// headless host's shots of the same clicks.
+//
+//   node tests/web/player.test.mjs SITE_DIR TESSARO_BINARY
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import {
+  canvasPixels, decodePng, findOnPath, firstDifference, launch, pagePointFor, serve, settle,
+} from "./harness.mjs";
+
+const [siteDir, tessaro] = process.argv.slice(2);
+if (!siteDir || !tessaro) {
+  console.error("usage: node player.test.mjs SITE_DIR TESSARO_BINARY");
+  process.exit(2);
+}
+const kClock = "12:00:00.00";
+const kPhone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
+const kDesktop = { viewport: { width: 1280, height: 800 } };
+const kCoins = [[112, 87], [187, 37], [62, 162]];
+
+const work = mkdtempSync(path.join(os.tmpdir(), "tessaro-player-test-"));
+let shots = 0;
+// The headless host's picture after `lines` (a script without its shot).
+function headlessShot(lines, clock = kClock) {
+  const shot = path.join(work, `shot-${shots++}.png`);
+  const script = path.join(work, `script-${shots}.txt`);
+  writeFileSync(script, [...lines, `shot ${shot}`, ""].join("\n"));
+  try {
+    execFileSync(tessaro, ["--headless", "--clock", clock, "--script", script], { encoding: "utf8" });
+  } catch (error) {
+    // A script that stops before the game ends exits with 3.
+    if (error.status !== 3) throw error;
+  }
+  return decodePng(readFileSync(shot));
+}
+function clickLines(mode, coins) {
+  return ["settle", `key ${mode}`, "settle", ...coins.flatMap(([x, y]) => [`click ${x} ${y}`, "settle"])];
+}
+
+async function state(page) { return page.evaluate(() => Module.page.readState()); }
+async function assertCanvas(page, expected, what) {
+  const difference = firstDifference(await canvasPixels(page), expected);
+  assert.equal(difference, null, `${what}: ${difference}`);
+}
+async function noHorizontalScroll(page, what) {
+  const [scroll, client] = await page.evaluate(() => [document.documentElement.scrollWidth,
+                                                      document.documentElement.clientWidth]);
+  assert.ok(scroll <= client, `${what}: the page scrolls sideways (${scroll} > ${client})`);
+}
+function watchProblems(page, server) {
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  page.on("request", (request) => {
+    if (!request.url().startsWith(server.url) && !request.url().startsWith("data:")) {
+      problems.push(`request outside the site: ${request.url()}`);
+    }
+  });
+  return problems;
+}
+
+const cases = [];
+function test(name, body) { cases.push({ name, body }); }
+
+test("a whole game by touch alone on a phone, then a new board", async ({ browser, server }) => {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const problems = watchProblems(page, server);
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.evaluate(() => { window.sameDocument = true; });
+  // The picture as wide as the screen, 4:3, the controls under it.
+  const box = await page.locator("#screen").boundingBox();
+  assert.equal(box.x, 0);
+  assert.equal(box.width, 390);
+  assert.ok(Math.abs(box.height - 292.5) < 0.01, `height ${box.height}`);
+  const normal = await page.locator("#normal").boundingBox();
+  assert.ok(normal.y >= box.y + box.height, "the buttons stand under the picture");
+  await noHorizontalScroll(page, "390 px");
+  assert.equal(await page.isVisible("#quit"), false);
+
+  await page.tap("#normal");
+  await settle(page);
+  assert.equal((await state(page)).phase, 2);
+  assert.equal(await page.isVisible("#normal"), false);
+  assert.match(await page.textContent("#directionText"), /up$/);
+  for (const [x, y] of kCoins) {
+    const point = await pagePointFor(page, x, y);
+    await page.touchscreen.tap(point.x, point.y);
+    await settle(page);
+  }
+  await assertCanvas(page, headlessShot(clickLines(1, kCoins)), "after three taps");
+  assert.deepEqual(await page.evaluate(() => Module.page.clicks()), [[4, 3], [7, 1], [2, 6]]);
+  const played = await state(page);
+  assert.equal(played.clicks, 3);
+  assert.match(await page.textContent("#says"), /^Normal play: 3 clicks, \d+ flips, next flip right$/);
+  assert.match(await page.textContent("#statusFirst"), /^Normal {2}Clicks 3 {2}Flips \d+ {2}Next →$/);
+  assert.equal(await page.title(), "Tessaro - 3 clicks");
+  assert.match(await page.textContent("#directionText"), /right$/);
+  assert.match(await page.getAttribute("#screen", "aria-label"), /3 clicks/);
+  assert.equal(await page.getAttribute("#says", "aria-live"), "polite");
+
+  await page.tap("#quit");
+  await settle(page);
+  assert.match(await page.evaluate(() => Module.screenText()), /Hit any key!/);
+  assert.equal((await state(page)).phase, 3);
+  await page.tap("#continue");
+  await page.waitForFunction(() => Module.page.ended);
+  assert.match(await page.evaluate(() => Module.screenText()), /Tessaro! 2026 Tessaro Project/);
+  assert.equal(await page.isVisible("#continue"), false);
+
+  await page.tap("#newBoard");
+  await settle(page);
+  const fresh = await state(page);
+  assert.equal(fresh.phase, 1, "the mode prompt of the new board");
+  assert.equal(fresh.clicks, 0);
+  assert.equal(await page.evaluate(() => [window.sameDocument, Module.page.games]).then(String), "true,2",
+               "a new board without a reload");
+  assert.doesNotMatch(await page.textContent("#link"), /#clock=12:00:00\.00$/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("no sideways scrolling at 320 px, and landscape fits the picture beside the controls",
+     async ({ browser, server }) => {
+  const context = await browser.newContext({ viewport: { width: 320, height: 640 }, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await noHorizontalScroll(page, "320 px");
+  assert.equal((await page.locator("#screen").boundingBox()).width, 320);
+  await page.tap("#normal");
+  await settle(page);
+  await noHorizontalScroll(page, "320 px in play");
+  const lines = await page.evaluate(() => [...document.querySelectorAll("#status span[id]")]
+    .map((line) => line.getClientRects().length));
+  assert.deepEqual(lines, [1, 1], "each status line on one line");
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById("app").classList.contains("beside"));
+  const picture = await page.locator("#screen").boundingBox();
+  assert.ok(picture.height <= 390 && picture.height >= 300, `landscape picture ${picture.height} px tall`);
+  await noHorizontalScroll(page, "844 x 390");
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.waitForFunction(() => document.getElementById("screen").getBoundingClientRect().width === 960);
+  await context.close();
+});
+
+test("Tab leaves the picture for the buttons and comes back; a click beside it gives the keys back",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  assert.equal(await focused(), "screen", "the picture has the focus on load");
+  const order = [];
+  for (let i = 0; i < 6; i++) {
+    await page.keyboard.press("Tab");
+    order.push(await focused());
+  }
+  assert.deepEqual(order, ["normal", "hard", "newBoard", "sameBoard", "helpButton", "link"]);
+  const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  assert.notEqual(outline, "none", "a visible focus outline");
+  for (let i = 0; i < 6; i++) await page.keyboard.press("Shift+Tab");
+  assert.equal(await focused(), "screen");
+
+  // A click on the empty page beside the picture, then the mode key.
+  await page.keyboard.press("Tab");
+  await page.mouse.click(1270, 790);
+  await page.waitForFunction(() => document.activeElement.id === "screen");
+  await page.keyboard.press("1");
+  await settle(page);
+  assert.equal((await state(page)).phase, 2, "1 still reaches the game");
+  // Keys for the pointer: one coin right and down from where it is, and
+  // Space as the button.
+  const coin = await pagePointFor(page, 112, 87);
+  await page.mouse.move(coin.x, coin.y);
+  await settle(page);
+  const before = await state(page);
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowDown");
+  await settle(page);
+  const moved = await state(page);
+  assert.equal(Math.floor(moved.pointerX / 50), Math.floor(before.pointerX / 50) + 1);
+  assert.equal(Math.floor(moved.pointerY / 25), Math.floor(before.pointerY / 25) + 1);
+  await page.keyboard.press("Space");
+  await settle(page);
+  assert.equal((await state(page)).clicks, 1);
+
+  // Copy link puts the board's link on the clipboard.
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await page.click("#copy");
+  await page.waitForFunction(() => document.getElementById("copied").textContent === "Copied");
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+               `${server.url}#clock=${kClock}`);
+  await context.close();
+});
+
+test("F1 shows the help with the clock stopped, any key closes it; N and R at the closing notice",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("F1");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
+  // The clock the host follows.
+  const clock = () => page.evaluate(() => Module.page.now());
+  const stopped = await clock();
+  await page.waitForTimeout(600);
+  assert.equal(await clock(), stopped, "the clock stands still under the help");
+  await page.keyboard.press("1");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
+  assert.equal((await state(page)).phase, 1, "the key that closed the help did not reach the game");
+  await page.waitForFunction((t) => Module.page.now() > t + 100, stopped);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+
+  // F3 in the middle of a flip: the same board again, from the start.
+  await page.keyboard.press("1");
+  await settle(page);
+  const coin = await pagePointFor(page, 112, 87);
+  await page.mouse.click(coin.x, coin.y);
+  await page.waitForFunction(() => Module.page.readState().clicks === 1);
+  await page.keyboard.press("F3");
+  await settle(page);
+  const again = await state(page);
+  assert.deepEqual([again.phase, again.clicks, again.clock_cs], [1, 0, 12 * 3600 * 100]);
+  assert.equal(await page.evaluate(() => Module.page.games), 2);
+
+  await page.keyboard.press("0");
+  await settle(page);
+  assert.equal((await state(page)).mode, 0);
+  await page.keyboard.press("Escape");
+  await settle(page);
+  await page.keyboard.press("x");
+  await page.waitForFunction(() => Module.page.ended);
+  await page.keyboard.press("x");
+  assert.equal(await page.evaluate(() => Module.page.ended), true, "another key leaves the notice");
+  await page.keyboard.press("r");
+  await settle(page);
+  assert.equal((await state(page)).clock_cs, 12 * 3600 * 100, "R: the same board");
+  await page.keyboard.press("1");
+  await settle(page);
+  await page.keyboard.press("Escape");
+  await settle(page);
+  await page.keyboard.press("x");
+  await page.waitForFunction(() => Module.page.ended);
+  await page.keyboard.press("n");
+  await settle(page);
+  assert.notEqual((await state(page)).clock_cs, 12 * 3600 * 100, "N: a new board");
+  assert.equal(await page.evaluate(() => Module.page.games), 4);
+  await context.close();
+});
+
+test("a hidden tab stops the emulated clock; the game goes on where it was", async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+    Object.defineProperty(document, "visibilityState", { configurable: true,
+                                                         get: () => (value ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  // Hidden in the middle of a flip.
+  const point = await pagePointFor(page, 112, 87);
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await page.mouse.up();
+  await page.waitForFunction(() => Module.page.readState().flips === 0 &&
+                                   Module.page.readState().clicks === 1);
+  await setHidden(true);
+  const hidden = await page.evaluate(() => [Module.page.readState().ticks, Module.page.frames]);
+  await page.waitForTimeout(1500);
+  const after = await page.evaluate(() => [Module.page.readState().ticks, Module.page.frames,
+                                           Module.page.timerWakeups]);
+  assert.equal(after[0], hidden[0], "no tick while hidden");
+  assert.equal(after[1], hidden[1], "no frame while hidden");
+  await setHidden(false);
+  await settle(page);
+  await assertCanvas(page, headlessShot(clickLines(1, [[112, 87]])), "the flip finished after the pause");
+  await context.close();
+});
+
+test("after one visit the page loads and plays with the server gone", async ({ browser }) => {
+  const server = await serve(siteDir);
+  try {
+    const context = await browser.newContext(kDesktop);
+    const page = await context.newPage();
+    await page.goto(`${server.url}#clock=${kClock}`);
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.querySelector("link[rel=manifest]").href),
+                 `${server.url}manifest.webmanifest`);
+    const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
+    assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => (await (await caches.open("tessaro-site")).keys()).length >= 10,
+                               null, { timeout: 20000, polling: 100 });
+    await server.stop();
+    await page.reload();
+    await settle(page);
+    await page.keyboard.press("1");
+    await settle(page);
+    const point = await pagePointFor(page, 112, 87);
+    await page.mouse.click(point.x, point.y);
+    await settle(page);
+    await assertCanvas(page, headlessShot(clickLines(1, [[112, 87]])), "offline");
+    // The solver's worker comes from the copy too.
+    await page.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 30000 });
+    await context.close();
+  } finally {
+    await server.stop();
+  }
+});
+
+test("par when the solver has it, and a hint moves the pointer without holding up the game",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  // The par's search runs in its worker while the page goes on drawing.
+  const framesBefore = await page.evaluate(() => Module.page.frames);
+  const point = await pagePointFor(page, 112, 87);
+  await page.mouse.click(point.x, point.y);
+  await settle(page);
+  assert.ok(await page.evaluate(() => Module.page.frames) > framesBefore);
+  await page.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 30000 });
+  assert.match(await page.textContent("#statusSecond"), /^Par \d+ {1,2}Best -/);
+  await page.keyboard.press("h");
+  await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 10000 });
+  await settle(page);
+  const hinted = await state(page);
+  assert.equal(hinted.pointerX % 50, 24, "the pointer on the middle of a coin");
+  assert.equal(hinted.pointerY % 25, 12);
+  assert.match(await page.textContent("#statusSecond"), /Hints 1/);
+  // The hint's cell is a click of the shortest game the solver knows: the
+  // solver still finds a game from there.
+  await page.keyboard.press("Space");
+  await settle(page);
+  assert.equal((await state(page)).clicks, 2);
+  await context.close();
+});
+
+test("a damaged results value is replaced; a finished game is kept and its board's best shown",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  const problems = watchProblems(page, server);
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  const kept = "2026-12-20\t12:00:00.00\tnormal\twin\t140\t900\t2\t128";
+  await page.evaluate((line) => localStorage.setItem("tessaro.results",
+    `{"not": "ours"}\n${line}\n2026-13-40\tgarbage\n\u0000\ufffd`), kept);
+  await page.reload();
+  await settle(page);
+  const header = "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar";
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.results")), `${header}\n${kept}\n`);
+  await page.keyboard.press("1");
+  await settle(page);
+  assert.match(await page.textContent("#statusSecond"), /Best 140/);
+  const point = await pagePointFor(page, 112, 87);
+  await page.mouse.click(point.x, point.y);
+  await settle(page);
+  await page.keyboard.press("Escape");
+  await settle(page);
+  const lines = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trimEnd().split("\n");
+  assert.equal(lines.length, 3);
+  assert.match(lines[2], /^\d{4}-\d\d-\d\d\t12:00:00\.00\tnormal\tquit\t1\t\d+\t0\t(\d+|-)$/);
+  // A value that is not text at all for this page: the page still plays.
+  await page.evaluate(() => localStorage.setItem("tessaro.results", "\ud800".repeat(3)));
+  await page.reload();
+  await settle(page);
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.results")), `${header}\n`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("a replay link plays its clicks in real time and ends on the headless replay's picture",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const problems = watchProblems(page, server);
+  const cells = [[4, 3], [7, 1], [2, 6], [11, 0], [0, 7]];
+  const moves = cells.map(([c, r]) => "abcdefghijkl"[c] + (r + 1)).join("");
+  await page.goto(`${server.url}#clock=12:34:56.78&mode=hard&moves=${moves}`);
+  await page.waitForFunction(() => /replay is over/.test(document.getElementById("note").textContent),
+                             null, { timeout: 30000 });
+  await settle(page);
+  const expected = headlessShot(clickLines(0, cells.map(([c, r]) => [c * 25 + 12, r * 25 + 12])),
+                                "12:34:56.78");
+  await assertCanvas(page, expected, "the replay's last picture");
+  assert.deepEqual(await page.evaluate(() => Module.page.clicks()), cells);
+  // The player goes on from there.
+  const point = await pagePointFor(page, 112, 87);
+  await page.touchscreen.tap(point.x, point.y);
+  await settle(page);
+  assert.equal((await state(page)).clicks, 6);
+  assert.equal(await page.evaluate(() => UTF8ToString(Module._tessaro_replay_fragment())),
+               `#clock=12:34:56.78&mode=hard&moves=${moves}e4`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+const server = await serve(siteDir);
+const { browser, stop: stopBrowser } = await launch(findOnPath("chromium"));
+let failed = false;
+try {
+  for (const { name, body } of cases) {
+    try {
+      await body({ browser, server });
+      console.log(`ok - ${name}`);
+    } catch (error) {
+      failed = true;
+      console.error(`not ok - ${name}: ${error.message}`);
+    }
+  }
+} finally {
+  await stopBrowser();
+  await server.stop();
+  rmSync(work, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
