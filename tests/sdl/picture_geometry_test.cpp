@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace host {
 namespace {
@@ -183,6 +186,112 @@ TEST(SharpScale, LinesCopiedOrBlendedFromNeighbours) {
   // A width that is no whole multiple is left to the renderer.
   out.assign(18, 7);
   SharpScale(frame, 2, 4, 3, 6, out.data(), 3, lines);
+  EXPECT_EQ(out, std::vector<uint32_t>(18, 7));
+}
+
+// The changed rectangles of a frame, scaled alone over the whole scaling of
+// the frame before, leave the whole scaling of the new frame: the blended
+// line a changed line shares with an unchanged neighbour is redrawn too.
+TEST(SharpScalePart, OverThePreviousPictureEqualsTheWholeScaling) {
+  struct Case {
+    int frameWidth;
+    int frameHeight;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {320, 200, 640, 480}, {320, 200, 960, 720}, {320, 200, 1280, 960},
+      {320, 200, 320, 240}, {80, 50, 160, 120},   {80, 50, 240, 180},
+  };
+  constexpr int kPitchSlack_px = 3;
+  constexpr uint32_t kAlpha = 0xFF000000u;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight) + " into " +
+                 std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::mt19937 random(static_cast<uint32_t>(c.width * 7 + c.height));
+    const auto colour = [&] { return static_cast<uint32_t>(random()) & 0xFFFFFFu; };
+    const size_t frameSize = static_cast<size_t>(c.frameWidth) * c.frameHeight;
+    std::vector<uint32_t> frame(frameSize);
+    for (uint32_t& pixel : frame) pixel = colour();
+    const int pitch = c.width + kPitchSlack_px;
+    std::vector<uint32_t> lines;
+    std::vector<uint32_t> shown(static_cast<size_t>(pitch) * c.height, 0);
+    SharpScale(frame, c.frameWidth, c.frameHeight, c.width, c.height, shown.data(), pitch, lines);
+    // One-line changes at each blend boundary near the top, the middle and
+    // the bottom, whole top and bottom bands, then random rectangles.
+    std::vector<PictureRect> changes;
+    for (int y = 0; y < c.height; ++y) {
+      const LineSource source = SourceOfLine(y, c.frameHeight, c.height);
+      if (source.first == source.second || source.weight == 0) continue;
+      if (source.first > 3 && std::abs(source.first - c.frameHeight / 2) > 2 &&
+          source.second < c.frameHeight - 4) {
+        continue;
+      }
+      changes.push_back({0, source.first, c.frameWidth, 1});
+      changes.push_back({c.frameWidth / 3, source.second, 5, 1});
+    }
+    changes.push_back({0, 0, c.frameWidth, 1});
+    changes.push_back({0, c.frameHeight - 1, c.frameWidth, 1});
+    changes.push_back({c.frameWidth - 1, 0, 1, 3});
+    changes.push_back({0, c.frameHeight - 3, 4, 3});
+    for (int k = 0; k < 40; ++k) {
+      const int x = static_cast<int>(random() % static_cast<uint32_t>(c.frameWidth));
+      const int y = static_cast<int>(random() % static_cast<uint32_t>(c.frameHeight));
+      const int w = 1 + static_cast<int>(random() % static_cast<uint32_t>(c.frameWidth - x));
+      const int h = 1 + static_cast<int>(random() % static_cast<uint32_t>(c.frameHeight - y));
+      changes.push_back({x, y, w, h});
+    }
+    for (size_t k = 0; k < changes.size(); ++k) {
+      const PictureRect change = changes[k];
+      SCOPED_TRACE("change " + std::to_string(k) + ": " + std::to_string(change.x) + "," +
+                   std::to_string(change.y) + " " + std::to_string(change.width) + "x" +
+                   std::to_string(change.height));
+      for (int y = change.y; y < change.y + change.height; ++y) {
+        for (int x = change.x; x < change.x + change.width; ++x) {
+          frame[static_cast<size_t>(y) * c.frameWidth + x] = colour();
+        }
+      }
+      std::vector<uint32_t> before = shown;
+      const PictureRect written = SharpScalePart(frame, c.frameWidth, c.frameHeight, c.width,
+                                                 c.height, change, shown.data(), pitch, kAlpha);
+      std::vector<uint32_t> expected(shown.size(), 0);
+      SharpScale(frame, c.frameWidth, c.frameHeight, c.width, c.height, expected.data(), pitch,
+                 lines);
+      ASSERT_GT(written.width, 0);
+      ASSERT_GT(written.height, 0);
+      bool same = true;
+      for (int y = 0; y < c.height && same; ++y) {
+        for (int x = 0; x < c.width && same; ++x) {
+          const size_t at = static_cast<size_t>(y) * pitch + x;
+          const bool inside = x >= written.x && x < written.x + written.width && y >= written.y &&
+                              y < written.y + written.height;
+          // Written pixels carry the alpha; nothing outside the rectangle
+          // returned is touched.
+          const uint32_t want = inside ? (expected[at] | kAlpha) : before[at];
+          if (shown[at] != want) {
+            ADD_FAILURE() << "pixel " << x << "," << y << (inside ? " inside" : " outside");
+            same = false;
+          }
+        }
+      }
+      // The slack past each line is never written.
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = c.width; x < pitch; ++x) {
+          ASSERT_EQ(shown[static_cast<size_t>(y) * pitch + x], 0u) << x << "," << y;
+        }
+      }
+      for (uint32_t& pixel : shown) pixel &= 0xFFFFFFu;
+      ASSERT_EQ(shown, expected);
+    }
+  }
+}
+
+TEST(SharpScalePart, NothingChangedOrNoWholeMultipleWritesNothing) {
+  const std::vector<uint32_t> frame(8, 0x123456);
+  std::vector<uint32_t> out(18, 7);
+  EXPECT_EQ(SharpScalePart(frame, 2, 4, 4, 6, {0, 0, 0, 4}, out.data(), 3), PictureRect{});
+  EXPECT_EQ(SharpScalePart(frame, 2, 4, 3, 6, {0, 0, 2, 4}, out.data(), 3), PictureRect{});
+  EXPECT_EQ(SharpScalePart(frame, 2, 4, 2, 6, {5, 5, 2, 2}, out.data(), 3), PictureRect{});
   EXPECT_EQ(out, std::vector<uint32_t>(18, 7));
 }
 

@@ -103,6 +103,18 @@ std::vector<double> LineCoverage(int frameLines, int outputLines) {
   return coverage;
 }
 
+namespace {
+
+// `a` and `b` weighted by 256 - mix and mix: red and blue together, then
+// green, each channel in 8 bits.
+uint32_t Blend(uint32_t a, uint32_t b, uint32_t mix) {
+  const uint32_t rb = (((a & 0xFF00FF) * (256 - mix) + (b & 0xFF00FF) * mix) >> 8) & 0xFF00FF;
+  const uint32_t g = (((a & 0x00FF00) * (256 - mix) + (b & 0x00FF00) * mix) >> 8) & 0x00FF00;
+  return rb | g;
+}
+
+}  // namespace
+
 void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight, int width,
                 int height, uint32_t* out, int pitch, std::vector<uint32_t>& lines) {
   if (frameWidth <= 0 || frameHeight <= 0 || width <= 0 || height <= 0 || pitch < width ||
@@ -130,15 +142,54 @@ void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHei
       continue;
     }
     const uint32_t* second = &lines[static_cast<size_t>(source.second) * w];
-    for (size_t x = 0; x < w; ++x) {
-      const uint32_t a = first[x];
-      const uint32_t b = second[x];
-      // Red and blue together, then green, each channel weighted in 8 bits.
-      const uint32_t rb = (((a & 0xFF00FF) * (256 - mix) + (b & 0xFF00FF) * mix) >> 8) & 0xFF00FF;
-      const uint32_t g = (((a & 0x00FF00) * (256 - mix) + (b & 0x00FF00) * mix) >> 8) & 0x00FF00;
-      to[x] = rb | g;
-    }
+    for (size_t x = 0; x < w; ++x) to[x] = Blend(first[x], second[x], mix);
   }
+}
+
+PictureRect SharpScalePart(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight,
+                           int width, int height, PictureRect changed, uint32_t* out, int pitch,
+                           uint32_t alpha) {
+  if (frameWidth <= 0 || frameHeight <= 0 || width <= 0 || height <= 0 || pitch < width ||
+      width % frameWidth != 0 ||
+      frame.size() < static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight)) {
+    return {};
+  }
+  const int fromColumn = std::clamp(changed.x, 0, frameWidth);
+  const int toColumn = std::clamp(changed.x + changed.width, fromColumn, frameWidth);
+  const int fromRow = std::clamp(changed.y, 0, frameHeight);
+  const int toRow = std::clamp(changed.y + changed.height, fromRow, frameHeight);
+  if (fromColumn == toColumn || fromRow == toRow) return {};
+  const int across = width / frameWidth;
+  const auto fw = static_cast<size_t>(frameWidth);
+  const auto changedRow = [&](int row) { return row >= fromRow && row < toRow; };
+  // Output lines show frame lines in order, so those touching the changed
+  // rows lie together; start a little above the nearest and walk down.
+  int first =
+      std::max(0, static_cast<int>(static_cast<int64_t>(fromRow) * height / frameHeight) - 2);
+  while (first > 0) {
+    const LineSource source = SourceOfLine(first, frameHeight, height);
+    if (source.first < fromRow && source.second < fromRow) break;
+    --first;
+  }
+  PictureRect written{fromColumn * across, -1, (toColumn - fromColumn) * across, 0};
+  for (int y = first; y < height; ++y) {
+    const LineSource source = SourceOfLine(y, frameHeight, height);
+    const bool blended = source.first != source.second && std::lround(source.weight * 256) != 0;
+    if (source.first >= toRow) break;
+    if (!changedRow(source.first) && !(blended && changedRow(source.second))) continue;
+    const auto mix = static_cast<uint32_t>(std::lround(source.weight * 256));
+    const uint32_t* a = &frame[static_cast<size_t>(source.first) * fw];
+    const uint32_t* b = &frame[static_cast<size_t>(source.second) * fw];
+    uint32_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    for (int x = fromColumn; x < toColumn; ++x) {
+      const uint32_t pixel = (blended ? Blend(a[x], b[x], mix) : a[x]) | alpha;
+      std::fill_n(to + x * across, across, pixel);
+    }
+    if (written.y < 0) written.y = y;
+    written.height = y + 1 - written.y;
+  }
+  if (written.y < 0) return {};
+  return written;
 }
 
 DriverPosition WindowToDriver(double windowX, double windowY, PictureSize window,

@@ -95,6 +95,17 @@ LineSource SourceOfLine(int line, int frameLines, int outputLines);
 void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight, int width,
                 int height, uint32_t* out, int pitch, std::vector<uint32_t>& lines);
 
+// The part of that scaling that shows `changed` (a rectangle of the frame):
+// the output lines whose first or second source line is a changed line, and
+// of them the columns that repeat the changed pixels, each written as the
+// whole scaling writes it, with `alpha` or-ed in. Written over the whole
+// scaling of an earlier frame that differs only inside `changed`, it leaves
+// the whole scaling of this one. Returns the rectangle of `out` written,
+// empty when nothing was (no whole multiple, or nothing changed).
+PictureRect SharpScalePart(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight,
+                           int width, int height, PictureRect changed, uint32_t* out, int pitch,
+                           uint32_t alpha = 0);
+
 // A pointer position in the driver's units: x at two units a screen pixel
 // (0..639 on the picture), y one unit a pixel (0..199). Positions off the
 // picture give values outside those ranges; the driver clamps them.

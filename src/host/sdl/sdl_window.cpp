@@ -312,13 +312,26 @@ bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect bo
   }
   const bool inside = box.x >= 0 && box.y >= 0 && box.x + box.width <= buffer.width &&
                       box.y + box.height <= buffer.height;
+  const bool whole = fresh || (changed.size() == 1 &&
+                               changed.front() == PictureRect{0, 0, source.width, source.height});
   // Where the picture is no whole multiple of the frame (the 4:3 picture)
-  // it is scaled sharply, and whole: a changed line also changes the blend
-  // of the output line it shares with its neighbour.
+  // it is scaled sharply: a changed line also redraws the blended output
+  // line it shares with its neighbour.
   if (inside && !PlanScaling(source, {box.width, box.height}).direct &&
       box.width % source.width == 0) {
     uint32_t* at =
         buffer.pixels + static_cast<size_t>(box.y) * static_cast<size_t>(buffer.pitch_px) + box.x;
+    if (!whole) {
+      for (const PictureRect& part : changed) {
+        const PictureRect out =
+            SharpScalePart(pixels.pixels, source.width, source.height, box.width, box.height, part,
+                           at, buffer.pitch_px, surfaceAlpha_);
+        if (out.width > 0 && out.height > 0) {
+          sent_.push_back({box.x + out.x, box.y + out.y, out.width, out.height});
+        }
+      }
+      return false;
+    }
     SharpScale(pixels.pixels, source.width, source.height, box.width, box.height, at,
                buffer.pitch_px, sharpLines_);
     if (surfaceAlpha_ != 0) {
@@ -329,8 +342,6 @@ bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect bo
     }
     return true;
   }
-  const bool whole = fresh || (changed.size() == 1 &&
-                               changed.front() == PictureRect{0, 0, source.width, source.height});
   if (whole) {
     // A large new surface: see ScaleWhole.
     const int threads = fresh && box.width * box.height >= kBandedScale_px
