@@ -73,13 +73,15 @@ sizes=(
   "--square-pixels --scale 3:960x600"
   "--square-pixels --scale 4:1280x800"
 )
-for entry in "${sizes[@]}"; do
+# Starts the window with ENTRY's options, plays the two clicks and compares.
+check_size() {
+  local entry=$1 prefix=${2:-}
   # shellcheck disable=SC2206
-  options=(${entry%%:*})
-  size=${entry##*:}
-  w=${size%x*}
-  h=${size#*x}
-  name="w${w}x$h"
+  local options=(${entry%%:*})
+  local size=${entry##*:}
+  local w=${size%x*}
+  local h=${size#*x}
+  local name="${prefix}w${w}x$h"
   start_game "$name" --plain "${options[@]}" --clock 12:00:00.00
   geometry=$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p')
   [[ $geometry == "$size" ]] || fail "$name: a window of $geometry, expected $size"
@@ -91,7 +93,14 @@ for entry in "${sizes[@]}"; do
   same_pixels "$WORK/$name.png" "$WORK/$name-expected.png" "$(fuzz_for "$h")"
   kill "$GAME"
   wait "$GAME" 2>/dev/null || true
-done
+}
+for entry in "${sizes[@]}"; do check_size "$entry"; done
+# With a renderer (Mesa's OpenGL rasteriser under Xvfb) the sharp picture
+# goes into a texture, and only its changed parts are uploaded.
+TESSARO_SOFTWARE_RENDERER=0
+check_size "--scale 2:640x480" gl-
+check_size "--scale 4:1280x960" gl-
+TESSARO_SOFTWARE_RENDERER=1
 # A window resized to no whole scale: the 640 x 480 picture in the middle of
 # 1000 x 700, black around it, and the changes sent at its place.
 start_game resized --plain --scale 3 --clock 12:00:00.00

@@ -113,6 +113,12 @@ uint32_t Blend(uint32_t a, uint32_t b, uint32_t mix) {
   return rb | g;
 }
 
+bool SharpScalable(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight, int width,
+                   int height) {
+  return frameWidth > 0 && frameHeight > 0 && width > 0 && height > 0 && width % frameWidth == 0 &&
+         frame.size() >= static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight);
+}
+
 }  // namespace
 
 void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight, int width,
@@ -146,12 +152,9 @@ void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHei
   }
 }
 
-PictureRect SharpScalePart(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight,
-                           int width, int height, PictureRect changed, uint32_t* out, int pitch,
-                           uint32_t alpha) {
-  if (frameWidth <= 0 || frameHeight <= 0 || width <= 0 || height <= 0 || pitch < width ||
-      width % frameWidth != 0 ||
-      frame.size() < static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight)) {
+PictureRect SharpPartRect(int frameWidth, int frameHeight, int width, int height,
+                          PictureRect changed) {
+  if (frameWidth <= 0 || frameHeight <= 0 || width <= 0 || height <= 0 || width % frameWidth != 0) {
     return {};
   }
   const int fromColumn = std::clamp(changed.x, 0, frameWidth);
@@ -160,36 +163,58 @@ PictureRect SharpScalePart(const std::vector<uint32_t>& frame, int frameWidth, i
   const int toRow = std::clamp(changed.y + changed.height, fromRow, frameHeight);
   if (fromColumn == toColumn || fromRow == toRow) return {};
   const int across = width / frameWidth;
-  const auto fw = static_cast<size_t>(frameWidth);
-  const auto changedRow = [&](int row) { return row >= fromRow && row < toRow; };
-  // Output lines show frame lines in order, so those touching the changed
-  // rows lie together; start a little above the nearest and walk down.
-  int first =
-      std::max(0, static_cast<int>(static_cast<int64_t>(fromRow) * height / frameHeight) - 2);
-  while (first > 0) {
-    const LineSource source = SourceOfLine(first, frameHeight, height);
-    if (source.first < fromRow && source.second < fromRow) break;
-    --first;
-  }
-  PictureRect written{fromColumn * across, -1, (toColumn - fromColumn) * across, 0};
-  for (int y = first; y < height; ++y) {
+  const auto shows = [&](int y) {
     const LineSource source = SourceOfLine(y, frameHeight, height);
     const bool blended = source.first != source.second && std::lround(source.weight * 256) != 0;
-    if (source.first >= toRow) break;
-    if (!changedRow(source.first) && !(blended && changedRow(source.second))) continue;
+    return (source.first >= fromRow && source.first < toRow) ||
+           (blended && source.second >= fromRow && source.second < toRow);
+  };
+  // Output lines show frame lines in order, so those showing the changed
+  // rows lie together: from a little above the nearest, up to the first
+  // that shows one, then down past the last.
+  int top = std::clamp(static_cast<int>(static_cast<int64_t>(fromRow) * height / frameHeight) - 2,
+                       0, height - 1);
+  while (top > 0 && SourceOfLine(top - 1, frameHeight, height).second >= fromRow) --top;
+  while (top < height && !shows(top)) ++top;
+  if (top == height) return {};
+  int bottom = top + 1;
+  while (bottom < height && shows(bottom)) ++bottom;
+  return {fromColumn * across, top, (toColumn - fromColumn) * across, bottom - top};
+}
+
+void SharpScaleRect(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight, int width,
+                    int height, PictureRect part, uint32_t* at, int pitch, uint32_t alpha) {
+  if (!SharpScalable(frame, frameWidth, frameHeight, width, height) || part.x < 0 || part.y < 0 ||
+      part.width <= 0 || part.height <= 0 || part.x + part.width > width ||
+      part.y + part.height > height || pitch < part.width) {
+    return;
+  }
+  const int across = width / frameWidth;
+  const auto fw = static_cast<size_t>(frameWidth);
+  for (int y = 0; y < part.height; ++y) {
+    const LineSource source = SourceOfLine(part.y + y, frameHeight, height);
     const auto mix = static_cast<uint32_t>(std::lround(source.weight * 256));
+    const bool blended = source.first != source.second && mix != 0;
     const uint32_t* a = &frame[static_cast<size_t>(source.first) * fw];
     const uint32_t* b = &frame[static_cast<size_t>(source.second) * fw];
-    uint32_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-    for (int x = fromColumn; x < toColumn; ++x) {
-      const uint32_t pixel = (blended ? Blend(a[x], b[x], mix) : a[x]) | alpha;
-      std::fill_n(to + x * across, across, pixel);
+    uint32_t* to = at + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    for (int x = 0; x < part.width; ++x) {
+      const int column = (part.x + x) / across;
+      to[x] = (blended ? Blend(a[column], b[column], mix) : a[column]) | alpha;
     }
-    if (written.y < 0) written.y = y;
-    written.height = y + 1 - written.y;
   }
-  if (written.y < 0) return {};
-  return written;
+}
+
+PictureRect SharpScalePart(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight,
+                           int width, int height, PictureRect changed, uint32_t* out, int pitch,
+                           uint32_t alpha) {
+  if (!SharpScalable(frame, frameWidth, frameHeight, width, height) || pitch < width) return {};
+  const PictureRect part = SharpPartRect(frameWidth, frameHeight, width, height, changed);
+  if (part.width <= 0 || part.height <= 0) return {};
+  SharpScaleRect(frame, frameWidth, frameHeight, width, height, part,
+                 out + static_cast<size_t>(part.y) * static_cast<size_t>(pitch) + part.x, pitch,
+                 alpha);
+  return part;
 }
 
 DriverPosition WindowToDriver(double windowX, double windowY, PictureSize window,

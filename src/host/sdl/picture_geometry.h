@@ -97,11 +97,19 @@ void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHei
 
 // The part of that scaling that shows `changed` (a rectangle of the frame):
 // the output lines whose first or second source line is a changed line, and
-// of them the columns that repeat the changed pixels, each written as the
-// whole scaling writes it, with `alpha` or-ed in. Written over the whole
-// scaling of an earlier frame that differs only inside `changed`, it leaves
-// the whole scaling of this one. Returns the rectangle of `out` written,
-// empty when nothing was (no whole multiple, or nothing changed).
+// of them the columns that repeat the changed pixels. Empty when nothing
+// changed or the width is no whole multiple.
+PictureRect SharpPartRect(int frameWidth, int frameHeight, int width, int height,
+                          PictureRect changed);
+// Writes `part` (a rectangle of the output) of that scaling as the whole
+// scaling writes it, with `alpha` or-ed in; `at` is where its top left pixel
+// goes, lines `pitch` pixels apart.
+void SharpScaleRect(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight, int width,
+                    int height, PictureRect part, uint32_t* at, int pitch, uint32_t alpha = 0);
+// The two together into `out`, the whole picture's top left: written over
+// the whole scaling of an earlier frame that differs only inside `changed`,
+// it leaves the whole scaling of this one. Returns the rectangle of `out`
+// written, empty when nothing was.
 PictureRect SharpScalePart(const std::vector<uint32_t>& frame, int frameWidth, int frameHeight,
                            int width, int height, PictureRect changed, uint32_t* out, int pitch,
                            uint32_t alpha = 0);

@@ -358,11 +358,12 @@ bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect bo
   return false;
 }
 
-void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>&,
+void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed,
                                  const player::Canvas* strip) {
   if (texture_ == nullptr || frame.width != textureWidth_ || frame.height != textureHeight_) {
     CreateTexture(frame.width, frame.height);
   }
+  if (texture_ == nullptr) scaledHeld_ = false;
   if (texture_ != nullptr) {
     SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
                       frame.width * static_cast<int>(sizeof(uint32_t)));
@@ -381,19 +382,47 @@ void Window::PresentWithRenderer(const pc::Frame& frame, const std::vector<Pictu
     SDL_Texture* enlarged = nullptr;
     if (!plan.direct && layout.picture.width % frame.width == 0) {
       scaled = Scaled({layout.picture.width, layout.picture.height});
+      const PictureSize source{frame.width, frame.height};
+      // A texture that holds the sharp picture of an earlier frame of this
+      // size takes only the parts that changed since.
+      const bool whole =
+          !scaledHeld_ || !(scaledFrom_ == source) ||
+          (changed.size() == 1 && changed.front() == PictureRect{0, 0, frame.width, frame.height});
       void* pixels = nullptr;
       int pitch_bytes = 0;
+      bool drawn = scaled != nullptr && !whole;
+      if (drawn) {
+        for (const PictureRect& part : changed) {
+          const PictureRect out = SharpPartRect(frame.width, frame.height, layout.picture.width,
+                                                layout.picture.height, part);
+          if (out.width <= 0 || out.height <= 0) continue;
+          const SDL_Rect lock{out.x, out.y, out.width, out.height};
+          if (SDL_LockTexture(scaled, &lock, &pixels, &pitch_bytes) != 0) {
+            drawn = false;
+            break;
+          }
+          SharpScaleRect(frame.pixels, frame.width, frame.height, layout.picture.width,
+                         layout.picture.height, out, static_cast<uint32_t*>(pixels),
+                         pitch_bytes / static_cast<int>(sizeof(uint32_t)));
+          SDL_UnlockTexture(scaled);
+        }
+      }
       // Straight into the texture's own memory: no picture-sized copy.
-      if (scaled != nullptr && SDL_LockTexture(scaled, nullptr, &pixels, &pitch_bytes) == 0) {
+      if (!drawn && scaled != nullptr &&
+          SDL_LockTexture(scaled, nullptr, &pixels, &pitch_bytes) == 0) {
         SharpScale(frame.pixels, frame.width, frame.height, layout.picture.width,
                    layout.picture.height, static_cast<uint32_t*>(pixels),
                    pitch_bytes / static_cast<int>(sizeof(uint32_t)), scaledLines_);
         SDL_UnlockTexture(scaled);
-      } else {
-        scaled = nullptr;
+        drawn = true;
       }
-    } else if (!plan.direct) {
-      enlarged = Enlarged(plan.intermediate);
+      scaledHeld_ = drawn;
+      scaledFrom_ = source;
+      if (!drawn) scaled = nullptr;
+    } else {
+      // Frames drawn another way leave the sharp texture behind.
+      scaledHeld_ = false;
+      if (!plan.direct) enlarged = Enlarged(plan.intermediate);
     }
     if (scaled != nullptr) {
       SDL_RenderCopy(renderer_, scaled, nullptr, &destination);
@@ -447,6 +476,7 @@ SDL_Texture* Window::Scaled(PictureSize size) {
   scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                      size.width, size.height);
   scaledSize_ = size;
+  scaledHeld_ = false;
   return scaledTexture_;
 }
 

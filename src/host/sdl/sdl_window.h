@@ -139,6 +139,10 @@ class Window {
   PictureSize enlargedSize_;
   SDL_Texture* scaledTexture_ = nullptr;
   PictureSize scaledSize_;
+  // Whether the sharp texture holds the whole picture of the last frame
+  // drawn into it, and that frame's size.
+  bool scaledHeld_ = false;
+  PictureSize scaledFrom_;
   std::vector<uint32_t> scaledLines_;
   SDL_Texture* stripTexture_ = nullptr;
   PictureSize stripSize_;
