@@ -44,7 +44,21 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   const Outcome version = Tessaro("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tessaro 1.0.0\n");
+  EXPECT_EQ(version.out, "tessaro " TESSARO_VERSION "\n");
+}
+
+// Every option's argument is named for what it is, and the keys are there.
+TEST(CommandLine, HelpNamesArgumentsAndKeys) {
+  const std::string help = Tessaro("--help").out;
+  for (const char* shown :
+       {"--script FILE", "--clock HH:MM:SS.CC", "--scale N", "--record FILE", "\nKeys", "F1", "F2",
+        "F3", "F5", "F6", "F11", "Alt+Enter", "Space", "Enter", "H "}) {
+    EXPECT_NE(help.find(shown), std::string::npos) << "no '" << shown << "' in:\n" << help;
+  }
+  // CLI11's own names for an argument it knows nothing about.
+  for (const char* vague : {" TEXT ", " INT ", " UINT ", ":INT", " FLOAT "}) {
+    EXPECT_EQ(help.find(vague), std::string::npos) << "'" << vague << "' in:\n" << help;
+  }
 }
 
 // Help and version on a full disk: the failure is said, not hidden.
@@ -76,6 +90,12 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheOption) {
       {"--headless --script x --square-pixels", "--square-pixels: window only"},
       {"--script --headless", "--script: lacks its FILE: '--headless' is an option"},
       {"--record --fullscreen", "--record: lacks its FILE"},
+      {"--script ''", "--script: lacks its FILE"},
+      {"--headless --script ''", "--script: lacks its FILE"},
+      {"--record ''", "--record: lacks its FILE"},
+      // A switch given a value is refused, not read as on or off.
+      {"--headless --script x --no-mouse=0", "no-mouse"},
+      {"--fullscreen=yes", "fullscreen"},
       {"--headless --script x --clock 7:05:09.10", "--clock"},
       {"--headless --script x --clock 007:05:09.1", "--clock"},
       // The arguments are quoted with their control bytes escaped.

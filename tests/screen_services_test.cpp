@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "pc/fonts.h"
 #include "pc/screen_text.h"
 #include "platform/numbers.h"
 #include "platform/random.h"
@@ -220,6 +221,37 @@ TEST_F(ScreenTest, PaletteRecoloursTheShownScreenAtOnce) {
   screen.RestorePalette();
   machine.ComposeFrame(frame);
   EXPECT_EQ(frame.pixels[0], 0x0000AAu);
+}
+
+// A shot of the text mode: 80 x 25 cells of 8 x 14 pixels, light grey on
+// black, in the palette now in force.
+TEST_F(ScreenTest, TextModeShowsEightByFourteenCells) {
+  screen.SetTextMode();
+  screen.MoveTextCursor(2, 3);
+  screen.PrintText("A", false);
+  pc::Frame frame;
+  machine.ComposeFrame(frame);
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(frame.height, 350);
+  const auto& font = pc::Font8x14();
+  const auto expectCell = [&](uint32_t ink) {
+    int inked = 0;
+    for (int gy = 0; gy < 14; ++gy) {
+      for (int gx = 0; gx < 8; ++gx) {
+        const bool on = (font['A' * 14 + gy] & (0x80 >> gx)) != 0;
+        inked += on;
+        ASSERT_EQ(frame.pixels[(14 + gy) * 640 + 16 + gx], on ? ink : 0u) << gx << "," << gy;
+      }
+    }
+    EXPECT_GT(inked, 0);
+  };
+  expectCell(0xAAAAAAu);
+  std::array<int16_t, 16> table{};
+  for (int k = 0; k < 16; ++k) table[k] = static_cast<int16_t>(k);
+  table[7] = 14;
+  screen.SetPalette(table);
+  machine.ComposeFrame(frame);
+  expectCell(0xFFFF55u);
 }
 
 TEST(Random, FirstValuesFromTheStartState) {

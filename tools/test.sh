@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tessaro and runs every test: the unit and scripted tests, the same
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the window
-# under Xvfb and the web page in headless Chromium.
+# under Xvfb, the installed program and its Debian package, and the web page
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --test
@@ -11,6 +12,9 @@ jobs=$(nproc)
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+# The Debian package: built, checked by lintian, installed and removed (root).
+tools/package-test.sh
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -276,10 +276,12 @@ for ((run = 1; run <= start_runs; ++run)); do
   sed -n 's/^trace: key press -> first changed frame presented in \([0-9.]*\) ms.*/\1/p' \
     "$WORK/start$run.err" | head -n 1 >>"$WORK/keys"
   if ((run == 1)); then
-    measure_idle "still play"
+    # Still play is measured with the par on the screen: the one wake-up
+    # that brings it is over.
     wait_trace "start$run" "trace: par " 1
     sed -n 's/^trace: par \([0-9]*\) known \([0-9.]*\) ms after the deal/\2/p' \
       "$WORK/start$run.err" | head -n 1 >"$WORK/par"
+    measure_idle "still play"
   fi
   # The peak over the mode prompt, the deal and (in the first run) the par
   # worked out on the solver's thread.

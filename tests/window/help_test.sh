@@ -20,7 +20,9 @@ line=$(grep "click busy" "$WORK/window.err" | head -n 1)
 [[ $line =~ busy\ for\ ([0-9.]+)\ ms,\ ([0-9]+)\ ticks ]] || fail "trace: $line"
 ms=${BASH_REMATCH[1]%.*}
 ticks=${BASH_REMATCH[2]}
-((ticks == 16)) || fail "the flip took $ticks ticks with the help up, expected 16"
+# The flip's 16 ticks and at most one more while the button is seen up
+# again; the 1.5 s of help would have been 27 ticks.
+((ticks >= 16 && ticks <= 17)) || fail "the flip took $ticks ticks with the help up, expected 16"
 ((ms >= 1500)) || fail "the flip took $ms ms: the help did not stay up"
 sleep 0.2
 import -window "$WIN" "$WORK/after.png"

@@ -27,7 +27,11 @@ std::string KeysFooter() {
     keys.resize(std::max<size_t>(keys.size(), 16), ' ');
     text += "  " + keys + std::string(key.what) + "\n";
   }
-  return text + "  1 / 0           at the prompt: normal / hard play";
+  return text +
+         "  1 / 0           at the prompt: normal / hard play\n"
+         "\n"
+         "The player's guide (guide.md, installed with the README) and `man tessaro`\n"
+         "tell more: the rules, the colour order, the script language, the exit statuses.";
 }
 
 // Options that only the window has a use for.
@@ -36,8 +40,12 @@ constexpr const char* kWindowOnly[] = {"--scale",  "--fullscreen", "--square-pix
                                        "--marks",  "--no-results"};
 
 // A file named after an option that takes one: a value that looks like an
-// option is the option itself, its file forgotten ("--script --headless").
+// option is the option itself, its file forgotten ("--script --headless"); an
+// empty one names no file at all, and would pass for the option left out.
 void NeedsFile(const CLI::App& app, const char* option, const std::string& value) {
+  if (app.count(option) > 0 && value.empty()) {
+    throw CLI::ValidationError(option, "lacks its FILE: the name given is empty");
+  }
   if (app.count(option) > 0 && value.size() > 1 && value.front() == '-') {
     throw CLI::ValidationError(option, "lacks its FILE: '" + Quoted(value) +
                                            "' is an option (write ./" + Quoted(value) +
@@ -61,25 +69,30 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   Options options;
   CLI::App app("Tessaro: make all 96 coins one colour.", "tessaro");
   app.set_version_flag("--version", std::string("tessaro ") + TESSARO_VERSION);
+  // A switch takes no value: "--no-mouse=0" would otherwise turn it off.
+  app.option_defaults()->disable_flag_override();
 
   std::string clockText;
   app.add_flag("--headless", options.headless, "no window; virtual time; needs --script");
-  app.add_option("--script", options.scriptPath, "the input script (- is standard input)");
-  app.add_option("--clock", clockText,
-                 "the emulated time of day at start, HH:MM:SS.CC (it seeds the board)");
+  app.add_option("--script", options.scriptPath, "the input script (- is standard input)")
+      ->type_name("FILE");
+  app.add_option("--clock", clockText, "the emulated time of day at start (it seeds the board)")
+      ->type_name("HH:MM:SS.CC");
   app.add_flag("--no-mouse", options.noMouse, "start with no mouse driver installed");
   app.add_flag("--no-graphics", options.noGraphics,
                "start with a display that has no 320 x 200 16-colour mode");
-  auto* scale = app.add_option("--scale", options.scale, "window only: whole-number scale, 1 to 16")
-                    ->check(CLI::Range(1, 16));
-  (void)scale;
+  app.add_option("--scale", options.scale, "window only: whole-number scale, 1 to 16")
+      ->check(CLI::Range(1, 16).description(""))
+      ->type_name("N");
   app.add_flag("--fullscreen", options.fullscreen, "window only: start full screen");
   app.add_flag("--square-pixels", options.squarePixels,
                "window only: square pixels instead of the 4:3 picture");
   app.add_option("--record", options.recordPath,
-                 "window only: write what the player does as a replayable script");
+                 "window only: write what the player does as a replayable script")
+      ->type_name("FILE");
   app.add_option("--replay", options.replayPath,
-                 "window only: play a recorded script in the window in real time");
+                 "window only: play a recorded script in the window in real time")
+      ->type_name("FILE");
   app.add_flag("--plain", options.plain,
                "window only: the game's picture alone, nothing the window adds (F5)");
   app.add_flag(
@@ -88,10 +101,11 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   app.add_flag("--no-results", options.noResults, "window only: keep no results file");
   app.footer(KeysFooter());
   std::string solveText;
-  app.add_option("--solve", solveText,
-                 "no window: print the par and bound of the board of --clock, normal or hard");
+  app.add_option("--solve", solveText, "no window: print the par and bound of the board of --clock")
+      ->type_name("normal|hard");
   app.add_option("--solution", options.solutionPath,
-                 "with --solve: write a script that replays headless to a win in par clicks");
+                 "with --solve: write a script that replays headless to a win in par clicks")
+      ->type_name("FILE");
 
   try {
     app.parse(argc, argv);
