@@ -57,9 +57,10 @@
 // alone, give a second bound: an annealing looks for a good packing
 // (ClusterBound), starting from the corners the cut chose (single corners
 // are clusters too) and cool from the start, so that it never gives less
-// than the cut and on most boards gives a little more. Beside them, every game of up to
-// Effort::shortGameDepth clicks is tried outright, so a board won in so few
-// clicks gets its exact par, and any other a bound one more than that depth.
+// than the cut and on most boards gives a little more. Beside them, every
+// game of up to Effort::shortGameDepth clicks is tried outright, so a board
+// won in so few clicks gets its exact par, and any other a bound one more
+// than that depth.
 #include "solver/solver.h"
 
 #include <algorithm>
@@ -989,12 +990,15 @@ bool ShortGame(const Board& board, const Directions& directions, int depth,
 // ---------------------------------------------------------------------------
 // The bound
 
+// A set of inner corners, column by column.
+using CornerSet = std::array<bool, (kColumns - 1) * (kRows - 1)>;
+
 // The largest total weight of inner corners no two of which are neighbours
 // on the corner grid: the grid is bipartite, so it is the total weight less a
 // minimum vertex cover, which is a minimum cut (source to the corners of
 // even c + r, those to their neighbours without limit, odd ones to the sink).
 // Marks the corners of one such set in `chosen`.
-int CornerBound(const Board& board, std::array<bool, (kColumns - 1) * (kRows - 1)>& chosen) {
+int CornerBound(const Board& board, CornerSet& chosen) {
   constexpr int kCornerColumns = kColumns - 1, kCornerRows = kRows - 1;
   constexpr int kCorners = kCornerColumns * kCornerRows;
   std::array<int, kCorners> weight{};
@@ -1096,8 +1100,7 @@ constexpr int kHintBalanceSlack = 6;
 // short annealing looks for a better one, starting from the corners that
 // CornerBound chose (single corners are clusters too), so that it never
 // gives less.
-int ClusterBound(const Board& board, uint64_t seed,
-                 const std::array<bool, (kColumns - 1) * (kRows - 1)>& start) {
+int ClusterBound(const Board& board, uint64_t seed, const CornerSet& start) {
   constexpr int kCornerColumns = kColumns - 1, kCornerRows = kRows - 1;
   constexpr int kCorners = kCornerColumns * kCornerRows;
   std::array<int, kCorners> need{};
@@ -1276,7 +1279,7 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
   if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
   solution.clicks = Play(board, best, directions);
   if (prove) {
-    std::array<bool, (kColumns - 1) * (kRows - 1)> corners{};
+    CornerSet corners{};
     const int cornerBound = CornerBound(board, corners);
     solution.bound = std::max({effort.shortGameDepth + 1, cornerBound,
                                ClusterBound(board, BoardSeed(board), corners), 1});
