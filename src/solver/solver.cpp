@@ -54,10 +54,13 @@
 // threes, squares) can do better than their corners one by one, since a
 // click that helps one corner of a pair may harm the other: clusters with no
 // edge between them, each costing at least the fewest clicks that settle it
-// alone, give a second bound, and a short annealing looks for a good
-// packing (ClusterBound). Beside them, every game of up to
-// Effort::shortGameDepth clicks is tried outright, so a board won in so few
-// clicks gets its exact par, and any other a bound one more than that depth.
+// alone, give a second bound: an annealing looks for a good packing
+// (ClusterBound), starting from the corners the cut chose (single corners
+// are clusters too) and cool from the start, so that it never gives less
+// than the cut and on most boards gives a little more. Beside them, every
+// game of up to Effort::shortGameDepth clicks is tried outright, so a board
+// won in so few clicks gets its exact par, and any other a bound one more
+// than that depth.
 #include "solver/solver.h"
 
 #include <algorithm>
@@ -987,11 +990,15 @@ bool ShortGame(const Board& board, const Directions& directions, int depth,
 // ---------------------------------------------------------------------------
 // The bound
 
+// A set of inner corners, column by column.
+using CornerSet = std::array<bool, (kColumns - 1) * (kRows - 1)>;
+
 // The largest total weight of inner corners no two of which are neighbours
 // on the corner grid: the grid is bipartite, so it is the total weight less a
 // minimum vertex cover, which is a minimum cut (source to the corners of
 // even c + r, those to their neighbours without limit, odd ones to the sink).
-int CornerBound(const Board& board) {
+// Marks the corners of one such set in `chosen`.
+int CornerBound(const Board& board, CornerSet& chosen) {
   constexpr int kCornerColumns = kColumns - 1, kCornerRows = kRows - 1;
   constexpr int kCorners = kCornerColumns * kCornerRows;
   std::array<int, kCorners> weight{};
@@ -1055,6 +1062,28 @@ int CornerBound(const Board& board) {
     }
     flow += push;
   }
+  // What the source still reaches: even corners there and odd ones not there
+  // are the set (the rest is the cover the cut cuts).
+  std::vector<bool> reached(nodes, false);
+  std::queue<int> frontier;
+  frontier.push(source);
+  reached[source] = true;
+  while (!frontier.empty()) {
+    const int u = frontier.front();
+    frontier.pop();
+    for (const int v : adjacent[u]) {
+      if (!reached[v] && capacity[u][v] > 0) {
+        reached[v] = true;
+        frontier.push(v);
+      }
+    }
+  }
+  for (int c = 0; c < kCornerColumns; ++c) {
+    for (int r = 0; r < kCornerRows; ++r) {
+      const int v = c * kCornerRows + r;
+      chosen[v] = weight[v] > 0 && ((c + r) % 2 == 0) == reached[v];
+    }
+  }
   return total - flow;
 }
 
@@ -1068,8 +1097,10 @@ constexpr int kHintBalanceSlack = 6;
 // the clusters of the fewest clicks that settle each one alone: clicks on
 // its inner edges (each adding t at one end and taking t at the other) and
 // clicks that reach just one of its corners. Any such packing is a bound; a
-// short annealing looks for a good one.
-int ClusterBound(const Board& board, uint64_t seed) {
+// short annealing looks for a better one, starting from the corners that
+// CornerBound chose (single corners are clusters too), so that it never
+// gives less.
+int ClusterBound(const Board& board, uint64_t seed, const CornerSet& start) {
   constexpr int kCornerColumns = kColumns - 1, kCornerRows = kRows - 1;
   constexpr int kCorners = kCornerColumns * kCornerRows;
   std::array<int, kCorners> need{};
@@ -1109,7 +1140,9 @@ int ClusterBound(const Board& board, uint64_t seed) {
   const auto inside = [](int c, int r) {
     return c >= 0 && c < kCornerColumns && r >= 0 && r < kCornerRows;
   };
-  // Singles, pairs, straight and bent threes, and squares of four.
+  // Singles, pairs, straight and bent threes, and squares of four. (Shapes
+  // of four in a row, an L, a T or an S gave next to nothing on the
+  // benchmark's boards, at twice the time.)
   const int shapes[][4][2] = {
       {{0, 0}, {9, 9}, {9, 9}, {9, 9}}, {{0, 0}, {1, 0}, {9, 9}, {9, 9}},
       {{0, 0}, {0, 1}, {9, 9}, {9, 9}}, {{0, 0}, {1, 0}, {2, 0}, {9, 9}},
@@ -1161,11 +1194,21 @@ int ClusterBound(const Board& board, uint64_t seed) {
 
   std::array<int, kCorners> owner;
   owner.fill(-1);
-  int total = 0, best = 0;
+  int total = 0;
+  // Single corners come first among the clusters, in the order of corners.
+  for (std::size_t k = 0; k < clusters.size() && clusters[k].corners.size() == 1; ++k) {
+    const int v = clusters[k].corners[0];
+    if (start[v]) {
+      owner[v] = static_cast<int>(k);
+      total += clusters[k].weight;
+    }
+  }
+  int best = total;
   SplitMix random{seed};
-  constexpr int kMoves = 40000;
-  double temperature = 1.5;
-  const double cooling = std::pow(0.05 / 1.5, 1.0 / kMoves);
+  // Cool from the start: the packing begins at the corner bound's best.
+  constexpr int kMoves = 160000;
+  double temperature = 0.2;
+  const double cooling = std::pow(0.05 / 0.2, 1.0 / kMoves);
   std::vector<int> clash;
   for (int move = 0; move < kMoves; ++move, temperature *= cooling) {
     const int k = random.Below(static_cast<int>(clusters.size()));
@@ -1236,8 +1279,10 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
   if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
   solution.clicks = Play(board, best, directions);
   if (prove) {
-    solution.bound = std::max(
-        {effort.shortGameDepth + 1, CornerBound(board), ClusterBound(board, BoardSeed(board)), 1});
+    CornerSet corners{};
+    const int cornerBound = CornerBound(board, corners);
+    solution.bound = std::max({effort.shortGameDepth + 1, cornerBound,
+                               ClusterBound(board, BoardSeed(board), corners), 1});
   }
   return solution;
 }
