@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace host {
 
@@ -331,6 +332,27 @@ bool Window::DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect bo
         }
       }
       return false;
+    }
+    const int bands = fresh && box.width * box.height >= kBandedScale_px
+                          ? static_cast<int>(std::min(4u, std::thread::hardware_concurrency()))
+                          : 1;
+    if (bands > 1) {
+      // A large new surface, the first frame among them: bands of output
+      // lines on several threads, each written as the whole scaling writes
+      // it.
+      const auto band = [&](int k) {
+        const int from = box.height * k / bands;
+        const int to = box.height * (k + 1) / bands;
+        SharpScaleRect(pixels.pixels, source.width, source.height, box.width, box.height,
+                       {0, from, box.width, to - from},
+                       at + static_cast<size_t>(from) * static_cast<size_t>(buffer.pitch_px),
+                       buffer.pitch_px, surfaceAlpha_);
+      };
+      std::vector<std::thread> helpers;
+      for (int k = 1; k < bands; ++k) helpers.emplace_back(band, k);
+      band(0);
+      for (std::thread& helper : helpers) helper.join();
+      return true;
     }
     SharpScale(pixels.pixels, source.width, source.height, box.width, box.height, at,
                buffer.pitch_px, sharpLines_);

@@ -251,6 +251,15 @@ FramePacing WindowHost::Pacing(const pc::Machine& machine) const {
   pacing.answerPending = answerPending_;
   pacing.lastShown = lastShown_;
   pacing.interval = window_.FrameInterval();
+  // What waits was drawn before the press (the pointer moved to where it
+  // is pressed): shown now it would only delay the answer, a poll or two
+  // away, by a frame of its own. It goes out with the answer, or paced as
+  // if the press had just been shown, whichever is first.
+  if (answerPending_ && !repaint_ && !stripRefresh_ && machine.ScreenGeneration() == answerAfter_ &&
+      lastShown_) {
+    pacing.answerPending = false;
+    pacing.lastShown = std::max(*lastShown_, answerSince_);
+  }
   return pacing;
 }
 
@@ -351,6 +360,7 @@ void WindowHost::Present(pc::Machine& machine) {
 void WindowHost::AwaitAnswer(const pc::Machine& machine) {
   answerPending_ = true;
   answerAfter_ = machine.ScreenGeneration();
+  answerSince_ = SinceStart();
 }
 
 player::KeySituation WindowHost::Situation(bool afterRun) const {

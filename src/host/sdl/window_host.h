@@ -118,6 +118,8 @@ class WindowHost : public pc::Host {
   // has, frames are shown unpaced.
   bool answerPending_ = false;
   uint64_t answerAfter_ = 0;
+  // When that press came.
+  std::chrono::nanoseconds answerSince_{};
   pc::Frame frame_;
   pc::Frame marked_;
   // What the window shows, to tell what a new frame changes.
