@@ -411,12 +411,16 @@ struct Orientation {
 };
 
 // The tables up to `cap` prefix clicks (suffix counts beyond it are kept but
-// never asked for).
+// never asked for): rows for no more prefix totals than that, so the first,
+// small tables stay small.
 void Combine(Orientation& o, int cap) {
-  o.stages.assign(1, CountTable(kMaxCount));
+  const auto rows = static_cast<std::size_t>(cap);
+  o.stages.clear();
+  o.stages.reserve(o.lines.size() + 1);
+  o.stages.emplace_back(rows);
   o.stages[0][0].set(0);
   for (const LineMixes& line : o.lines) {
-    CountTable next(kMaxCount);
+    CountTable next(rows);
     const CountTable& from = o.stages.back();
     for (int a = 0; a < cap; ++a) {
       if (from[a].none()) continue;
@@ -453,7 +457,7 @@ bool ReachablePadded(const CountTable& table, int prefixes, int suffixes, int& p
                      int& padSuffixes) {
   for (int a = 0; a * 8 <= prefixes && a < 4; ++a) {
     for (int b = 0; b * 8 <= suffixes && b < 4; ++b) {
-      if (prefixes - 8 * a < kMaxCount && suffixes - 8 * b < kMaxCount &&
+      if (prefixes - 8 * a < static_cast<int>(table.size()) && suffixes - 8 * b < kMaxCount &&
           table[prefixes - 8 * a][suffixes - 8 * b]) {
         padPrefixes = 8 * a;
         padSuffixes = 8 * b;
