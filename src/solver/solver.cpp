@@ -329,7 +329,10 @@ LineMixes Mixes(const int* h, int n, int slack) {
     rest[i] = rest[i + 1] + std::min(d, 8 - d);
   }
   constexpr int kMaxCount = 128;
-  std::vector<int> seen(8 * kMaxCount * kMaxCount, -1);
+  // No state holds more clicks than the limit: the tables of states seen
+  // (the last step each was reached at) and of pairs had need no more room.
+  const int counted = std::clamp(limit + 1, 1, kMaxCount);
+  std::vector<uint8_t> seen(static_cast<std::size_t>(8 * counted * counted), 0);
   for (int i = 1; i < n; ++i) {
     const int d = Mod8(h[i] - h[i - 1]);
     // (suffix clicks at i, prefix clicks at i - 1); one more of each turns
@@ -344,16 +347,17 @@ LineMixes Mixes(const int* h, int n, int slack) {
         const auto [s, p] = ways[w];
         const State to{Mod8(from.q + p), from.prefixes + p, from.suffixes + s, index, p, s};
         if (to.prefixes + to.suffixes + rest[i + 1] > limit) continue;
-        if (to.prefixes >= kMaxCount || to.suffixes >= kMaxCount) continue;
-        const int key = (to.q * kMaxCount + to.prefixes) * kMaxCount + to.suffixes;
+        if (to.prefixes >= counted || to.suffixes >= counted) continue;
+        const int key = (to.q * counted + to.prefixes) * counted + to.suffixes;
         if (seen[key] == i) continue;
-        seen[key] = i;
+        seen[key] = static_cast<uint8_t>(i);
         next.push_back(to);
       }
     }
     steps.push_back(std::move(next));
   }
-  std::vector<char> have(kMaxCount * 2 * kMaxCount * 2, 0);
+  const int paired = std::clamp(limit + 1, 1, kMaxCount * 2);
+  std::vector<char> have(static_cast<std::size_t>(paired * paired), 0);
   for (int index = 0; index < static_cast<int>(steps.back().size()); ++index) {
     const State& end = steps.back()[index];
     const int level = Mod8(h[0] - end.q);
@@ -362,7 +366,7 @@ LineMixes Mixes(const int* h, int n, int slack) {
       for (int asPrefix = 0; asPrefix <= whole; ++asPrefix) {
         const int prefixes = end.prefixes + asPrefix;
         const int suffixes = end.suffixes + whole - asPrefix;
-        char& mark = have[prefixes * kMaxCount * 2 + suffixes];
+        char& mark = have[prefixes * paired + suffixes];
         if (mark) continue;
         mark = 1;
         LineClicks clicks;
@@ -411,12 +415,16 @@ struct Orientation {
 };
 
 // The tables up to `cap` prefix clicks (suffix counts beyond it are kept but
-// never asked for).
+// never asked for): rows for no more prefix totals than that, so the first,
+// small tables stay small.
 void Combine(Orientation& o, int cap) {
-  o.stages.assign(1, CountTable(kMaxCount));
+  const auto rows = static_cast<std::size_t>(cap);
+  o.stages.clear();
+  o.stages.reserve(o.lines.size() + 1);
+  o.stages.emplace_back(rows);
   o.stages[0][0].set(0);
   for (const LineMixes& line : o.lines) {
-    CountTable next(kMaxCount);
+    CountTable next(rows);
     const CountTable& from = o.stages.back();
     for (int a = 0; a < cap; ++a) {
       if (from[a].none()) continue;
@@ -453,7 +461,7 @@ bool ReachablePadded(const CountTable& table, int prefixes, int suffixes, int& p
                      int& padSuffixes) {
   for (int a = 0; a * 8 <= prefixes && a < 4; ++a) {
     for (int b = 0; b * 8 <= suffixes && b < 4; ++b) {
-      if (prefixes - 8 * a < kMaxCount && suffixes - 8 * b < kMaxCount &&
+      if (prefixes - 8 * a < static_cast<int>(table.size()) && suffixes - 8 * b < kMaxCount &&
           table[prefixes - 8 * a][suffixes - 8 * b]) {
         padPrefixes = 8 * a;
         padSuffixes = 8 * b;

@@ -1,6 +1,7 @@
 #include "host/sdl/picture_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace host {
@@ -131,23 +132,31 @@ void SharpScale(const std::vector<uint32_t>& frame, int frameWidth, int frameHei
   const int across = width / frameWidth;
   const auto w = static_cast<size_t>(width);
   // Each frame line repeated across once, then each output line copied or
-  // blended from them.
-  lines.resize(w * static_cast<size_t>(frameHeight));
-  for (int y = 0; y < frameHeight; ++y) {
-    const uint32_t* in = &frame[static_cast<size_t>(y) * static_cast<size_t>(frameWidth)];
-    uint32_t* line = &lines[static_cast<size_t>(y) * w];
-    for (int x = 0; x < frameWidth; ++x) std::fill_n(line + x * across, across, in[x]);
-  }
+  // blended from them. Output lines show frame lines in order, and the two
+  // lines of a blend are neighbours: two repeated lines, one for even frame
+  // lines and one for odd, are all the room it takes.
+  lines.resize(2 * w);
+  std::array<int, 2> held = {-1, -1};
+  const auto repeated = [&](int y) {
+    const auto slot = static_cast<size_t>(y % 2);
+    uint32_t* line = &lines[slot * w];
+    if (held[slot] != y) {
+      const uint32_t* in = &frame[static_cast<size_t>(y) * static_cast<size_t>(frameWidth)];
+      for (int x = 0; x < frameWidth; ++x) std::fill_n(line + x * across, across, in[x]);
+      held[slot] = y;
+    }
+    return line;
+  };
   for (int y = 0; y < height; ++y) {
     const LineSource source = SourceOfLine(y, frameHeight, height);
-    const uint32_t* first = &lines[static_cast<size_t>(source.first) * w];
     uint32_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(pitch);
     const auto mix = static_cast<uint32_t>(std::lround(source.weight * 256));
     if (mix == 0 || source.first == source.second) {
-      std::copy_n(first, w, to);
+      std::copy_n(repeated(source.first), w, to);
       continue;
     }
-    const uint32_t* second = &lines[static_cast<size_t>(source.second) * w];
+    const uint32_t* first = repeated(source.first);
+    const uint32_t* second = repeated(source.second);
     for (size_t x = 0; x < w; ++x) to[x] = Blend(first[x], second[x], mix);
   }
 }
