@@ -47,7 +47,7 @@ int Lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST(ResultsPath, FollowsTheBaseDirectorySpecification) {
+TEST(ResultsPath, TakesXdgDataHomeOnlyWhenAbsolute) {
   EXPECT_EQ(DefaultResultsPath("/data", "/home/p"), fs::path("/data/tessaro/results.tsv"));
   EXPECT_EQ(DefaultResultsPath(nullptr, "/home/p"),
             fs::path("/home/p/.local/share/tessaro/results.tsv"));

@@ -66,7 +66,8 @@ bool AppendWhole(int fd, const std::string& text, std::string& reason) {
 
 std::optional<fs::path> DefaultResultsPath(const char* xdgDataHome, const char* home) {
   fs::path base;
-  // The base directory specification asks that a relative path be ignored.
+  // XDG_DATA_HOME counts only as an absolute path: a relative one is taken
+  // as unset, as other desktop programs take it.
   if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute()) {
     base = xdgDataHome;
   } else if (home != nullptr && *home != '\0') {
