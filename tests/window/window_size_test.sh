@@ -18,7 +18,10 @@ start_game big --scale 6 --clock 12:00:00.00
 grep -q -- "--scale 6 is too large for the screen (1280 x 1024); using 3" "$WORK/big.err" ||
   fail "no note of the smaller scale: $(grep -v trace "$WORK/big.err")"
 if command -v xprop >/dev/null; then
-  xprop -id "$WIN" _NET_WM_ICON | grep -q "Icon (48 x 48)" || fail "no 48 x 48 icon on the window"
+  # The icon is cut from the coins the game draws at start, a moment after
+  # the window maps.
+  has_icon() { xprop -id "$WIN" _NET_WM_ICON | grep -q "Icon (48 x 48)"; }
+  wait_for has_icon || fail "no 48 x 48 icon on the window"
 fi
 kill "$GAME"
 
