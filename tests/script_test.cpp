@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "host/common/printable.h"
+#include "host/headless/script_steps.h"
 
 namespace {
 
@@ -163,3 +164,27 @@ TEST(ScriptReader, EndlessScriptsStopAtTheLimit) {
 }
 
 }  // namespace
+
+// Shared by the headless run and the window's replay: many short waits add
+// up to the time they name together, not to a sum of rounded-down parts.
+TEST(WaitLengths, AddUpExactly) {
+  struct Case {
+    int waits;
+    uint64_t each_ms;
+  };
+  for (const Case& c : {Case{1, 1}, Case{7, 1}, Case{1000, 1}, Case{3, 333}, Case{40, 55}}) {
+    SCOPED_TRACE(std::to_string(c.waits) + " waits of " + std::to_string(c.each_ms) + " ms");
+    host::WaitLengths lengths;
+    host::ScriptCommand wait;
+    wait.kind = Kind::kWait;
+    wait.amount = c.each_ms;
+    uint64_t total = 0;
+    for (int i = 0; i < c.waits; ++i) total += lengths.Of(wait);
+    EXPECT_EQ(total, c.waits * c.each_ms * pc::kPitClocksPerSecond / 1000);
+  }
+  host::WaitLengths lengths;
+  host::ScriptCommand ticks;
+  ticks.kind = Kind::kTicks;
+  ticks.amount = 3;
+  EXPECT_EQ(lengths.Of(ticks), 3 * pc::kPitClocksPerTick);
+}

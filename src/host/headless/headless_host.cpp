@@ -9,7 +9,7 @@
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
 #include "host/common/run_game.h"
-#include "host/common/screen_geometry.h"
+#include "host/headless/script_steps.h"
 #include "pc/screen_text.h"
 
 namespace host {
@@ -17,13 +17,7 @@ namespace host {
 namespace {
 
 constexpr uint64_t kInputPollStep_pit = pc::kPitClocksPerSecond / 1000;
-constexpr uint64_t kSettleQuiet_pit = 2 * pc::kPitClocksPerTick;
 constexpr uint64_t kSettleLimit_pit = 600 * pc::kPitClocksPerSecond;
-
-void MovePointerToPixel(pc::Machine& machine, int x, int y) {
-  const DriverPoint point = DriverPointOfPixel(x, y);
-  machine.MovePointer(point.x_units, point.y_units);
-}
 
 void WriteText(const std::string& path, const pc::VideoAdapter& video) {
   OutputFile file(path);
@@ -76,16 +70,7 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
     case Kind::kWait:
     case Kind::kTicks:
       if (!started_) {
-        if (command.kind == Kind::kWait) {
-          // The thousandths of a timer clock that one wait rounds away are
-          // carried to the next, so that waits add up exactly: a recording's
-          // waits land on the very times at which the window took its input.
-          const uint64_t thousandths = command.amount * pc::kPitClocksPerSecond + waitCarry_;
-          deadline_ = now() + thousandths / 1000;
-          waitCarry_ = thousandths % 1000;
-        } else {
-          deadline_ = now() + command.amount * pc::kPitClocksPerTick;
-        }
+        deadline_ = now() + waits_.Of(command);
         started_ = true;
       }
       advanceTowards(deadline_);
@@ -117,28 +102,20 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
     }
 
     case Kind::kKey:
-      machine.PressKey(command.key.stroke, command.key.entersBuffer);
-      return true;
-
     case Kind::kMove:
-      MovePointerToPixel(machine, command.x, command.y);
-      return true;
-
     case Kind::kPress:
     case Kind::kRelease:
-      machine.SetButton(command.button, command.kind == Kind::kPress);
-      return true;
+      return ApplyInput(machine, command);
 
     case Kind::kClick:
       if (clickStage_ == 0) {
-        MovePointerToPixel(machine, command.x, command.y);
-        machine.SetButton(command.button, true);
+        PressForClick(machine, command);
         deadline_ = now() + pc::kPitClocksPerTick;
         clickStage_ = 1;
       }
       advanceTowards(deadline_);
       if (now() < deadline_) return false;
-      machine.SetButton(command.button, false);
+      ReleaseForClick(machine, command);
       return true;
 
     case Kind::kShot: {

@@ -19,6 +19,7 @@
 
 #include "host/common/options.h"
 #include "host/headless/script.h"
+#include "host/headless/script_steps.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -41,7 +42,7 @@ class HeadlessHost : public pc::Host {
   std::optional<ScriptCommand> current_;
   bool started_ = false;
   uint64_t deadline_ = 0;
-  uint64_t waitCarry_ = 0;  // thousandths of a timer clock
+  WaitLengths waits_;
   uint64_t settleStart_ = 0;
   uint64_t lastChange_ = 0;
   uint64_t lastGeneration_ = 0;

@@ -2,12 +2,6 @@
 
 namespace host {
 
-namespace {
-
-constexpr uint64_t kSettleQuiet_pit = 2 * pc::kPitClocksPerTick;
-
-}  // namespace
-
 std::optional<uint64_t> ReplayFeeder::HoldAt() const {
   if (!current_ || !started_) return std::nullopt;
   using Kind = ScriptCommand::Kind;
@@ -50,9 +44,7 @@ bool ReplayFeeder::Step(pc::Machine& machine, pc::PollKind kind) {
     case Kind::kWait:
     case Kind::kTicks:
       if (!started_) {
-        deadline_ =
-            now + (command.kind == Kind::kWait ? command.amount * pc::kPitClocksPerSecond / 1000
-                                               : command.amount * pc::kPitClocksPerTick);
+        deadline_ = now + waits_.Of(command);
         started_ = true;
         // A wait never ends at the poll it starts at, as time must pass.
         return now >= deadline_ && command.amount == 0;
@@ -72,29 +64,21 @@ bool ReplayFeeder::Step(pc::Machine& machine, pc::PollKind kind) {
       return kind == pc::PollKind::kInput && now - lastChange_ >= kSettleQuiet_pit;
 
     case Kind::kKey:
-      machine.PressKey(command.key.stroke, command.key.entersBuffer);
-      return true;
-
     case Kind::kMove:
-      machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
-      return true;
-
     case Kind::kPress:
     case Kind::kRelease:
-      machine.SetButton(command.button, command.kind == Kind::kPress);
-      return true;
+      return ApplyInput(machine, command);
 
     case Kind::kClick:
       if (clickStage_ == 0) {
-        machine.MovePointer(command.x * pc::kMouseUnitsPerPixelX, command.y);
-        machine.SetButton(command.button, true);
+        PressForClick(machine, command);
         deadline_ = now + pc::kPitClocksPerTick;
         started_ = true;
         clickStage_ = 1;
         return false;
       }
       if (now < deadline_) return false;
-      machine.SetButton(command.button, false);
+      ReleaseForClick(machine, command);
       return true;
 
     case Kind::kShot:

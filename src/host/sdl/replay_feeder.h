@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "host/headless/script.h"
+#include "host/headless/script_steps.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -47,6 +48,7 @@ class ReplayFeeder {
   bool started_ = false;
   bool ended_ = false;
   uint64_t deadline_ = 0;
+  WaitLengths waits_;
   uint64_t lastChange_ = 0;
   uint64_t lastGeneration_ = 0;
   int clickStage_ = 0;
