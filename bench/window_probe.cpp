@@ -29,8 +29,7 @@
 //   peak_kb K              VmHWM of the process, read before it is stopped
 // Times are CLOCK_MONOTONIC milliseconds. Exit status 0, or 1 with a message
 // on standard error when the program could not be measured.
-// CLI11 first: Xlib defines macros (Success, None) that its code uses as names.
-#include <CLI/CLI.hpp>
+#include "window_probe_options.h"
 // clang-format off
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -490,35 +489,13 @@ class Probe {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Measures an X program from outside: start, latency, idle cost, memory."};
-  int quiet_ms = 300;
-  int timeout_s = 10;
-  std::vector<std::string> stepTexts;
-  std::vector<std::string> command;
-  app.add_option("--quiet-ms", quiet_ms, "how long the window must draw nothing to be settled")
-      ->check(CLI::PositiveNumber);
-  app.add_option("--timeout-s", timeout_s, "the longest wait for anything")
-      ->check(CLI::PositiveNumber);
-  app.add_option("steps", stepTexts, "key=KEYSYM, click=FX,FY, idle=SECONDS or wait=MS");
-  try {
-    // Everything after "--" is the program's.
-    std::vector<std::string> own;
-    int i = 1;
-    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) own.emplace_back(argv[i]);
-    if (i == argc) throw CLI::RequiredError("a program to measure, after --");
-    command.assign(argv + i + 1, argv + argc);
-    if (command.empty()) throw CLI::RequiredError("a program to measure, after --");
-    // CLI11 takes the words last first.
-    std::reverse(own.begin(), own.end());
-    app.parse(own);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error);
-  }
+  ProbeOptions options;
+  if (const auto status = ParseProbeOptions(argc, argv, options)) return *status;
   try {
     std::vector<Step> steps;
-    for (const auto& text : stepTexts) steps.push_back(ParseStep(text));
-    Probe probe(quiet_ms, timeout_s);
-    probe.Start(command);
+    for (const auto& text : options.steps) steps.push_back(ParseStep(text));
+    Probe probe(options.quiet_ms, options.timeout_s);
+    probe.Start(options.command);
     probe.AwaitFirstFrame();
     std::fflush(stdout);
     for (const auto& step : steps) probe.Run(step);
