@@ -13,7 +13,9 @@ constexpr uint16_t kMouseVectorSegmentAddress = 0x33 * 4 + 2;
 constexpr uint16_t kDriverOffset = 0x0010;
 constexpr uint16_t kDriverSegment = 0xC800;
 constexpr uint16_t kVectorTableEnd = 0x0400;
-// The polls of one pass of the longest loop that waits for input.
+// The polls of one pass of the longest loop that waits for input: after two
+// input polls that saw nothing change, the program has seen every change
+// and is only waiting (docs/architecture.md tells why one is not enough).
 constexpr int kQuietPollsBeforeIdle = 2;
 
 }  // namespace

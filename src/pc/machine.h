@@ -1,33 +1,7 @@
 // The emulated PC: one object that owns the video adapter, the mouse driver,
 // the BIOS clock and the keyboard, and the one place where a host meets them.
-//
-// The program runs on the host's thread and polls, as a program does on a
-// real PC. Every time it polls the keyboard, the mouse or the clock it calls
-// Poll(), and the machine hands control to its host. There the host delivers
-// what the player did (keys, pointer, buttons), lets time pass, and shows a
-// frame when the picture has changed. The headless host lets virtual time pass; the
-// window and the web page follow the real clock. Since all three drive the
-// machine through these same calls, the same clock and the same input give
-// the same game everywhere.
-//
-// A poll is idle when nothing is left for the program to do: it is polling
-// for input and has seen everything there is to see. Two input polls in a
-// row with nothing changed between them are not enough: a program may look
-// once more before it acts on its own (the celebration starts with a read
-// of the keys straight after the one that threw waiting keys away). So the
-// machine calls a poll idle only when the two input polls before it saw
-// the same as it does, and the program changed nothing between them: no
-// picture change, no key entering or leaving the buffer, no pointer or
-// button change. Every pass of a loop that waits for input makes at most
-// two polls (a key read and a mouse read), so by then the program has had
-// the chance to see every change. A key waiting in the buffer is work while
-// the program reads the buffer: each key it takes is a change and the count
-// starts again, so the game acts on every key typed during a flip at once.
-// A key the program passes over twice is not for the loop it is in (the
-// wait for any key press, the wait for the button's release) and waits for
-// later. When a poll is idle a host may sleep until the next input event
-// (or jump virtual time to the next scripted one) without changing what the
-// program does.
+// The program polls, and every poll hands control to the host; when a poll
+// counts as idle, and why, is told in docs/architecture.md.
 #pragma once
 
 #include <array>
