@@ -152,7 +152,9 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);
   }
   ServeHint(machine);
-  if (hintMark_ && !HintMarkShown()) {
+  // The mark goes after a moment, or at once when the game takes a click.
+  if (hintMark_ &&
+      (!HintMarkShown() || game_ == nullptr || game_->View().ClickCount() != hintMarkClicks_)) {
     hintMark_.reset();
     repaint_ = true;
   }
@@ -650,6 +652,7 @@ void WindowHost::ShowHint(pc::Machine& machine, solver::Cell cell) {
   const player::ScreenPoint middle = player::CellMiddle({cell.column, cell.row});
   MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
   hintMark_ = cell;
+  hintMarkClicks_ = game_->View().ClickCount();
   hintMarkUntil_ = SinceStart() + kHintMarkShown;
   repaint_ = true;
   stripDrawn_ = false;

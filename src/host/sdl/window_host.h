@@ -164,8 +164,10 @@ class WindowHost : public pc::Host {
   // The read that takes the last press off the driver changes this.
   uint64_t pressGeneration_ = 0;
   bool pressUnread_ = false;
-  // The hinted cell is marked around the game's picture until then.
+  // The hinted cell is marked around the game's picture until then, or
+  // until the game takes a click.
   std::optional<solver::Cell> hintMark_;
+  int hintMarkClicks_ = 0;
   std::chrono::nanoseconds hintMarkUntil_{};
   bool plain_ = false;
   bool marks_ = false;
