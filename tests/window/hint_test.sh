@@ -51,16 +51,19 @@ for ((k = 0; k < 6; k++)); do
 done
 
 # A click of the player's own takes the game off the solver's way: each
-# hint from here needs a search. Five hundred H presses, then Escape: the
-# Escape is answered at once, the hints coming when they come.
+# hint from here needs a search. Five hundred H presses (2 ms apart, or X
+# takes them for a held key's repeats), then Escape: the Escape is answered
+# at once, the hints coming when they come, not one search per press on
+# the window's thread.
 click_pixel window 137 87
 presses=$(printf 'h %.0s' {1..500})
 before=$(trace_count window "key press ->")
-started=$SECONDS
 # shellcheck disable=SC2086
-xdotool key --delay 0 $presses Escape
+xdotool key --delay 2 $presses Escape
+typed=$EPOCHREALTIME
 wait_trace window "key press ->" $((before + 1))
-((SECONDS - started <= 4)) || fail "Escape waited $((SECONDS - started)) s behind the hints"
+waited_ms=$(((${EPOCHREALTIME/./} - ${typed/./}) / 1000))
+((waited_ms < 1000)) || fail "Escape waited $waited_ms ms behind the hints"
 press_key window a
 xdotool key b
 wait_game
