@@ -102,6 +102,22 @@ void DrawColourMarks(Canvas& picture, const game::BoardColours& board) {
   }
 }
 
+void DrawHintMark(Canvas& picture, int column, int row) {
+  const int left = column * kCellPitch_px;
+  const int top = row * kCellPitch_px;
+  // White two pixels wide on the cell's edge, black inside it: seen on
+  // every coin colour and on the blue between the coins.
+  const auto frame = [&](int inset, int width, uint32_t rgb) {
+    const int side = kCellPitch_px - 2 * inset;
+    picture.Fill(left + inset, top + inset, side, width, rgb);
+    picture.Fill(left + inset, top + inset + side - width, side, width, rgb);
+    picture.Fill(left + inset, top + inset, width, side, rgb);
+    picture.Fill(left + inset + side - width, top + inset, width, side, rgb);
+  };
+  frame(0, 2, kMarkInk);
+  frame(2, 1, kMarkShadow);
+}
+
 void DrawPointerOutline(Canvas& picture, std::span<const uint16_t, 16> cursorMask, int left,
                         int top) {
   constexpr uint32_t kRing = 0xFFFF55;

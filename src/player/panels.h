@@ -1,6 +1,6 @@
 // What a host draws beside the game's picture, on a player::Canvas: the
-// status strip under it, the help panel over it, and the colour marks on the
-// coins. The coins come from the game's own pictures through its view, in
+// status strip under it, the help panel over it, and the colour and hint
+// marks on the coins. The coins come from the game's own pictures through its view, in
 // the colours of the palette the screen shows.
 #pragma once
 
@@ -41,6 +41,9 @@ void DrawHelpPanel(Canvas& panel, const CoinSet& coins);
 // On a copy of the 320 x 200 picture: each coin's place in the colour order
 // (1 to 8) drawn small on it.
 void DrawColourMarks(Canvas& picture, const game::BoardColours& board);
+// On a copy of the 320 x 200 picture: a frame of high contrast around the
+// hinted cell's coin.
+void DrawHintMark(Canvas& picture, int column, int row);
 // A ring of high contrast around the pointer: `cursorMask` is its 16 rows,
 // bit 15 the leftmost pixel, and (left, top) its top left corner.
 void DrawPointerOutline(Canvas& picture, std::span<const uint16_t, 16> cursorMask, int left,

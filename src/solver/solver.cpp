@@ -1302,7 +1302,7 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
   return SolveGame(board, directions, effort, true);
 }
 
-Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
+std::vector<Cell> HintGame(const Board& current, const Directions& directions, int clicksSoFar) {
   CheckBoard(current);
   if (clicksSoFar < 0) throw std::invalid_argument("a game cannot have made fewer than 0 clicks");
   // The game counts its clicks in a 16-bit integer.
@@ -1314,7 +1314,11 @@ Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
   quick.moves = 6000;
   quick.shortGameDepth = 3;
   return SolveGame(current, directions.From(static_cast<std::size_t>(clicksSoFar)), quick, false)
-      .clicks[0];
+      .clicks;
+}
+
+Cell Hint(const Board& current, const Directions& directions, int clicksSoFar) {
+  return HintGame(current, directions, clicksSoFar).front();
 }
 
 }  // namespace solver

@@ -101,8 +101,11 @@ struct Effort {
 // with a message that names it. A solved board has par 0.
 Solution Solve(const Board& board, const Directions& directions, const Effort& effort = {});
 
-// From a position reached after clicksSoFar clicks: the cell of the next
-// click of the shortest game the solver knows. Fast (< 50 ms).
+// From a position reached after clicksSoFar clicks: a winning game from
+// there, found by a quick search (< 50 ms), its clicks[k] of direction
+// directions.At(clicksSoFar + k). Hint is its first click. A player who
+// follows hints needs the same game step by step: see hint_plan.h.
+std::vector<Cell> HintGame(const Board& current, const Directions& directions, int clicksSoFar);
 Cell Hint(const Board& current, const Directions& directions, int clicksSoFar);
 
 // The rule of the game: the run the click of `direction` at `cell` turns,

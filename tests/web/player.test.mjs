@@ -351,6 +351,43 @@ test("par when the solver has it, and a hint moves the pointer without holding u
   await context.close();
 });
 
+test("hints follow the solver's shortest game, and the hinted cell is marked over the picture",
+     async ({ browser, server }) => {
+  const clock = "09:30:00.00";
+  const solution = path.join(work, "won.script");
+  execFileSync(tessaro, ["--solve", "normal", "--clock", clock, "--solution", solution]);
+  const cells = readFileSync(solution, "utf8").split("\n").filter((line) => line.startsWith("click "))
+    .map((line) => line.split(" ").slice(1).map(Number)).map(([x, y]) => [Math.floor(x / 25), Math.floor(y / 25)]);
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${clock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  for (let k = 0; k < 4; k++) {
+    await page.keyboard.press("h");
+    await page.waitForFunction((n) => Module.page.game.hints === n, k + 1, { timeout: 30000 });
+    await settle(page);
+    const hinted = await state(page);
+    const [column, row] = cells[k];
+    assert.deepEqual([Math.floor(hinted.pointerX / 50), Math.floor(hinted.pointerY / 25)], [column, row],
+                     `hint ${k + 1} is the solver's click ${k + 1}`);
+    // The mark lies over the cell, outside the game's screen: the canvas
+    // is the game's picture alone.
+    const [mark, screen] = await page.evaluate(() => [document.getElementById("hintMark"),
+      document.getElementById("screen")].map((e) => (e.hidden ? null : e.getBoundingClientRect())));
+    assert.ok(mark, `hint ${k + 1}: no mark`);
+    assert.ok(Math.abs(mark.left - (screen.left + column * 25 * screen.width / 320)) < 1);
+    assert.ok(Math.abs(mark.top - (screen.top + row * 25 * screen.height / 200)) < 1);
+    await page.keyboard.press("Space");
+    await page.waitForFunction((n) => Module.page.readState().clicks === n, k + 1);
+    await settle(page);
+    assert.ok(await page.evaluate(() => document.getElementById("hintMark").hidden),
+              "the mark goes once the game takes the click");
+  }
+  await context.close();
+});
+
 test("a damaged results value is replaced; a finished game is kept and its board's best shown",
      async ({ browser, server }) => {
   const context = await browser.newContext(kDesktop);

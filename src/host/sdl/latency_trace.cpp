@@ -70,4 +70,9 @@ void LatencyTrace::ParKnown(int par) {
                std::chrono::duration<double, std::milli>(SteadyClock::now() - dealtAt_).count());
 }
 
+void LatencyTrace::HintShown(int column, int row, int presses) {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: hint column %d row %d for %d presses\n", column, row, presses);
+}
+
 }  // namespace host

@@ -26,6 +26,8 @@ class LatencyTrace {
   void IdlePoll(uint32_t tickCount);
   void Dealt();
   void ParKnown(int par);
+  // A hint shown: its cell, and the H presses it answers.
+  void HintShown(int column, int row, int presses);
 
  private:
   using SteadyClock = std::chrono::steady_clock;

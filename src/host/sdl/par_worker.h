@@ -1,17 +1,23 @@
-// The par of the board being played, worked out on a thread of its own so
-// that no frame and no click waits for the solver. The window starts it once
-// the mode is chosen (the deal and the directions are then known) and shows
-// the par when it comes; a hint asks the solver on the window's thread,
-// which is quick.
+// The par of the board being played and the hints on it, worked out on
+// threads of their own so that no frame and no key waits for the solver.
+// The window starts the worker once the mode is chosen (the deal and the
+// directions are then known); one thread solves the board, and shows the
+// par when it comes; another answers hints from the solver's shortest game
+// (solver/hint_plan.h), so that a player who follows every hint wins, in par
+// clicks from the deal.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "game/game_view.h"
+#include "solver/hint_plan.h"
 #include "solver/solver.h"
 
 namespace host {
@@ -20,31 +26,48 @@ class ParWorker {
  public:
   enum class State : uint8_t { kIdle, kComputing, kKnown, kUnavailable };
 
-  // `ready` is called on the worker's thread when the par is known (or the
-  // solver gave up), to wake the window's thread.
-  explicit ParWorker(std::function<void()> ready) : ready_(std::move(ready)) {}
+  // The answer to AskHint: the position asked about and its hint; no cell
+  // when the board is solved or no deal is known.
+  struct HintAnswer {
+    game::BoardColours board{};
+    int clicksSoFar = 0;
+    std::optional<solver::Cell> cell;
+  };
+
+  // `ready` is called on a worker's thread when the par is known (or the
+  // solver gave up) and when a hint is answered, to wake the window's
+  // thread.
+  explicit ParWorker(std::function<void()> ready);
   ~ParWorker();
   ParWorker(const ParWorker&) = delete;
   ParWorker& operator=(const ParWorker&) = delete;
 
   // The game dealt at clock_cs in gameMode: deals it again on the solver's
-  // side and, when that is the board on the screen, solves it.
+  // side and, when that is the board on the screen, solves it. The hints
+  // asked for the game before are forgotten.
   void Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColours& dealt);
 
   State Current() const;
   int Par() const;
 
-  // The cell of the next click of the solver's shortest game from the
-  // position reached; none when the board is solved or no deal is known.
-  std::optional<solver::Cell> Hint(const game::BoardColours& current, int clicksSoFar) const;
+  // Asks for the next click of the solver's game from the position reached
+  // after clicksSoFar clicks of the game started last. One question at a
+  // time: a question the hint thread has not taken up yet is replaced. A
+  // hint asked before the par is known is answered once it is, from the
+  // par's own game.
+  void AskHint(const game::BoardColours& current, int clicksSoFar);
+  // The answer to the last question taken up, once; none before it comes.
+  std::optional<HintAnswer> TakeHint();
 
  private:
   struct Job;
+  struct Desk;
+  void AnswerHints();
 
   std::function<void()> ready_;
   std::shared_ptr<Job> job_;
-  int16_t gameMode_ = 1;
-  uint32_t clock_cs_ = 0;
+  std::shared_ptr<Desk> desk_;
+  std::thread hintThread_;
 };
 
 }  // namespace host

@@ -16,6 +16,8 @@ using std::chrono::nanoseconds;
 constexpr int kCellPitch_px = 25;
 constexpr int kColumns = 12;
 constexpr int kRows = 8;
+// How long the hinted cell stays marked.
+constexpr nanoseconds kHintMarkShown{std::chrono::milliseconds(1500)};
 
 bool IsModifier(SDL_Keycode key) {
   return key == SDLK_LSHIFT || key == SDLK_RSHIFT || key == SDLK_LCTRL || key == SDLK_RCTRL ||
@@ -86,6 +88,12 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   resultKept_ = false;
   best_.reset();
   hints_ = 0;
+  hintPresses_ = 0;
+  hintAsked_.reset();
+  hintAnswer_.reset();
+  clickAfterHint_ = false;
+  pressUnread_ = false;
+  hintMark_.reset();
   helpShown_ = false;
   buttonsDown_ = 0;
   buttonKey_ = SDLK_UNKNOWN;
@@ -119,6 +127,10 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
       plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, due) : due;
     }
   }
+  // The hint's mark goes at its time, with no event to wake the window.
+  if (hintMark_ && plan.wait != PollWait::kNone) {
+    plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, hintMarkUntil_) : hintMarkUntil_;
+  }
   if (plan.wait != PollWait::kNone) WaitUntil(plan.wakeAt);
   SDL_PumpEvents();
   const bool eventsWaiting = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
@@ -138,6 +150,13 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   if (step.deliver) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);
+  }
+  ServeHint(machine);
+  // The mark goes after a moment, or at once when the game takes a click.
+  if (hintMark_ &&
+      (!HintMarkShown() || game_ == nullptr || game_->View().ClickCount() != hintMarkClicks_)) {
+    hintMark_.reset();
+    repaint_ = true;
   }
   if (helpShown_) ShowHelp(machine);
   if (ShowFrameNow(Pacing(machine), SinceStart())) Present(machine);
@@ -314,12 +333,16 @@ const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
 void WindowHost::Present(pc::Machine& machine) {
   machine.ComposeFrame(frame_);
   const pc::Frame* shown = &frame_;
-  if (marks_ && !plain_ && game_ != nullptr &&
-      game_->View().CurrentPhase() == game::Phase::kPlaying && frame_.width == pc::kGraphicsWidth) {
+  const bool playing = game_ != nullptr && game_->View().CurrentPhase() == game::Phase::kPlaying &&
+                       frame_.width == pc::kGraphicsWidth;
+  const bool colourMarks = playing && marks_ && !plain_;
+  const bool hintMark = playing && HintMarkShown();
+  if (colourMarks || hintMark) {
     player::Canvas marked(frame_.width, frame_.height, frame_.pixels);
-    player::DrawColourMarks(marked, game_->View().Board());
+    if (hintMark) player::DrawHintMark(marked, hintMark_->column, hintMark_->row);
+    if (colourMarks) player::DrawColourMarks(marked, game_->View().Board());
     const pc::MouseDriver& mouse = machine.Mouse();
-    if (mouse.PointerShown()) {
+    if (colourMarks && mouse.PointerShown()) {
       const auto& shape = mouse.Picture();
       player::DrawPointerOutline(marked, std::span<const uint16_t, 16>(shape.data() + 16, 16),
                                  mouse.X() / pc::kMouseUnitsPerPixelX - mouse.HotSpotColumn(),
@@ -456,6 +479,10 @@ void WindowHost::HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& ev
 void WindowHost::HandleKeyUp(pc::Machine& machine, const SDL_KeyboardEvent& event) {
   if (buttonKey_ != SDLK_UNKNOWN && event.keysym.sym == buttonKey_) {
     buttonKey_ = SDLK_UNKNOWN;
+    if (clickAfterHint_) {
+      clickReleased_ = true;
+      return;
+    }
     if ((buttonsDown_ & pc::kLeftButton) != 0) SetButton(machine, pc::kLeftButton, false);
   }
 }
@@ -500,6 +527,14 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       return true;
     case KeyAction::kButton:
       if (repeat || replaying) return true;
+      if (hintPresses_ > 0) {
+        if (!clickAfterHint_ && buttonKey_ == SDLK_UNKNOWN) {
+          clickAfterHint_ = true;
+          clickReleased_ = sym == SDLK_UNKNOWN;
+          buttonKey_ = sym;
+        }
+        return true;
+      }
       if (buttonKey_ == SDLK_UNKNOWN && (buttonsDown_ & pc::kLeftButton) == 0) {
         AwaitAnswer(machine);
         trace_.InputHandled("button press", SDL_GetTicks(), machine.ScreenGeneration());
@@ -564,14 +599,82 @@ void WindowHost::StepPointer(pc::Machine& machine, player::PlayerKey arrow) {
 
 void WindowHost::Hint(pc::Machine& machine) {
   if (game_ == nullptr) return;
+  const ParWorker::State state = par_.Current();
+  if (state == ParWorker::State::kIdle || state == ParWorker::State::kUnavailable) return;
+  ++hintPresses_;
+  ServeHint(machine);
+}
+
+void WindowHost::ServeHint(pc::Machine& machine) {
+  if (hintPresses_ == 0 || game_ == nullptr) return;
+  if (auto answer = par_.TakeHint()) {
+    hintAnswer_ = std::move(answer);
+    hintAsked_.reset();
+  }
   const game::GameView view = game_->View();
-  const auto cell = par_.Hint(view.Board(), view.ClickCount());
-  if (!cell) return;
-  ++hints_;
-  const player::ScreenPoint middle = player::CellMiddle({cell->column, cell->row});
+  if (view.CurrentPhase() != game::Phase::kPlaying ||
+      par_.Current() == ParWorker::State::kUnavailable) {
+    // The game has left the board (or has no hints): nothing to point at.
+    hintPresses_ = 0;
+    hintAnswer_.reset();
+    hintAsked_.reset();
+    clickAfterHint_ = false;
+    return;
+  }
+  // A hint is for the position the game waits in: its pointer up, and no
+  // press of the player's still on its way to the game (the click the
+  // press makes goes where the pointer is when the game reads it).
+  const bool pressOnItsWay =
+      buttonsDown_ != 0 || (pressUnread_ && machine.Mouse().StateGeneration() == pressGeneration_);
+  if (!view.PointerShown() || pressOnItsWay) return;
+  const int clicks = view.ClickCount();
+  if (hintAnswer_ && hintAnswer_->board == view.Board() && hintAnswer_->clicksSoFar == clicks) {
+    const std::optional<solver::Cell> cell = hintAnswer_->cell;
+    const int presses = hintPresses_;
+    hintPresses_ = 0;
+    hintAnswer_.reset();
+    if (cell) {
+      hints_ += presses;
+      trace_.HintShown(cell->column, cell->row, presses);
+      ShowHint(machine, *cell);
+    }
+    ClickAfterHint(machine);
+    return;
+  }
+  // The answer came for a position the game has since left: asked again.
+  if (!hintAsked_ || hintAsked_->first != view.Board() || hintAsked_->second != clicks) {
+    par_.AskHint(view.Board(), clicks);
+    hintAsked_.emplace(view.Board(), clicks);
+  }
+}
+
+void WindowHost::ShowHint(pc::Machine& machine, solver::Cell cell) {
+  const player::ScreenPoint middle = player::CellMiddle({cell.column, cell.row});
   MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
+  hintMark_ = cell;
+  hintMarkClicks_ = game_->View().ClickCount();
+  hintMarkUntil_ = SinceStart() + kHintMarkShown;
+  repaint_ = true;
   stripDrawn_ = false;
   stripRefresh_ = true;
+}
+
+void WindowHost::ClickAfterHint(pc::Machine& machine) {
+  if (!clickAfterHint_) return;
+  clickAfterHint_ = false;
+  if ((buttonsDown_ & pc::kLeftButton) == 0) {
+    AwaitAnswer(machine);
+    trace_.InputHandled("button press", SDL_GetTicks(), machine.ScreenGeneration());
+    SetButton(machine, pc::kLeftButton, true);
+    trace_.ClickDelivered(machine.Clock().TickCount());
+  }
+  // A press and release between two reads of the driver is still one click.
+  if (clickReleased_) SetButton(machine, pc::kLeftButton, false);
+  clickReleased_ = false;
+}
+
+bool WindowHost::HintMarkShown() const {
+  return hintMark_.has_value() && SinceStart() < hintMarkUntil_;
 }
 
 void WindowHost::ShowHelp(pc::Machine& machine) {
@@ -654,6 +757,8 @@ void WindowHost::MovePointerTo(pc::Machine& machine, int x_units, int y_units) {
 void WindowHost::SetButton(pc::Machine& machine, uint16_t bit, bool down) {
   if (down) {
     buttonsDown_ |= bit;
+    pressGeneration_ = machine.Mouse().StateGeneration();
+    pressUnread_ = true;
   } else {
     buttonsDown_ &= static_cast<uint16_t>(~bit);
   }
@@ -668,6 +773,7 @@ void WindowHost::ReleaseButtons(pc::Machine& machine) {
     if ((buttonsDown_ & bit) != 0) SetButton(machine, bit, false);
   }
   buttonKey_ = SDLK_UNKNOWN;
+  clickAfterHint_ = false;
 }
 
 void WindowHost::PressKey(pc::Machine& machine, const WindowKey& key) {

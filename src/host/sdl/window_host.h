@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "game/game_view.h"
 #include "host/common/poll_policy.h"
@@ -94,7 +95,15 @@ class WindowHost : public pc::Host {
   void MovePointer(pc::Machine& machine, int windowX, int windowY);
   void MovePointerTo(pc::Machine& machine, int x_units, int y_units);
   void StepPointer(pc::Machine& machine, player::PlayerKey arrow);
+  // H asks the par worker; the answer moves the pointer and marks the cell
+  // when it comes, for the position the game then waits in.
   void Hint(pc::Machine& machine);
+  void ServeHint(pc::Machine& machine);
+  void ShowHint(pc::Machine& machine, solver::Cell cell);
+  // A keyboard click waits for the hint asked before it, so that H and then
+  // Space click the hinted cell.
+  void ClickAfterHint(pc::Machine& machine);
+  bool HintMarkShown() const;
   void SetButton(pc::Machine& machine, uint16_t bit, bool down);
   void ReleaseButtons(pc::Machine& machine);
   void PressKey(pc::Machine& machine, const WindowKey& key);
@@ -143,6 +152,23 @@ class WindowHost : public pc::Host {
   bool resultKept_ = false;
   std::optional<int> best_;
   int hints_ = 0;
+  // H presses waiting for their answer, the question asked for them, and
+  // the answer come for a position the game has not settled in yet.
+  int hintPresses_ = 0;
+  std::optional<std::pair<game::BoardColours, int>> hintAsked_;
+  std::optional<ParWorker::HintAnswer> hintAnswer_;
+  // A press of Space or Enter held until those presses are answered, and
+  // whether its key is already up.
+  bool clickAfterHint_ = false;
+  bool clickReleased_ = false;
+  // The read that takes the last press off the driver changes this.
+  uint64_t pressGeneration_ = 0;
+  bool pressUnread_ = false;
+  // The hinted cell is marked around the game's picture until then, or
+  // until the game takes a click.
+  std::optional<solver::Cell> hintMark_;
+  int hintMarkClicks_ = 0;
+  std::chrono::nanoseconds hintMarkUntil_{};
   bool plain_ = false;
   bool marks_ = false;
   bool helpShown_ = false;

@@ -716,6 +716,7 @@ Module.page = (function () {
     }
     game.hints++;
     moveToCell(reply.column, reply.row);
+    showHintMark(reply.column, reply.row, state.clicks);
     page.hint_ms = performance.now() - asked_ms;
     showStatus();
   }
@@ -728,6 +729,27 @@ Module.page = (function () {
     } else if (!known && still.games === page.games && state.clicks === still.clicks + 1 &&
                state.clicksRecorded === state.clicks) {
       askHint(state, still.board, page.clicks()[state.clicks - 1]);
+    }
+  });
+  // The hinted cell is marked over the picture, never in the game's
+  // screen, until a moment has passed or the game takes a click.
+  const kHintMarkShown_ms = 1500;
+  const hintMark = { element: $("hintMark"), clicks: -1, timer: 0 };
+  function showHintMark(column, row, clicks) {
+    hintMark.element.style.left = (column * 25 / 320 * 100) + "%";
+    hintMark.element.style.top = (row * 25 / 200 * 100) + "%";
+    hintMark.element.hidden = false;
+    hintMark.clicks = clicks;
+    clearTimeout(hintMark.timer);
+    hintMark.timer = setTimeout(hideHintMark, kHintMarkShown_ms);
+  }
+  function hideHintMark() {
+    clearTimeout(hintMark.timer);
+    hintMark.element.hidden = true;
+  }
+  page.onState(function (state) {
+    if (!hintMark.element.hidden && (state.phase !== Phase.playing || state.clicks !== hintMark.clicks)) {
+      hideHintMark();
     }
   });
   // The pointer goes to the solver's next cell, as a mouse move would; the

@@ -7,26 +7,43 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include "solver/hint_plan.h"
 #include "solver/solver.h"
 
 namespace {
 
-// The deal of the board being asked about, kept for the hints that follow.
+// The deal of the board being asked about, kept for the hints that follow,
+// and the game those hints follow: the par's own from the deal.
 struct KnownDeal {
   int16_t gameMode = -1;
   uint32_t clock_cs = 0;
   std::optional<solver::Deal> deal;
+  std::optional<solver::HintPlan> plan;
 };
 KnownDeal known;
 
 const solver::Deal& DealOf(int gameMode, uint32_t clock_cs) {
   if (!known.deal || known.gameMode != gameMode || known.clock_cs != clock_cs) {
+    known.plan.reset();
     known.deal = solver::DealFor(static_cast<int16_t>(gameMode), clock_cs);
     known.gameMode = static_cast<int16_t>(gameMode);
     known.clock_cs = clock_cs;
   }
   return *known.deal;
+}
+
+// The plan of the hints for the deal: worked out in full on the first hint,
+// the same search as the par's, so that hints from the deal win in par.
+solver::HintPlan& PlanOf(int gameMode, uint32_t clock_cs) {
+  const solver::Deal& deal = DealOf(gameMode, clock_cs);
+  if (!known.plan) {
+    solver::HintPlan plan(deal.directions);
+    plan.Follow(deal.board, 0, solver::Solve(deal.board, deal.directions).clicks);
+    known.plan = std::move(plan);
+  }
+  return *known.plan;
 }
 
 std::array<int32_t, solver::kColumns * solver::kRows> board{};
@@ -47,7 +64,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int solver_par(int gameMode, uint32_t clock_cs) 
   }
 }
 
-// The next cell to click, as column * 8 + row, from the board in
+// The next cell to click, as column * 8 + row, of the game the hints
+// follow (solver/hint_plan.h), from the board in
 // solver_board() after clicksSoFar clicks of that game; -1 when there is
 // none (a solved board, a board that is not the game's). With a cell
 // (column >= 0), the board is the one before the last of those clicks, made
@@ -66,7 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int solver_hint(int gameMode, uint32_t clock_cs,
       solver::ApplyClick(current, deal.directions.At(static_cast<std::size_t>(clicksSoFar - 1)),
                          {lastColumn, lastRow});
     }
-    const solver::Cell cell = solver::Hint(current, deal.directions, clicksSoFar);
+    const solver::Cell cell = PlanOf(gameMode, clock_cs).Next(current, clicksSoFar);
     return cell.column * solver::kRows + cell.row;
   } catch (const std::exception&) {
     return -1;
