@@ -15,9 +15,11 @@
 #include "host/common/exit_status.h"
 #include "host/common/host_error.h"
 #include "host/common/output_file.h"
+#include "host/common/printable.h"
 #include "host/common/real_time.h"
 #include "host/common/run_game.h"
 #include "host/headless/script.h"
+#include "host/sdl/lost_display.h"
 #include "host/sdl/replay_feeder.h"
 #include "host/sdl/results_file.h"
 #include "host/sdl/script_recorder.h"
@@ -146,6 +148,23 @@ int RunWindow(const Options& options) {
   std::optional<ResultsFile> results = OpenResults(options);
 
   WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
+  // The machine of the game in play, for the ending of a lost display.
+  const pc::Machine* inPlay = nullptr;
+  LostDisplayWatch watch([&](const std::string& display, const std::string& cause) {
+    std::cerr << "tessaro: the display " << Printable(display)
+              << " went away (the connection to its X server broke"
+              << (cause.empty() ? "" : ": " + cause) << "); the game ends as it stood\n";
+    if (inPlay != nullptr) host.KeepAtLostDisplay(*inPlay);
+    // A release that keeps an unfinished game to resume it keeps this one
+    // here, beside its result.
+    const int status = recording.Finish(kExitDisplayLost);
+    if (status == kExitDisplayLost && !options.recordPath.empty()) {
+      std::cerr << "tessaro: the game so far is recorded in '" << Printable(options.recordPath)
+                << "'\n";
+    }
+    return status;
+  });
+  watch.Watch(window->Handle());
   host.SetPlain(options.plain);
   host.SetMarks(options.marks);
   std::optional<ReplayFeeder> replay;
@@ -154,6 +173,7 @@ int RunWindow(const Options& options) {
   for (;;) {
     pc::Machine machine(MachineOptionsFor(options, clock_cs));
     machine.SetHost(&host);
+    inPlay = &machine;
     game::Game game(machine);
     host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
     host.Start();
@@ -169,7 +189,10 @@ int RunWindow(const Options& options) {
       again = next;
     }
     host.KeepResult();
-    if (!end.fault.empty()) return recording.Finish(ReportEnd(machine, end));
+    if (!end.fault.empty()) {
+      inPlay = nullptr;
+      return recording.Finish(ReportEnd(machine, end));
+    }
     if (!closed && !again && machine.Video().Mode() == pc::VideoMode::kText80x25) {
       switch (host.WaitForDismissal(machine)) {
         case AfterRun::kNewBoard:
@@ -183,6 +206,7 @@ int RunWindow(const Options& options) {
       }
     }
     machine.SetHost(nullptr);
+    inPlay = nullptr;
     if (again) {
       // A recording and a replay each hold one game: the next is the
       // player's own.

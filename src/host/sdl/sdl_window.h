@@ -54,6 +54,7 @@ class Window {
   // Opens the window; false, with the reason, when there is no display to
   // open it on.
   bool Open(const Options& options, std::string& reason);
+  SDL_Window* Handle() const { return window_; }
 
   // Shows `frame`, which differs from the frame shown before only in the
   // `changed` rectangles of its pixels, and under it the strip when one is
