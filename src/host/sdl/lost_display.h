@@ -12,10 +12,10 @@
 // the process itself.
 #pragma once
 
+#include <SDL.h>
+
 #include <functional>
 #include <string>
-
-#include <SDL.h>
 
 namespace host {
 
