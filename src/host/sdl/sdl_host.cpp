@@ -83,11 +83,15 @@ class Recording {
 // mode, as it would have on a machine without the right adapter, and ends
 // with its own message.
 int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
-                      const std::string& reason) {
+                      const std::string& reason, bool displayThere) {
   options.noGraphics = true;
   if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
-  std::cerr << "tessaro: no display found (" << reason
-            << "); to run without a window use --headless --script FILE\n";
+  if (displayThere) {
+    std::cerr << "tessaro: cannot open a window on the display: " << reason << "\n";
+  } else {
+    std::cerr << "tessaro: no display found (" << reason
+              << "); to run without a window use --headless --script FILE\n";
+  }
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
   return recording.Finish(ReportEnd(machine, PlayGame(machine)));
 }
@@ -141,8 +145,9 @@ int RunWindow(const Options& options) {
   auto window = std::make_unique<Window>();
   std::string reason;
   if (!window->Open(options, reason)) {
+    const bool displayThere = window->DisplayThere();
     window.reset();
-    return RunWithoutDisplay(options, clock_cs, recording, reason);
+    return RunWithoutDisplay(options, clock_cs, recording, reason, displayThere);
   }
   if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
   std::optional<ResultsFile> results = OpenResults(options);
