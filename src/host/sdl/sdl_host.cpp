@@ -158,7 +158,7 @@ int RunWindow(const Options& options) {
   LostDisplayWatch watch([&](const std::string& display, const std::string& cause) {
     std::cerr << "tessaro: the display " << Printable(display)
               << " went away (the connection to its X server broke"
-              << (cause.empty() ? "" : ": " + cause) << "); the game ends as it stood\n";
+              << (cause.empty() ? "" : ": " + cause) << "); the run ends there\n";
     if (inPlay != nullptr) host.KeepAtLostDisplay(*inPlay);
     // A release that keeps an unfinished game to resume it keeps this one
     // here, beside its result.
