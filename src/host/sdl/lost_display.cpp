@@ -27,8 +27,9 @@ pthread_t windowThread;
 // Set once the ending has begun, on whichever thread found the loss.
 std::atomic<bool> endingBegun{false};
 
-// The window's thread takes its time to notice only while it sleeps in SDL;
-// past this another thread that found the loss ends the run itself.
+// The window's thread meets the loss itself at its next call into SDL;
+// should it not within this time (held up inside SDL), the thread that
+// found the loss ends the run.
 constexpr auto kWindowThreadGrace = std::chrono::seconds(3);
 
 [[noreturn]] void EndRun(Display* display, int error) {
@@ -84,7 +85,7 @@ int OnIoError(Display* display) {
 }
 
 #if TESSARO_HAVE_XIO_EXIT_HANDLER
-void OnIoErrorExit(Display* display, void*) { LostOnThisThread(display); }
+void OnIoErrorExit(Display* display, void*) { OnIoError(display); }
 #endif
 
 }  // namespace
