@@ -18,7 +18,7 @@ wait_game
 ((STATUS == 4)) || fail "exit status $STATUS, expected 4"
 grep -q "tessaro: the display $DISPLAY went away" "$WORK/window.err" ||
   fail "no message that the display went away"
-grep -q "the game so far is recorded in '$record'" "$WORK/window.err" ||
+grep -q "what was recorded is kept in '$record'" "$WORK/window.err" ||
   fail "no message naming the recording"
 grep -q "X connection" "$WORK/window.err" && fail "Xlib's own message"
 [[ ! -s $WORK/window.out ]] || fail "standard output: $(cat "$WORK/window.out")"

@@ -164,7 +164,7 @@ int RunWindow(const Options& options) {
     // here, beside its result.
     const int status = recording.Finish(kExitDisplayLost);
     if (status == kExitDisplayLost && !options.recordPath.empty()) {
-      std::cerr << "tessaro: the game so far is recorded in '" << Printable(options.recordPath)
+      std::cerr << "tessaro: what was recorded is kept in '" << Printable(options.recordPath)
                 << "'\n";
     }
     return status;
