@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/common/stale_outputs.h"
 #include "host/headless/script.h"
 #include "test_support.h"
 
@@ -457,6 +458,76 @@ TEST(Faults, SignalDuringAShotLeavesTheOldFileOrTheNewOne) {
       EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{});
     }
   }
+}
+
+// A run killed while it writes leaves its hidden temporary file: the next
+// run that writes in that folder removes it, with whatever else is surely
+// abandoned, and leaves every other file alone.
+TEST(Faults, TheNextRunRemovesWhatAKilledRunLeft) {
+  const fs::path dir = ScratchDirectory("killed_leftovers");
+  std::string shots = kOnTheBoard;
+  for (int k = 0; k < 20000; ++k) shots += "shot a.png\n";
+  WriteFile(dir / "shots.script", shots);
+  std::vector<std::string> killed;
+  for (int attempt = 0; attempt < 20 && killed.empty(); ++attempt) {
+    Launch launch(dir);
+    launch.arguments = {"--headless", "--script", "shots.script"};
+    const pid_t pid = Start(launch);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(dir / "a.png"); }));
+    kill(pid, SIGKILL);
+    Finish(pid, dir, std::chrono::seconds(10));
+    killed = TemporaryFiles(dir);
+  }
+  ASSERT_FALSE(killed.empty()) << "no run killed in 20 left a temporary file";
+
+  // A process that is surely gone, and this one, which lives.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child);
+  const std::string living = host::TemporaryPrefix();
+  const std::string tag = living.substr(std::string(".tessaro-").size(), 8);
+  const std::string elsewhere = tag == "0badcafe" ? "0badcaff" : "0badcafe";
+  struct Leftover {
+    std::string name;
+    bool dayOld;
+    bool removed;
+  };
+  const std::vector<Leftover> leftovers = {
+      {".tessaro-" + tag + "-" + gone + "-Abc123", false, true},
+      {living + "Abc123", true, false},
+      {".tessaro-" + elsewhere + "-" + gone + "-Abc123", false, false},
+      {".tessaro-" + elsewhere + "-" + gone + "-Def456", true, true},
+      {".tessaro-Abc123", false, false},
+      {".tessaro-Def456", true, true},
+      {".tessaro-notes.txt", true, false},
+      {".tessaro-" + tag + "-" + gone + "-Ab_123", true, false},
+  };
+  for (const Leftover& leftover : leftovers) {
+    WriteFile(dir / leftover.name, kOldContents);
+    if (leftover.dayOld) {
+      fs::last_write_time(dir / leftover.name,
+                          fs::file_time_type::clock::now() - std::chrono::hours(25));
+    }
+  }
+  // A folder of that name is not a file the program wrote.
+  fs::create_directory(dir / (".tessaro-" + tag + "-" + gone + "-Dir789"));
+
+  WriteFile(dir / "one.script", kOnTheBoard + "shot b.png\n");
+  Launch launch(dir);
+  launch.arguments = {"--headless", "--script", "one.script"};
+  const Ended ended = RunToEnd(launch);
+  EXPECT_EQ(ended.status, 3) << ended.err;
+  EXPECT_TRUE(fs::exists(dir / "b.png"));
+  for (const std::string& name : killed) {
+    EXPECT_FALSE(fs::exists(dir / name)) << "the killed run's " << name << " is still there";
+  }
+  for (const Leftover& leftover : leftovers) {
+    EXPECT_EQ(fs::exists(dir / leftover.name), !leftover.removed)
+        << leftover.name << (leftover.dayOld ? ", a day old" : ", new") << ": "
+        << (leftover.removed ? "not removed" : "removed");
+  }
+  EXPECT_TRUE(fs::is_directory(dir / (".tessaro-" + tag + "-" + gone + "-Dir789")));
 }
 
 // The shell's <(...) and a named pipe are read once only: the script must

@@ -12,6 +12,10 @@ jobs=$(nproc)
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+# The program as a player builds it (tools/play.sh, -O3), where g++ warns of
+# things it does not see at -O2.
+cmake --preset play-check
+cmake --build --preset play-check -j "$jobs"
 
 # The Debian package: built, checked by lintian, installed and removed (root).
 tools/package-test.sh

@@ -118,7 +118,10 @@ std::string ScanForm(const KeyPress& press) {
   }
   std::string form = std::string(kScanPrefix) + Hex(scan);
   if (EntersNothing(scan) || press.stroke.character != UnshiftedCharacter(scan)) {
-    form += ":" + Hex(press.stroke.character);
+    // Appended piece by piece: g++ 12 at -O3 takes the temporary of
+    // ":" + Hex(...) for an overlapping copy (-Wrestrict).
+    form += ':';
+    form += Hex(press.stroke.character);
   }
   return form;
 }

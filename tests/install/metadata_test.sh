@@ -31,6 +31,13 @@ for key in F1 F2 F3 F5 F6 F11 Alt+Enter Escape Space Enter "arrow keys" results.
   "EXIT STATUS" "HEADLESS SCRIPTS" settle shot; do
   grep -qF -- "$key" "$WORK/man.ascii" || fail "the man page does not tell '$key'"
 done
+# Every status the program ends with, and no other, in the page's list.
+listed=$(sed -n '/^EXIT STATUS/,/^ENVIRONMENT/p' "$WORK/man.ascii" | grep -oE '^ {7}[0-9]+( |$)' |
+  tr -d ' ' | sort -n | tr '\n' ' ')
+statuses=$("$BUILD/tools/exit_statuses/tessaro_exit_statuses" --markdown |
+  grep -oE '^- `[0-9]+`' | tr -dc '0-9\n' | sort -n | tr '\n' ' ')
+[[ -n $statuses && $listed == "$statuses" ]] ||
+  fail "the man page lists the exit statuses '$listed', the program '$statuses'"
 grep -q "tessaro $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")" \
   "$WORK/man.ascii" || fail "the man page names another version"
 echo "pass"

@@ -13,6 +13,7 @@
 
 #include "host/common/host_error.h"
 #include "host/common/printable.h"
+#include "host/common/stale_outputs.h"
 
 namespace host {
 
@@ -134,7 +135,11 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(path) {
     Throw(path_, errno);
   }
 
-  std::string name = FolderOf(target_) + "/.tessaro-XXXXXX";
+  // Named for this process, so that a later run can tell it from the
+  // leftovers of a killed one, which go now (host/common/stale_outputs.h).
+  const std::string folder = FolderOf(target_);
+  RemoveStaleTemporaries(folder);
+  std::string name = folder + "/" + TemporaryPrefix() + "XXXXXX";
   if (name.size() >= PATH_MAX) Throw(path_, ENAMETOOLONG);
   int descriptor = -1;
   {

@@ -16,7 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// The quotes as characters: g++ 12 at -O3 takes "'" + a temporary string
+// for an overlapping copy (-Wrestrict).
+std::string Quoted(const fs::path& path) { return '\'' + path.string() + '\''; }
 
 // A name beside the file that no other file has: the file's name, the moment
 // it was set aside, and a number when that is taken too.

@@ -37,7 +37,7 @@ std::string ScriptRecorder::HeaderLine(uint32_t clock_cs, const Options& options
 
 void ScriptRecorder::Header(const std::string& line) { out_ << line << '\n' << std::flush; }
 
-void ScriptRecorder::Line(uint64_t elapsed_pit, const std::string& command) {
+void ScriptRecorder::Wait(uint64_t elapsed_pit) {
   // Rounded to the nearest millisecond.
   const uint64_t now_ms =
       (elapsed_pit * 1000 + pc::kPitClocksPerSecond / 2) / pc::kPitClocksPerSecond;
@@ -45,8 +45,17 @@ void ScriptRecorder::Line(uint64_t elapsed_pit, const std::string& command) {
     out_ << "wait " << (now_ms - written_ms_) << '\n';
     written_ms_ = now_ms;
   }
+}
+
+void ScriptRecorder::Line(uint64_t elapsed_pit, const std::string& command) {
+  Wait(elapsed_pit);
   // Flushed line by line: a run that ends abruptly keeps all it recorded.
   out_ << command << '\n' << std::flush;
+}
+
+void ScriptRecorder::WaitUntil(uint64_t elapsed_pit) {
+  Wait(elapsed_pit);
+  out_ << std::flush;
 }
 
 void ScriptRecorder::Move(uint64_t elapsed_pit, int x_units, int y_units) {

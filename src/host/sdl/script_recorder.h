@@ -33,9 +33,13 @@ class ScriptRecorder {
   // script cut at any press still clicks in the right place.
   void Button(uint64_t elapsed_pit, uint16_t buttonBit, bool down, int x_units, int y_units);
   void Key(uint64_t elapsed_pit, const std::string& scriptName);
+  // The time up to the moment the recording stops, so that the replay
+  // plays on to it: a run cut short (the display gone) ends there.
+  void WaitUntil(uint64_t elapsed_pit);
 
  private:
   void Line(uint64_t elapsed_pit, const std::string& command);
+  void Wait(uint64_t elapsed_pit);
 
   std::ostream& out_;
   uint64_t written_ms_ = 0;

@@ -15,9 +15,11 @@
 #include "host/common/exit_status.h"
 #include "host/common/host_error.h"
 #include "host/common/output_file.h"
+#include "host/common/printable.h"
 #include "host/common/real_time.h"
 #include "host/common/run_game.h"
 #include "host/headless/script.h"
+#include "host/sdl/lost_display.h"
 #include "host/sdl/replay_feeder.h"
 #include "host/sdl/results_file.h"
 #include "host/sdl/script_recorder.h"
@@ -81,11 +83,15 @@ class Recording {
 // mode, as it would have on a machine without the right adapter, and ends
 // with its own message.
 int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
-                      const std::string& reason) {
+                      const std::string& reason, bool displayThere) {
   options.noGraphics = true;
   if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
-  std::cerr << "tessaro: no display found (" << reason
-            << "); to run without a window use --headless --script FILE\n";
+  if (displayThere) {
+    std::cerr << "tessaro: cannot open a window on the display: " << reason << "\n";
+  } else {
+    std::cerr << "tessaro: no display found (" << reason
+              << "); to run without a window use --headless --script FILE\n";
+  }
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
   return recording.Finish(ReportEnd(machine, PlayGame(machine)));
 }
@@ -139,13 +145,31 @@ int RunWindow(const Options& options) {
   auto window = std::make_unique<Window>();
   std::string reason;
   if (!window->Open(options, reason)) {
+    const bool displayThere = window->DisplayThere();
     window.reset();
-    return RunWithoutDisplay(options, clock_cs, recording, reason);
+    return RunWithoutDisplay(options, clock_cs, recording, reason, displayThere);
   }
   if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
   std::optional<ResultsFile> results = OpenResults(options);
 
   WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
+  // The machine of the game in play, for the ending of a lost display.
+  const pc::Machine* inPlay = nullptr;
+  LostDisplayWatch watch([&](const std::string& display, const std::string& cause) {
+    std::cerr << "tessaro: the display " << Printable(display)
+              << " went away (the connection to its X server broke"
+              << (cause.empty() ? "" : ": " + cause) << "); the run ends there\n";
+    if (inPlay != nullptr) host.KeepAtLostDisplay(*inPlay);
+    // A release that keeps an unfinished game to resume it keeps this one
+    // here, beside its result.
+    const int status = recording.Finish(kExitDisplayLost);
+    if (status == kExitDisplayLost && !options.recordPath.empty()) {
+      std::cerr << "tessaro: what was recorded is kept in '" << Printable(options.recordPath)
+                << "'\n";
+    }
+    return status;
+  });
+  watch.Watch(window->Handle());
   host.SetPlain(options.plain);
   host.SetMarks(options.marks);
   std::optional<ReplayFeeder> replay;
@@ -154,6 +178,7 @@ int RunWindow(const Options& options) {
   for (;;) {
     pc::Machine machine(MachineOptionsFor(options, clock_cs));
     machine.SetHost(&host);
+    inPlay = &machine;
     game::Game game(machine);
     host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
     host.Start();
@@ -169,7 +194,10 @@ int RunWindow(const Options& options) {
       again = next;
     }
     host.KeepResult();
-    if (!end.fault.empty()) return recording.Finish(ReportEnd(machine, end));
+    if (!end.fault.empty()) {
+      inPlay = nullptr;
+      return recording.Finish(ReportEnd(machine, end));
+    }
     if (!closed && !again && machine.Video().Mode() == pc::VideoMode::kText80x25) {
       switch (host.WaitForDismissal(machine)) {
         case AfterRun::kNewBoard:
@@ -183,6 +211,7 @@ int RunWindow(const Options& options) {
       }
     }
     machine.SetHost(nullptr);
+    inPlay = nullptr;
     if (again) {
       // A recording and a replay each hold one game: the next is the
       // player's own.

@@ -3,9 +3,12 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +64,39 @@ class StandardErrorKept {
   std::FILE* file_ = nullptr;
   int saved_ = -1;
 };
+
+// A window on X takes a few descriptors of its own: two connections to the
+// server, and what SDL keeps beside them. With fewer spare than this, a
+// failure to open one is put down to the limit on open files.
+constexpr int kWindowDescriptors = 4;
+
+// Says what ran out when the window could not be opened with descriptors
+// short (`ulimit -n`, or a full table of the system's open files): SDL's
+// own words ("x11 not available") would have it that there is no display.
+// Empty when there were descriptors to spare.
+std::string DescriptorsShort() {
+  int opened[kWindowDescriptors];
+  int count = 0;
+  int error = 0;
+  while (count < kWindowDescriptors) {
+    const int descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+      error = errno;
+      break;
+    }
+    opened[count++] = descriptor;
+  }
+  for (int k = 0; k < count; ++k) close(opened[k]);
+  if (count == kWindowDescriptors || (error != EMFILE && error != ENFILE)) return {};
+  std::string why = std::strerror(error);
+  why += " (" + std::to_string(count) + (count == 1 ? " more file" : " more files") +
+         " could be opened";
+  rlimit limit{};
+  if (error == EMFILE && getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    why += "; the limit is " + std::to_string(limit.rlim_cur) + " open files, ulimit -n";
+  }
+  return why + ")";
+}
 
 using std::chrono::nanoseconds;
 
@@ -120,10 +156,16 @@ bool Window::Open(const Options& options, std::string& reason) {
   }
   StandardErrorKept kept;
   const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  // Counted as SDL had them, before standard error gets its own back.
+  const std::string shortOf = started ? std::string() : DescriptorsShort();
   const std::string said = kept.Restore();
   if (!started) {
     reason = SDL_GetError();
     if (!said.empty()) reason += ": " + said;
+    if (!shortOf.empty()) {
+      reason += "; " + shortOf;
+      displayThere_ = true;
+    }
     return false;
   }
   // Anything else said while SDL started is passed on as it was.
@@ -168,6 +210,7 @@ bool Window::Open(const Options& options, std::string& reason) {
                              unit.width * scale, unit.height * scale, flags);
   if (window_ == nullptr) {
     reason = SDL_GetError();
+    NoteDescriptorsShort(reason);
     return false;
   }
   // Below one unit the picture and its strip no longer fit.
@@ -198,6 +241,13 @@ bool Window::Open(const Options& options, std::string& reason) {
   return true;
 }
 
+void Window::NoteDescriptorsShort(std::string& reason) {
+  const std::string shortOf = DescriptorsShort();
+  if (shortOf.empty()) return;
+  reason += "; " + shortOf;
+  displayThere_ = true;
+}
+
 bool Window::UseSurface() {
   const SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
@@ -212,6 +262,7 @@ bool Window::CreateRenderer(std::string& reason) {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     reason = SDL_GetError();
+    NoteDescriptorsShort(reason);
     return false;
   }
   return true;

@@ -52,8 +52,12 @@ class Window {
   ~Window();
 
   // Opens the window; false, with the reason, when there is no display to
-  // open it on.
+  // open it on or it cannot be opened there.
   bool Open(const Options& options, std::string& reason);
+  // After a failed Open: the display was there, but the program ran short
+  // of what it takes to open a window on it (file descriptors).
+  bool DisplayThere() const { return displayThere_; }
+  SDL_Window* Handle() const { return window_; }
 
   // Shows `frame`, which differs from the frame shown before only in the
   // `changed` rectangles of its pixels, and under it the strip when one is
@@ -90,6 +94,8 @@ class Window {
   // are not of the machine's kind.
   bool UseSurface();
   bool CreateRenderer(std::string& reason);
+  // Adds to `reason` what ran out when descriptors are short.
+  void NoteDescriptorsShort(std::string& reason);
   void PresentToSurface(const pc::Frame& frame, const std::vector<PictureRect>& changed,
                         const player::Canvas* strip);
   void PresentWithRenderer(const pc::Frame& frame, const std::vector<PictureRect>& changed,
@@ -106,6 +112,7 @@ class Window {
   bool DrawArea(SurfaceArea& area, const pc::Frame& pixels, PictureRect box,
                 const std::vector<PictureRect>& changed, bool fresh, const OutputBuffer& buffer);
 
+  bool displayThere_ = false;
   bool squarePixels_ = false;
   bool withStrip_ = true;
   bool visible_ = false;

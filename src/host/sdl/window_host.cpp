@@ -186,15 +186,31 @@ void WindowHost::KeepResult() {
   if (game_ == nullptr || resultKept_) return;
   const game::GameView view = game_->View();
   if (view.HowEnded() != game::Ending::kQuit && view.HowEnded() != game::Ending::kWin) return;
+  KeepRecord(view.HowEnded() == game::Ending::kWin ? player::Outcome::kWin
+                                                   : player::Outcome::kQuit);
+}
+
+void WindowHost::KeepAtLostDisplay(const pc::Machine& machine) {
+  if (recorder_ != nullptr) recorder_->WaitUntil(machine.Clock().Elapsed());
+  if (game_ == nullptr || resultKept_) return;
+  const game::GameView view = game_->View();
+  if (view.HowEnded() != game::Ending::kNone) {
+    KeepResult();
+  } else if (view.CurrentPhase() == game::Phase::kPlaying) {
+    KeepRecord(player::Outcome::kQuit);
+  }
+}
+
+void WindowHost::KeepRecord(player::Outcome outcome) {
   resultKept_ = true;
   // A replay is someone else's game, played again.
   if (results_ == nullptr || replay_ != nullptr) return;
+  const game::GameView view = game_->View();
   player::ResultRecord record;
   record.date = LocalDate();
   record.clock_cs = clock_cs_;
   record.gameMode = view.GameMode();
-  record.outcome =
-      view.HowEnded() == game::Ending::kWin ? player::Outcome::kWin : player::Outcome::kQuit;
+  record.outcome = outcome;
   record.clicks = view.PlayerClicks();
   record.flips = view.PlayerFlips();
   record.hints = hints_;

@@ -69,6 +69,9 @@ class WindowHost : public pc::Host {
 
   // Keeps the result of the game if it has ended and is not kept yet.
   void KeepResult();
+  // The display has gone: the recording gets the time up to now, and the
+  // game, dealt and not ended, is kept as it stood, as a game quit there.
+  void KeepAtLostDisplay(const pc::Machine& machine);
 
   void SetPlain(bool plain);
   // The recording holds the first game only.
@@ -78,6 +81,7 @@ class WindowHost : public pc::Host {
  private:
   using SteadyClock = std::chrono::steady_clock;
 
+  void KeepRecord(player::Outcome outcome);
   std::chrono::nanoseconds SinceStart() const;
   FramePacing Pacing(const pc::Machine& machine) const;
   // Sleeps until an event comes or the moment passes.
