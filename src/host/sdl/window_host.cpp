@@ -101,7 +101,7 @@ void WindowHost::SetPlain(bool plain) {
 }
 
 void WindowHost::Start() {
-  start_ = SteadyClock::now();
+  times_.Start(SteadyClock::now());
   trace_.Started();
 }
 
@@ -147,7 +147,7 @@ void WindowHost::WatchTheGame(pc::Machine& machine) {
   if (game_ == nullptr) return;
   const game::GameView view = game_->View();
   // The icon waits for the first frame: the player sees the game first.
-  if (!iconSet_ && lastShown_ && view.CurrentPhase() != game::Phase::kStarting) {
+  if (!iconSet_ && times_.LastShown() && view.CurrentPhase() != game::Phase::kStarting) {
     SetIconOnce(machine);
   }
   if (!parStarted_ && view.CurrentPhase() == game::Phase::kPlaying) {
@@ -243,22 +243,22 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
   return AfterRun::kClose;
 }
 
-nanoseconds WindowHost::SinceStart() const { return SteadyClock::now() - start_; }
+nanoseconds WindowHost::SinceStart() const { return times_.SinceStart(SteadyClock::now()); }
 
 FramePacing WindowHost::Pacing(const pc::Machine& machine) const {
   FramePacing pacing;
   pacing.pending = repaint_ || stripRefresh_ || machine.ScreenGeneration() != shownGeneration_;
   pacing.answerPending = answerPending_;
-  pacing.lastShown = lastShown_;
+  pacing.lastShown = times_.LastShown();
   pacing.interval = window_.FrameInterval();
   // What waits was drawn before the press (the pointer moved to where it
   // is pressed): shown now it would only delay the answer, a poll or two
   // away, by a frame of its own. It goes out with the answer, or paced as
   // if the press had just been shown, whichever is first.
   if (answerPending_ && !repaint_ && !stripRefresh_ && machine.ScreenGeneration() == answerAfter_ &&
-      lastShown_) {
+      pacing.lastShown) {
     pacing.answerPending = false;
-    pacing.lastShown = std::max(*lastShown_, answerSince_);
+    pacing.lastShown = std::max(*pacing.lastShown, times_.PressedAt());
   }
   return pacing;
 }
@@ -348,7 +348,7 @@ void WindowHost::Present(pc::Machine& machine) {
   }
   shownPalette_ = palette;
   shownGeneration_ = machine.ScreenGeneration();
-  lastShown_ = SinceStart();
+  times_.Shown(SteadyClock::now());
   if (shownGeneration_ != answerAfter_) answerPending_ = false;
   if (stripDeferred_ && !answerPending_) {
     stripDeferred_ = false;
@@ -360,7 +360,7 @@ void WindowHost::Present(pc::Machine& machine) {
 void WindowHost::AwaitAnswer(const pc::Machine& machine) {
   answerPending_ = true;
   answerAfter_ = machine.ScreenGeneration();
-  answerSince_ = SinceStart();
+  times_.Pressed(SteadyClock::now());
 }
 
 player::KeySituation WindowHost::Situation(bool afterRun) const {
@@ -625,7 +625,7 @@ void WindowHost::ShowHelp(pc::Machine& machine) {
   }
   helpShown_ = false;
   // The clock stood still: the time the help was up never reaches the PC.
-  start_ += SteadyClock::now() - pausedAt;
+  times_.Pause(SteadyClock::now() - pausedAt);
   // The mouse button that closed the help is not a click.
   SDL_FlushEvent(SDL_MOUSEBUTTONUP);
   repaint_ = true;

@@ -28,6 +28,7 @@
 #include "host/sdl/results_file.h"
 #include "host/sdl/script_recorder.h"
 #include "host/sdl/sdl_window.h"
+#include "host/sdl/window_times.h"
 #include "pc/machine.h"
 #include "player/canvas.h"
 #include "player/panels.h"
@@ -110,16 +111,13 @@ class WindowHost : public pc::Host {
   Window& window_;
   ScriptRecorder* recorder_;
   LatencyTrace trace_;
-  SteadyClock::time_point start_{};
-  std::optional<std::chrono::nanoseconds> lastShown_;
+  WindowTimes times_;
   uint64_t shownGeneration_ = ~uint64_t{0};
   bool repaint_ = true;
   // A press has come and no frame has shown anything drawn since: until one
   // has, frames are shown unpaced.
   bool answerPending_ = false;
   uint64_t answerAfter_ = 0;
-  // When that press came.
-  std::chrono::nanoseconds answerSince_{};
   pc::Frame frame_;
   pc::Frame marked_;
   // What the window shows, to tell what a new frame changes.
