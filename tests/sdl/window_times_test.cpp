@@ -29,8 +29,8 @@ FramePacing PendingFrame(const WindowTimes& times, bool answerPending) {
 
 struct Session {
   const char* what;
-  nanoseconds ranFor;     // how long the window ran before the new machine
-  nanoseconds helpFor;    // how long the help stood open in that run
+  nanoseconds ranFor;       // how long the window ran before the new machine
+  nanoseconds helpFor;      // how long the help stood open in that run
   bool pressBeforeRestart;  // a press was waiting for its answer
 };
 

@@ -4,11 +4,15 @@
 // present, to set beside the moment the press was sent), and one for every
 // click's busy spell (from the press to the program's next idle poll, in time
 // and ticks), and one when the par of a dealt board is known (the time from
-// the deal, the solver working on a thread of its own meanwhile).
+// the deal, the solver working on a thread of its own meanwhile), and one
+// for every new game the player asks for (the time from handling the key to
+// the present of the new game's first frame: its board, or its mode prompt
+// when the player answers it).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace host {
 
@@ -26,6 +30,11 @@ class LatencyTrace {
   void IdlePoll(uint32_t tickCount);
   void Dealt();
   void ParKnown(int par);
+  // The player asks for another game with a key SDL stamped at
+  // `eventTimestamp_ms`.
+  void NewGameAsked(const char* what, uint32_t eventTimestamp_ms);
+  // The new game's first frame, of the board of `clock`, showing `what`.
+  void NewGameShown(const std::string& clock, const char* what);
 
  private:
   using SteadyClock = std::chrono::steady_clock;
@@ -42,6 +51,9 @@ class LatencyTrace {
   SteadyClock::time_point clickAt_{};
   uint32_t clickTicks_ = 0;
   SteadyClock::time_point dealtAt_{};
+  const char* newGame_ = "";
+  SteadyClock::time_point newGameAt_{};
+  uint32_t newGameQueued_ms_ = 0;
 };
 
 }  // namespace host

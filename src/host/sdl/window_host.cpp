@@ -92,6 +92,15 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   shownGeneration_ = ~uint64_t{0};
   repaint_ = true;
   stripDrawn_ = false;
+  // Nothing of the last machine's screen is waiting for its answer.
+  answerPending_ = false;
+  stripDeferred_ = false;
+  answerModeKey_ = nextModeKey_;
+  nextModeKey_.reset();
+  answering_ = answerModeKey_.has_value();
+  clicks_.clear();
+  clicksSeen_ = 0;
+  note_.clear();
 }
 
 void WindowHost::SetPlain(bool plain) {
@@ -140,7 +149,28 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);
   }
   if (helpShown_) ShowHelp(machine);
+  AnswerModePrompt(machine, kind, idle);
+  // The start texts and the prompt the window answers are not shown: the
+  // board follows them within milliseconds.
+  if (answering_) return;
   if (ShowFrameNow(Pacing(machine), SinceStart())) Present(machine);
+}
+
+void WindowHost::AnswerModePrompt(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  if (game_ == nullptr || !answering_) return;
+  const game::Phase phase = game_->View().CurrentPhase();
+  if (phase != game::Phase::kStarting && phase != game::Phase::kModePrompt) {
+    answering_ = false;
+    return;
+  }
+  // The key goes in as the player's did, once the game waits for it.
+  if (!answerModeKey_ || phase != game::Phase::kModePrompt || kind != pc::PollKind::kInput ||
+      !idle) {
+    return;
+  }
+  AwaitAnswer(machine);
+  PressKey(machine, KeyForTypedCharacter(static_cast<char32_t>(*answerModeKey_)));
+  answerModeKey_.reset();
 }
 
 void WindowHost::WatchTheGame(pc::Machine& machine) {
@@ -150,8 +180,17 @@ void WindowHost::WatchTheGame(pc::Machine& machine) {
   if (!iconSet_ && times_.LastShown() && view.CurrentPhase() != game::Phase::kStarting) {
     SetIconOnce(machine);
   }
+  if (view.CurrentPhase() == game::Phase::kPlaying && view.ClickCount() != clicksSeen_) {
+    // The game counts a click and reads the pointer again only on its
+    // next pass: every poll between sees the clicked cell.
+    if (view.ClickCount() == clicksSeen_ + 1) {
+      clicks_.push_back({view.CurrentColumn(), view.CurrentRow()});
+    }
+    clicksSeen_ = view.ClickCount();
+  }
   if (!parStarted_ && view.CurrentPhase() == game::Phase::kPlaying) {
     parStarted_ = true;
+    lastModeKey_ = view.GameMode() == 1 ? '1' : '0';
     trace_.Dealt();
     par_.Start(view.GameMode(), clock_cs_, view.Board());
     if (results_ != nullptr) {
@@ -167,6 +206,20 @@ void WindowHost::KeepResult() {
   if (game_ == nullptr || resultKept_) return;
   const game::GameView view = game_->View();
   if (view.HowEnded() != game::Ending::kQuit && view.HowEnded() != game::Ending::kWin) return;
+  Keep(view.HowEnded() == game::Ending::kWin ? player::Outcome::kWin : player::Outcome::kQuit);
+}
+
+void WindowHost::KeepLeftGame() {
+  if (game_ == nullptr || resultKept_) return;
+  const game::GameView view = game_->View();
+  if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
+    return;
+  }
+  Keep(player::Outcome::kLeft);
+}
+
+void WindowHost::Keep(player::Outcome outcome) {
+  const game::GameView view = game_->View();
   resultKept_ = true;
   // A replay is someone else's game, played again.
   if (results_ == nullptr || replay_ != nullptr) return;
@@ -174,8 +227,7 @@ void WindowHost::KeepResult() {
   record.date = LocalDate();
   record.clock_cs = clock_cs_;
   record.gameMode = view.GameMode();
-  record.outcome =
-      view.HowEnded() == game::Ending::kWin ? player::Outcome::kWin : player::Outcome::kQuit;
+  record.outcome = outcome;
   record.clicks = view.PlayerClicks();
   record.flips = view.PlayerFlips();
   record.hints = hints_;
@@ -214,9 +266,20 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
             Present(machine);
             break;
           case player::KeyAction::kNewBoard:
-            return AfterRun::kNewBoard;
+          case player::KeyAction::kNewBoardAtPrompt:
           case player::KeyAction::kSameBoard:
-            return AfterRun::kSameBoard;
+          case player::KeyAction::kSameBoardAtPrompt: {
+            const player::KeyAction action = player::ActionFor(key, Situation(true));
+            PlayNext(action, "new game", event.key.timestamp);
+            return action == player::KeyAction::kNewBoard ||
+                           action == player::KeyAction::kNewBoardAtPrompt
+                       ? AfterRun::kNewBoard
+                       : AfterRun::kSameBoard;
+          }
+          case player::KeyAction::kCopyLink:
+            CopyLink();
+            Present(machine);
+            break;
           default:
             return AfterRun::kClose;
         }
@@ -284,6 +347,9 @@ const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
   facts.par = par_.Par();
   facts.best = best_;
   facts.hints = hints_;
+  facts.board_cs = clock_cs_;
+  facts.marks = marks_;
+  facts.note = note_;
   facts = player::WithGameFacts(facts, view);
   player::StatusLine line = player::StatusText(facts);
   const bool atNotice =
@@ -355,6 +421,14 @@ void WindowHost::Present(pc::Machine& machine) {
     stripRefresh_ = true;
   }
   trace_.Presented(shownGeneration_);
+  if (!newGameTraced_ && game_ != nullptr) {
+    const game::Phase phase = game_->View().CurrentPhase();
+    if (phase == game::Phase::kPlaying || phase == game::Phase::kModePrompt) {
+      newGameTraced_ = true;
+      trace_.NewGameShown(player::FormatClockText(clock_cs_),
+                          phase == game::Phase::kPlaying ? "board" : "mode prompt");
+    }
+  }
 }
 
 void WindowHost::AwaitAnswer(const pc::Machine& machine) {
@@ -377,6 +451,8 @@ player::KeySituation WindowHost::Situation(bool afterRun) const {
 
 void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
   const bool replaying = replay_ != nullptr && !replay_->Ended();
+  // A note stays until the player's next press.
+  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) SetNote("");
   switch (event.type) {
     case SDL_QUIT:
       throw WindowClosed{};
@@ -492,9 +568,16 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       return true;
     case KeyAction::kNewBoard:
     case KeyAction::kSameBoard:
+    case KeyAction::kNewBoardAtPrompt:
+    case KeyAction::kSameBoardAtPrompt:
       if (repeat) return true;
       ReleaseButtons(machine);
-      throw PlayAgain{action == KeyAction::kSameBoard};
+      KeepLeftGame();
+      PlayNext(action, "new game", SDL_GetTicks());
+      throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt};
+    case KeyAction::kCopyLink:
+      if (!repeat) CopyLink();
+      return true;
     case KeyAction::kMovePointer:
       if (!replaying) StepPointer(machine, key);
       return true;
@@ -529,6 +612,43 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       return true;
   }
   return false;
+}
+
+void WindowHost::PlayNext(player::KeyAction action, const char* what, uint32_t eventTimestamp_ms) {
+  const bool atPrompt = action == player::KeyAction::kNewBoardAtPrompt ||
+                        action == player::KeyAction::kSameBoardAtPrompt;
+  nextModeKey_ = atPrompt ? std::nullopt : lastModeKey_;
+  trace_.NewGameAsked(what, eventTimestamp_ms);
+  newGameTraced_ = false;
+}
+
+void WindowHost::CopyLink() {
+  if (game_ == nullptr) return;
+  player::ReplayLink link;
+  link.clock_cs = clock_cs_;
+  link.gameMode = lastModeKey_ == '0' ? 0 : 1;
+  const game::Phase phase = game_->View().CurrentPhase();
+  const bool dealt = phase != game::Phase::kStarting && phase != game::Phase::kModePrompt;
+  if (dealt) link.gameMode = game_->View().GameMode();
+  // Every click must be a cell of the board for the link to replay them.
+  const bool onBoard = std::all_of(clicks_.begin(), clicks_.end(), [](const player::BoardCell& c) {
+    return c.column >= 0 && c.column < kColumns && c.row >= 0 && c.row < kRows;
+  });
+  if (dealt && onBoard) link.moves = clicks_;
+  const std::string text = player::FormatReplayLink(link);
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    SetNote("The link could not be copied");
+    return;
+  }
+  SetNote(link.moves.empty() ? "Board link copied"
+                             : "Link copied: " + std::to_string(link.moves.size()) + " clicks");
+}
+
+void WindowHost::SetNote(std::string note) {
+  if (note == note_) return;
+  note_ = std::move(note);
+  stripDrawn_ = false;
+  stripRefresh_ = true;
 }
 
 void WindowHost::ToggleFullScreen() {

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/game_view.h"
 #include "host/common/poll_policy.h"
@@ -32,6 +34,7 @@
 #include "pc/machine.h"
 #include "player/canvas.h"
 #include "player/panels.h"
+#include "player/replay_link.h"
 
 namespace host {
 
@@ -53,7 +56,9 @@ class WindowHost : public pc::Host {
 
   // A new game on a new machine: the game's view, the clock it started at,
   // and the results kept (none with --no-results). `replay` feeds the
-  // game's input from a script while it lasts.
+  // game's input from a script while it lasts. After F2, F3, N or R the
+  // window answers the new game's mode prompt with the key that answered
+  // the last one; after Shift+F2 or Shift+F3 the player does.
   void Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
               ReplayFeeder* replay);
 
@@ -69,6 +74,9 @@ class WindowHost : public pc::Host {
 
   // Keeps the result of the game if it has ended and is not kept yet.
   void KeepResult();
+  // Keeps a game that the player leaves for another while it is being
+  // played, as left.
+  void KeepLeftGame();
 
   void SetPlain(bool plain);
   // The recording holds the first game only.
@@ -84,6 +92,10 @@ class WindowHost : public pc::Host {
   void WaitUntil(std::optional<std::chrono::nanoseconds> wakeAt) const;
 
   void Present(pc::Machine& machine);
+  // Gives the game's mode prompt the key that answered the last one, once
+  // the game waits for it.
+  void AnswerModePrompt(pc::Machine& machine, pc::PollKind kind, bool idle);
+  void Keep(player::Outcome outcome);
   void AwaitAnswer(const pc::Machine& machine);
   void Handle(pc::Machine& machine, const SDL_Event& event);
   void HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& key);
@@ -103,6 +115,12 @@ class WindowHost : public pc::Host {
   void ShowHelp(pc::Machine& machine);
   void WatchTheGame(pc::Machine& machine);
   player::KeySituation Situation(bool afterRun) const;
+  // The player asks for another game: says how its mode prompt is to be
+  // answered, and notes the moment for the trace.
+  void PlayNext(player::KeyAction action, const char* what, uint32_t eventTimestamp_ms);
+  // The board's replay link, its clicks so far, to the clipboard.
+  void CopyLink();
+  void SetNote(std::string note);
   // The strip drawn afresh for the game as it is now.
   const player::Canvas* Strip(const pc::Machine& machine);
   void SetIconOnce(const pc::Machine& machine);
@@ -145,6 +163,21 @@ class WindowHost : public pc::Host {
   bool marks_ = false;
   bool helpShown_ = false;
   bool iconSet_ = false;
+  // The mode key of the last game that got past its prompt ('1' or '0'),
+  // the one to give the next game's prompt, and whether this game's
+  // prompt is the window's to answer: its frames wait for the board.
+  std::optional<char> lastModeKey_;
+  std::optional<char> nextModeKey_;
+  std::optional<char> answerModeKey_;
+  bool answering_ = false;
+  // The trace waits for the new game's first frame.
+  bool newGameTraced_ = true;
+  // The cells clicked in this game, for its replay link.
+  std::vector<player::BoardCell> clicks_;
+  int16_t clicksSeen_ = 0;
+  // A word in the strip for the player (the link copied), until the next
+  // press.
+  std::string note_;
   // Space or Enter holds the button down while it is held.
   SDL_Keycode buttonKey_ = SDLK_UNKNOWN;
   // A key the window took types a character too: the text that follows is
