@@ -22,7 +22,7 @@ constexpr std::array<KeyHelp, 13> kKeysHelp = {{
     {"N R", "at the end: new, same board"},
 }};
 
-constexpr std::array<std::string_view, 24> kHelpLines = {{
+constexpr std::array<std::string_view, 23> kHelpLines = {{
     "              How to play",
     "",
     "A click flips the coins from the one",
@@ -38,14 +38,13 @@ constexpr std::array<std::string_view, 24> kHelpLines = {{
     "0 hard: a way drawn at random, at times",
     "  hidden behind the compass",
     "",
-    "F1 ?     help    F2  new board",
-    "F3       same board again, same mode",
-    "Shift+F2 F3      to the mode prompt",
-    "Ctrl+C   copy the board's replay link",
-    "Arrows   move    Space Enter  click",
-    "H        hint    Esc end the game",
+    "F1 ?     help    F2 new  F3 same board",
+    "Shift+F2 F3      new/same, choose mode",
+    "Ctrl+C   copy link  Space Enter  click",
+    "Arrows   move    H hint  Esc end game",
     "F5       picture alone  F6 colour marks",
     "Alt+Enter F11    full screen and back",
+    "",
     "          Any key goes back",
 }};
 
