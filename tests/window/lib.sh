@@ -140,10 +140,12 @@ new_game() {
   xdotool key "$key"
   wait_trace window "new game ->" $((before + 1))
   line=$(grep "new game ->" "$WORK/window.err" | tail -n 1)
-  [[ $line =~ board\ of\ clock\ ([0-9:.]+)\ presented\ in\ ([0-9]+)\.[0-9]+\ ms ]] ||
+  [[ $line =~ board\ of\ clock\ ([0-9:.]+)\ presented\ in\ ([0-9]+)\.[0-9]+\ ms\ \(queued\ ([0-9]+)\ ms\) ]] ||
     fail "after $what: no board: $line"
   CLOCK=${BASH_REMATCH[1]}
-  ((BASH_REMATCH[2] < 100)) || fail "after $what: the board took ${BASH_REMATCH[2]} ms: $line"
+  # From the key's event: the time it waited in the queue and the time after.
+  local took=$((BASH_REMATCH[2] + BASH_REMATCH[3]))
+  ((took < 100)) || fail "after $what: the board took $took ms: $line"
   sleep 0.3
   capture_half "$WORK/window.png"
   headless_board "$CLOCK" "$mode" "$WORK/headless.png"

@@ -75,17 +75,16 @@ void LatencyTrace::ParKnown(int par) {
                std::chrono::duration<double, std::milli>(SteadyClock::now() - dealtAt_).count());
 }
 
-void LatencyTrace::NewGameAsked(const char* what, uint32_t eventTimestamp_ms) {
+void LatencyTrace::NewGameAsked(uint32_t eventTimestamp_ms) {
   if (!enabled_) return;
-  newGame_ = what;
   newGameAt_ = SteadyClock::now();
   newGameQueued_ms_ = SDL_GetTicks() - eventTimestamp_ms;
 }
 
 void LatencyTrace::NewGameShown(const std::string& clock, const char* what) {
   if (!enabled_) return;
-  std::fprintf(stderr, "trace: %s -> %s of clock %s presented in %.3f ms (queued %u ms)\n",
-               newGame_, what, clock.c_str(), Milliseconds(SteadyClock::now() - newGameAt_),
+  std::fprintf(stderr, "trace: new game -> %s of clock %s presented in %.3f ms (queued %u ms)\n",
+               what, clock.c_str(), Milliseconds(SteadyClock::now() - newGameAt_),
                newGameQueued_ms_);
 }
 

@@ -32,7 +32,7 @@ class LatencyTrace {
   void ParKnown(int par);
   // The player asks for another game with a key SDL stamped at
   // `eventTimestamp_ms`.
-  void NewGameAsked(const char* what, uint32_t eventTimestamp_ms);
+  void NewGameAsked(uint32_t eventTimestamp_ms);
   // The new game's first frame, of the board of `clock`, showing `what`.
   void NewGameShown(const std::string& clock, const char* what);
 
@@ -51,7 +51,6 @@ class LatencyTrace {
   SteadyClock::time_point clickAt_{};
   uint32_t clickTicks_ = 0;
   SteadyClock::time_point dealtAt_{};
-  const char* newGame_ = "";
   SteadyClock::time_point newGameAt_{};
   uint32_t newGameQueued_ms_ = 0;
 };

@@ -260,7 +260,8 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
         // repeats are not a new press.
         if (event.key.repeat != 0 || IsModifier(event.key.keysym.sym)) break;
         const player::PlayerKey key = PlayerKeyFor(event.key.keysym.sym, event.key.keysym.mod);
-        switch (player::ActionFor(key, Situation(true))) {
+        const player::KeyAction action = player::ActionFor(key, Situation(true));
+        switch (action) {
           case player::KeyAction::kToggleFullScreen:
             ToggleFullScreen();
             Present(machine);
@@ -268,14 +269,12 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
           case player::KeyAction::kNewBoard:
           case player::KeyAction::kNewBoardAtPrompt:
           case player::KeyAction::kSameBoard:
-          case player::KeyAction::kSameBoardAtPrompt: {
-            const player::KeyAction action = player::ActionFor(key, Situation(true));
-            PlayNext(action, "new game", event.key.timestamp);
+          case player::KeyAction::kSameBoardAtPrompt:
+            PlayNext(action, event.key.timestamp);
             return action == player::KeyAction::kNewBoard ||
                            action == player::KeyAction::kNewBoardAtPrompt
                        ? AfterRun::kNewBoard
                        : AfterRun::kSameBoard;
-          }
           case player::KeyAction::kCopyLink:
             CopyLink();
             Present(machine);
@@ -515,6 +514,7 @@ void WindowHost::HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& ev
   // Whatever text the previous key-down was to bring has come by now.
   swallowText_ = false;
   const player::PlayerKey playerKey = PlayerKeyFor(key.sym, key.mod);
+  keyTimestamp_ms_ = event.timestamp;
   if (Act(machine, playerKey, event.repeat != 0, key.sym)) {
     if (TypesText(key.sym, key.mod)) swallowText_ = true;
     return;
@@ -573,7 +573,7 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       if (repeat) return true;
       ReleaseButtons(machine);
       KeepLeftGame();
-      PlayNext(action, "new game", SDL_GetTicks());
+      PlayNext(action, sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
       throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt};
     case KeyAction::kCopyLink:
       if (!repeat) CopyLink();
@@ -614,11 +614,11 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
   return false;
 }
 
-void WindowHost::PlayNext(player::KeyAction action, const char* what, uint32_t eventTimestamp_ms) {
+void WindowHost::PlayNext(player::KeyAction action, uint32_t eventTimestamp_ms) {
   const bool atPrompt = action == player::KeyAction::kNewBoardAtPrompt ||
                         action == player::KeyAction::kSameBoardAtPrompt;
   nextModeKey_ = atPrompt ? std::nullopt : lastModeKey_;
-  trace_.NewGameAsked(what, eventTimestamp_ms);
+  trace_.NewGameAsked(eventTimestamp_ms);
   newGameTraced_ = false;
 }
 

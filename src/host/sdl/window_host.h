@@ -117,7 +117,7 @@ class WindowHost : public pc::Host {
   player::KeySituation Situation(bool afterRun) const;
   // The player asks for another game: says how its mode prompt is to be
   // answered, and notes the moment for the trace.
-  void PlayNext(player::KeyAction action, const char* what, uint32_t eventTimestamp_ms);
+  void PlayNext(player::KeyAction action, uint32_t eventTimestamp_ms);
   // The board's replay link, its clicks so far, to the clipboard.
   void CopyLink();
   void SetNote(std::string note);
@@ -180,6 +180,8 @@ class WindowHost : public pc::Host {
   std::string note_;
   // Space or Enter holds the button down while it is held.
   SDL_Keycode buttonKey_ = SDLK_UNKNOWN;
+  // When SDL stamped the key-down being handled.
+  uint32_t keyTimestamp_ms_ = 0;
   // A key the window took types a character too: the text that follows is
   // not the game's.
   bool swallowText_ = false;
