@@ -131,8 +131,9 @@ headless_board() {
 # new_game WHAT KEY MODE: presses KEY for another game (of a --plain
 # --square-pixels --scale 2 window) and checks its first frame: the trace
 # names the board's clock (set in CLOCK) and the time from the key, under
-# 100 ms; the window then shows what the headless run of that clock shows in
-# mode MODE (1 or 0). WHAT says what came before, for the messages.
+# 100 ms; the title names the clock; the window then shows what the headless
+# run of that clock shows in mode MODE (1 or 0). WHAT says what came before,
+# for the messages.
 new_game() {
   local what=$1 key=$2 mode=$3
   local before line
@@ -146,6 +147,8 @@ new_game() {
   # From the key's event: the time it waited in the queue and the time after.
   local took=$((BASH_REMATCH[2] + BASH_REMATCH[3]))
   ((took < 100)) || fail "after $what: the board took $took ms: $line"
+  [[ $(xdotool getwindowname "$WIN") == "Tessaro $CLOCK" ]] ||
+    fail "after $what: the title is $(xdotool getwindowname "$WIN")"
   sleep 0.3
   capture_half "$WORK/window.png"
   headless_board "$CLOCK" "$mode" "$WORK/headless.png"

@@ -101,6 +101,8 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   clicks_.clear();
   clicksSeen_ = 0;
   note_.clear();
+  // The title names the board too, with or without the strip.
+  window_.SetTitle("Tessaro " + player::FormatClockText(clock_cs));
 }
 
 void WindowHost::SetPlain(bool plain) {
