@@ -32,6 +32,10 @@ TEST(ResultRecord, LineIsTheDocumentedTabSeparatedForm) {
   quit.par.reset();
   quit.clicks = -32768;
   EXPECT_EQ(player::FormatResult(quit), "2026-12-24\t12:34:56.07\tnormal\tquit\t-32768\t310\t2\t-");
+  // A game the player went on from to another board.
+  ResultRecord left = Sample();
+  left.outcome = Outcome::kLeft;
+  EXPECT_EQ(player::FormatResult(left), "2026-12-24\t12:34:56.07\thard\tleft\t41\t310\t2\t38");
 }
 
 TEST(ResultRecord, ReadsBackWhatItWrites) {
@@ -41,7 +45,9 @@ TEST(ResultRecord, ReadsBackWhatItWrites) {
   midnight.clock_cs = 0;
   ResultRecord lastMoment = Sample();
   lastMoment.clock_cs = 24u * 360000u - 1u;
-  for (const ResultRecord& r : {Sample(), unknownPar, midnight, lastMoment}) {
+  ResultRecord left = Sample();
+  left.outcome = Outcome::kLeft;
+  for (const ResultRecord& r : {Sample(), unknownPar, midnight, lastMoment, left}) {
     SCOPED_TRACE(player::FormatResult(r));
     EXPECT_EQ(player::ParseResult(player::FormatResult(r)), r);
     EXPECT_EQ(player::ParseResult(player::FormatResult(r) + "\r\n"), r);

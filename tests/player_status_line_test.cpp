@@ -101,6 +101,55 @@ TEST(StatusLine, FitsFortyColumnsAtTheWidestCounts) {
   }
 }
 
+TEST(StatusLine, NamesTheBoardTheMarksAndANote) {
+  struct Case {
+    const char* name;
+    Phase phase;
+    Ending ending;
+    int hints;
+    bool marks;
+    std::string note;
+    std::string_view first;
+    std::string_view second;
+  };
+  const Case cases[] = {
+      {"prompt", Phase::kModePrompt, Ending::kNone, 0, false, "", "1 normal",
+       "Board 09:30:00.00  Colours"},
+      {"marks at the prompt", Phase::kModePrompt, Ending::kNone, 0, true, "", "1 normal",
+       "Marks on"},
+      {"playing", Phase::kPlaying, Ending::kNone, 0, false, "", "Clicks 12",
+       "Best 25  09:30:00.00"},
+      {"won", Phase::kCelebrating, Ending::kWin, 0, false, "", "Won", "09:30:00.00"},
+      {"a note", Phase::kPlaying, Ending::kNone, 0, false, "Link copied", "Link copied",
+       "09:30:00.00"},
+      {"a note at the prompt", Phase::kModePrompt, Ending::kNone, 0, false, "Board link copied",
+       "Board link copied", "09:30:00.00"},
+      // Crowded, the clock gives way to the colour order.
+      {"hints", Phase::kPlaying, Ending::kNone, 12, false, "", "Clicks 12", "Hints 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StatusFacts facts = Playing(1, 1, 1);
+    facts.phase = c.phase;
+    facts.ending = c.ending;
+    facts.hints = c.hints;
+    facts.marks = c.marks;
+    facts.note = c.note;
+    facts.board_cs = 9u * 360000u + 30u * 6000u;
+    const auto line = StatusText(facts);
+    EXPECT_TRUE(Contains(line.first, c.first)) << line.first;
+    EXPECT_TRUE(Contains(line.second, c.second)) << line.second;
+    EXPECT_LE(player::CharacterCount(line.first), player::kStatusColumns) << line.first;
+    EXPECT_LE(player::CharacterCount(line.second), player::kStatusColumns) << line.second;
+    EXPECT_TRUE(Contains(line.second, "\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0"))
+        << line.second;
+  }
+  // The marks are named only before the board shows them.
+  StatusFacts playing = Playing(1, 1, 1);
+  playing.marks = true;
+  EXPECT_FALSE(Contains(StatusText(playing).second, "Marks"));
+}
+
 TEST(StatusLine, GathersTheGamesFactsThroughItsView) {
   pc::Machine machine;
   game::Game game(machine);

@@ -19,7 +19,7 @@ fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(lintian desktop-file-utils appstream man-db)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-             clang-format xvfb xauth xdotool imagemagick strace emscripten chromium python3
+             clang-format xvfb xauth xdotool xclip imagemagick strace emscripten chromium python3
              libx11-dev libxdamage-dev libxext-dev libxtst-dev libxfixes-dev sgt-puzzles
              dbus-daemon coinor-cbc)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)

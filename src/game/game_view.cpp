@@ -13,6 +13,8 @@ int16_t GameView::ClickCount() const { return game_->ClickCount; }
 int16_t GameView::FlipCount() const { return game_->FlipCount; }
 int16_t GameView::CurrentDirection() const { return game_->CurrentDirection; }
 int16_t GameView::PointerIndex() const { return game_->PointerIndex; }
+int16_t GameView::CurrentColumn() const { return game_->CurrentColumn; }
+int16_t GameView::CurrentRow() const { return game_->CurrentRow; }
 const BoardColours& GameView::Board() const { return game_->Board; }
 
 int16_t GameView::PlayerClicks() const {

@@ -59,6 +59,10 @@ class GameView {
   int16_t PlayerClicks() const;
   int16_t PlayerFlips() const;
   int16_t CurrentDirection() const;
+  // The cell the main loop last read under the pointer: the clicked one
+  // from the click's count until its next pass.
+  int16_t CurrentColumn() const;
+  int16_t CurrentRow() const;
   int16_t PointerIndex() const;
   // The game's pointer is on the screen and answers the mouse: the main
   // loop is waiting for a click.

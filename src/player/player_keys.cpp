@@ -6,10 +6,12 @@ namespace player {
 
 namespace {
 
-constexpr std::array<KeyHelp, 11> kKeysHelp = {{
+constexpr std::array<KeyHelp, 13> kKeysHelp = {{
     {"F1 ?", "help (the game's clock stops)"},
-    {"F2", "new board"},
+    {"F2", "new board, in the same mode"},
     {"F3", "the same board again"},
+    {"Shift+F2 F3", "either, at the mode prompt"},
+    {"Ctrl+C", "copy the board's replay link"},
     {"Arrows", "move the pointer one cell"},
     {"Space Enter", "click"},
     {"H", "hint: pointer to a good cell"},
@@ -36,10 +38,10 @@ constexpr std::array<std::string_view, 23> kHelpLines = {{
     "0 hard: a way drawn at random, at times",
     "  hidden behind the compass",
     "",
-    "F1 ?     help    F2  new board",
-    "F3       same board again",
-    "Arrows   move    Space Enter  click",
-    "H        hint    Esc end the game",
+    "F1 ?     help    F2 new  F3 same board",
+    "Shift+F2 F3      new/same, choose mode",
+    "Ctrl+C   copy link  Space Enter  click",
+    "Arrows   move    H hint  Esc end game",
     "F5       picture alone  F6 colour marks",
     "Alt+Enter F11    full screen and back",
     "",
@@ -58,6 +60,12 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
       case PlayerKey::kSameBoard:
       case PlayerKey::kLetterR:
         return KeyAction::kSameBoard;
+      case PlayerKey::kNewBoardAtPrompt:
+        return KeyAction::kNewBoardAtPrompt;
+      case PlayerKey::kSameBoardAtPrompt:
+        return KeyAction::kSameBoardAtPrompt;
+      case PlayerKey::kCopyLink:
+        return KeyAction::kCopyLink;
       case PlayerKey::kFullScreen:
         return KeyAction::kToggleFullScreen;
       default:
@@ -71,6 +79,12 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
       return KeyAction::kNewBoard;
     case PlayerKey::kSameBoard:
       return KeyAction::kSameBoard;
+    case PlayerKey::kNewBoardAtPrompt:
+      return KeyAction::kNewBoardAtPrompt;
+    case PlayerKey::kSameBoardAtPrompt:
+      return KeyAction::kSameBoardAtPrompt;
+    case PlayerKey::kCopyLink:
+      return KeyAction::kCopyLink;
     case PlayerKey::kUp:
     case PlayerKey::kDown:
     case PlayerKey::kLeft:

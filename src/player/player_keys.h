@@ -30,14 +30,20 @@ enum class PlayerKey : uint8_t {
   kMarks,       // F6
   kFullScreen,  // Alt+Enter, F11
   kOther,
+  // The page numbers the keys above as they stand: new ones come after.
+  kNewBoardAtPrompt,   // Shift+F2
+  kSameBoardAtPrompt,  // Shift+F3
+  kCopyLink,           // Ctrl+C
 };
 
 enum class KeyAction : uint8_t {
   kToGame,  // the key goes to the game's keyboard as it is
   kShowHelp,
   kCloseHelp,
-  kNewBoard,   // the PC starts again at the time of day now
-  kSameBoard,  // the PC starts again at the clock of this game
+  // The PC starts again, at the time of day now or at the clock of this
+  // game, and the window answers the mode prompt as it was answered last.
+  kNewBoard,
+  kSameBoard,
   kMovePointer,
   kButton,  // the mouse button, held while the key is held
   kHint,
@@ -46,6 +52,10 @@ enum class KeyAction : uint8_t {
   kToggleFullScreen,
   kClose,    // the run is over and the player is done: close the window
   kNothing,  // taken, and nothing happens
+  // The page numbers the actions above as they stand: new ones come after.
+  kNewBoardAtPrompt,   // as kNewBoard, the mode prompt left to the player
+  kSameBoardAtPrompt,  // as kSameBoard, likewise
+  kCopyLink,           // the board's replay link to the clipboard
 };
 
 struct KeySituation {

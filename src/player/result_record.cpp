@@ -44,6 +44,18 @@ bool ValidDate(std::string_view text) {
   return year && month && day && *month >= 1 && *month <= 12 && *day >= 1 && *day <= 31;
 }
 
+std::string_view OutcomeWord(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kWin:
+      return "win";
+    case Outcome::kLeft:
+      return "left";
+    case Outcome::kQuit:
+      break;
+  }
+  return "quit";
+}
+
 }  // namespace
 
 std::string FormatClockText(uint32_t clock_cs) {
@@ -70,7 +82,8 @@ std::string FormatResult(const ResultRecord& record) {
   line += '\t';
   line += FormatClockText(record.clock_cs);
   line += record.gameMode == 1 ? "\tnormal" : "\thard";
-  line += record.outcome == Outcome::kWin ? "\twin" : "\tquit";
+  line += '\t';
+  line += OutcomeWord(record.outcome);
   line += '\t' + std::to_string(record.clicks);
   line += '\t' + std::to_string(record.flips);
   line += '\t' + std::to_string(record.hints);
@@ -108,6 +121,8 @@ std::optional<ResultRecord> ParseResult(std::string_view line) {
     record.outcome = Outcome::kWin;
   } else if (fields[3] == "quit") {
     record.outcome = Outcome::kQuit;
+  } else if (fields[3] == "left") {
+    record.outcome = Outcome::kLeft;
   } else {
     return std::nullopt;
   }

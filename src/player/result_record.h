@@ -7,7 +7,8 @@
 // The date is the player's local date when the game ended; the clock is the
 // emulated time of day the game started at, which names the board (the same
 // clock deals the same board), so a board's best result is found by clock and
-// mode. Par is "-" when the solver had not given it by the end of the game.
+// mode. The outcome is win, quit (Escape) or left (F2 or F3 in the middle
+// of the game). Par is "-" when the solver had not given it by the end of the game.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,9 @@
 
 namespace player {
 
-enum class Outcome : uint8_t { kQuit, kWin };
+// A game left is one the player went on from to another board while it was
+// being played.
+enum class Outcome : uint8_t { kQuit, kWin, kLeft };
 
 struct ResultRecord {
   std::string date;  // YYYY-MM-DD

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "player/result_record.h"
+
 namespace player {
 
 namespace {
@@ -52,6 +54,16 @@ std::string Fit(const std::vector<std::string>& parts) {
   return {};
 }
 
+// The first of the candidates that fits the line; the last one else.
+std::string FirstFitting(const std::vector<std::vector<std::string>>& candidates) {
+  std::string text;
+  for (const auto& parts : candidates) {
+    text = Fit(parts);
+    if (CharacterCount(text) <= kStatusColumns) break;
+  }
+  return text;
+}
+
 }  // namespace
 
 int CharacterCount(std::string_view utf8) {
@@ -79,10 +91,19 @@ StatusLine StatusText(const StatusFacts& facts) {
   std::vector<std::string> second;
   switch (facts.phase) {
     case game::Phase::kStarting:
-    case game::Phase::kModePrompt:
-      line.first = Fit({"1 normal", "0 hard", "F1 help"});
-      line.second = Fit({"Colours " + ColourOrder()});
+    case game::Phase::kModePrompt: {
+      line.first = facts.note.empty() ? Fit({"1 normal", "0 hard", "F1 help"}) : facts.note;
+      std::vector<std::string> parts;
+      if (facts.marks) parts.push_back("Marks on");
+      if (facts.board_cs) parts.push_back("Board " + FormatClockText(*facts.board_cs));
+      parts.push_back("Colours " + ColourOrder());
+      std::vector<std::string> shorter = parts;
+      if (facts.board_cs) shorter[shorter.size() - 2] = FormatClockText(*facts.board_cs);
+      std::vector<std::string> shortest = shorter;
+      shortest.back() = ColourOrder();
+      line.second = FirstFitting({parts, shorter, shortest});
       return line;
+    }
     case game::Phase::kPlaying: {
       // In hard play the compass hides the direction: so does the line. The
       // direction is named only when the pointer's own shape names it.
@@ -107,14 +128,22 @@ StatusLine StatusText(const StatusFacts& facts) {
   }
   second = {Par(facts), Best(facts)};
   if (facts.hints > 0) second.push_back("Hints " + std::to_string(facts.hints));
-  line.first = Fit(first);
-  second.push_back("Colours " + ColourOrder());
-  std::string full = Fit(second);
-  if (CharacterCount(full) > kStatusColumns) {
-    second.back() = ColourOrder();
-    full = Fit(second);
+  line.first = facts.note.empty() ? Fit(first) : facts.note;
+  // The board's clock where there is room: the colour order stays whole.
+  std::vector<std::vector<std::string>> candidates;
+  if (facts.board_cs) {
+    std::vector<std::string> withClock = second;
+    withClock.push_back(FormatClockText(*facts.board_cs));
+    candidates.push_back(withClock);
+    candidates.back().push_back("Colours " + ColourOrder());
+    candidates.push_back(withClock);
+    candidates.back().push_back(ColourOrder());
   }
-  line.second = full;
+  candidates.push_back(second);
+  candidates.back().push_back("Colours " + ColourOrder());
+  candidates.push_back(second);
+  candidates.back().push_back(ColourOrder());
+  line.second = FirstFitting(candidates);
   return line;
 }
 

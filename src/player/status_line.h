@@ -42,10 +42,16 @@ struct StatusFacts {
   int par = 0;
   std::optional<int> best;  // the fewest clicks of a win on this board
   int hints = 0;
+  // The clock that deals the board, when the line is to name it.
+  std::optional<uint32_t> board_cs;
+  // The colour marks are on (they show once a board is dealt).
+  bool marks = false;
+  // A word for the player in place of the first line (what a key did).
+  std::string note;
 };
 
-// The facts the game itself can tell; par, best and hints are left as they
-// are in `facts`.
+// The facts the game itself can tell; par, best, hints, the board's clock,
+// the marks and the note are left as they are in `facts`.
 StatusFacts WithGameFacts(StatusFacts facts, const game::GameView& view);
 
 struct StatusLine {

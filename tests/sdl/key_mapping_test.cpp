@@ -89,5 +89,30 @@ TEST(IsFullScreenToggle, OnlyAltWithEnter) {
   EXPECT_FALSE(IsFullScreenToggle(SDLK_a, KMOD_LALT));
 }
 
+TEST(PlayerKeyFor, ThePlayersKeysWithTheirModifiers) {
+  using player::PlayerKey;
+  struct Case {
+    const char* name;
+    SDL_Keycode key;
+    uint16_t modifiers;
+    PlayerKey playerKey;
+  };
+  const Case cases[] = {
+      {"F2", SDLK_F2, KMOD_NONE, PlayerKey::kNewBoard},
+      {"F3", SDLK_F3, KMOD_NONE, PlayerKey::kSameBoard},
+      {"Shift+F2", SDLK_F2, KMOD_LSHIFT, PlayerKey::kNewBoardAtPrompt},
+      {"Shift+F3", SDLK_F3, KMOD_RSHIFT, PlayerKey::kSameBoardAtPrompt},
+      {"Ctrl+C", SDLK_c, KMOD_LCTRL, PlayerKey::kCopyLink},
+      {"Ctrl+Shift+C", SDLK_c, KMOD_RCTRL | KMOD_LSHIFT, PlayerKey::kCopyLink},
+      {"c", SDLK_c, KMOD_NONE, PlayerKey::kOther},
+      {"Ctrl+Alt+C", SDLK_c, KMOD_LCTRL | KMOD_LALT, PlayerKey::kOther},
+      {"Space", SDLK_SPACE, KMOD_NONE, PlayerKey::kButton},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlayerKeyFor(c.key, c.modifiers), c.playerKey);
+  }
+}
+
 }  // namespace
 }  // namespace host

@@ -117,3 +117,41 @@ same_pixels() {
   differing=$(compare -metric AE -fuzz "${3:-0}" "$1" "$2" null: 2>&1) || true
   [[ $differing == 0 ]] || fail "$1 and $2 differ in $differing pixels"
 }
+
+# headless_board CLOCK KEY OUT: the board that the headless run of CLOCK
+# shows, written to OUT, once its prompt is answered with KEY (1 normal, 0
+# hard).
+headless_board() {
+  local clock=$1 key=$2 out=$3
+  printf 'key %s\nsettle\nshot %s\n' "$key" "$out" >"$WORK/board.script"
+  "$TESSARO" --headless --clock "$clock" --script "$WORK/board.script" >/dev/null 2>&1 || true
+  [[ -s $out ]] || fail "no headless shot of $clock"
+}
+
+# new_game WHAT KEY MODE: presses KEY for another game (of a --plain
+# --square-pixels --scale 2 window) and checks its first frame: the trace
+# names the board's clock (set in CLOCK) and the time from the key, under
+# 100 ms; the title names the clock; the window then shows what the headless
+# run of that clock shows in mode MODE (1 or 0). WHAT says what came before,
+# for the messages.
+new_game() {
+  local what=$1 key=$2 mode=$3
+  local before line
+  before=$(trace_count window "new game ->")
+  xdotool key "$key"
+  wait_trace window "new game ->" $((before + 1))
+  line=$(grep "new game ->" "$WORK/window.err" | tail -n 1)
+  [[ $line =~ board\ of\ clock\ ([0-9:.]+)\ presented\ in\ ([0-9]+)\.[0-9]+\ ms\ \(queued\ ([0-9]+)\ ms\) ]] ||
+    fail "after $what: no board: $line"
+  CLOCK=${BASH_REMATCH[1]}
+  # From the key's event: the time it waited in the queue and the time after.
+  local took=$((BASH_REMATCH[2] + BASH_REMATCH[3]))
+  ((took < 100)) || fail "after $what: the board took $took ms: $line"
+  [[ $(xdotool getwindowname "$WIN") == "Tessaro $CLOCK" ]] ||
+    fail "after $what: the title is $(xdotool getwindowname "$WIN")"
+  sleep 0.3
+  capture_half "$WORK/window.png"
+  headless_board "$CLOCK" "$mode" "$WORK/headless.png"
+  same_pixels "$WORK/window.png" "$WORK/headless.png"
+  echo "after $what: $line"
+}

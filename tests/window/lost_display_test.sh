@@ -25,10 +25,10 @@ grep -q "X connection" "$WORK/window.err" && fail "Xlib's own message"
 leftovers=$(find "$WORK" -maxdepth 1 -name '.tessaro-*')
 [[ -z $leftovers ]] || fail "temporary files left: $leftovers"
 
-# The result: the game as it stood, quit after two clicks.
+# The result: the game as it stood, left after two clicks.
 results="$XDG_DATA_HOME/tessaro/results.tsv"
 [[ -f $results ]] || fail "no results file"
-tail -n 1 "$results" | grep -qP '\tnormal\tquit\t2\t' || fail "result: $(tail -n 1 "$results")"
+tail -n 1 "$results" | grep -qP '\tnormal\tleft\t2\t' || fail "result: $(tail -n 1 "$results")"
 
 # The recording plays on to the moment the display went: shot there, the
 # replay shows what the window showed, and ends as a script that ran out.

@@ -56,7 +56,7 @@ inline constexpr ExitStatusMeaning kExitStatusList[] = {
     {kExitDisplayLost,
      "The window's display went away during the run (the X server ended or the connection to "
      "it broke). The recording made so far is written, a game in play is kept in the results "
-     "as it stood (quit there), and a message on standard error says so."},
+     "as it stood (left there), and a message on standard error says so."},
     {kExitInternalFault,
      "An internal fault of the program (a message on standard error); please report it with the "
      "script or the options that led to it."},

@@ -131,10 +131,15 @@ player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers) {
   switch (key) {
     case SDLK_F1:
       return PlayerKey::kHelp;
+    // With Shift the new game stops at the mode prompt.
     case SDLK_F2:
-      return PlayerKey::kNewBoard;
+      return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kNewBoardAtPrompt : PlayerKey::kNewBoard;
     case SDLK_F3:
-      return PlayerKey::kSameBoard;
+      return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kSameBoardAtPrompt : PlayerKey::kSameBoard;
+    case SDLK_c:
+      return (modifiers & KMOD_CTRL) != 0 && (modifiers & (KMOD_ALT | KMOD_GUI)) == 0
+                 ? PlayerKey::kCopyLink
+                 : PlayerKey::kOther;
     case SDLK_F5:
       return PlayerKey::kPlain;
     case SDLK_F6:

@@ -15,7 +15,12 @@ double Milliseconds(std::chrono::steady_clock::duration duration) {
 
 }  // namespace
 
-void LatencyTrace::Started() { start_ = SteadyClock::now(); }
+void LatencyTrace::Started() {
+  start_ = SteadyClock::now();
+  // A press or a click of the machine before has no answer on this one.
+  pending_ = false;
+  busy_ = false;
+}
 
 void LatencyTrace::InputHandled(const char* what, uint32_t eventTimestamp_ms, uint64_t generation) {
   if (!enabled_ || pending_) return;
@@ -73,6 +78,19 @@ void LatencyTrace::ParKnown(int par) {
 void LatencyTrace::HintShown(int column, int row, int presses) {
   if (!enabled_) return;
   std::fprintf(stderr, "trace: hint column %d row %d for %d presses\n", column, row, presses);
+}
+
+void LatencyTrace::NewGameAsked(uint32_t eventTimestamp_ms) {
+  if (!enabled_) return;
+  newGameAt_ = SteadyClock::now();
+  newGameQueued_ms_ = SDL_GetTicks() - eventTimestamp_ms;
+}
+
+void LatencyTrace::NewGameShown(const std::string& clock, const char* what) {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: new game -> %s of clock %s presented in %.3f ms (queued %u ms)\n",
+               what, clock.c_str(), Milliseconds(SteadyClock::now() - newGameAt_),
+               newGameQueued_ms_);
 }
 
 }  // namespace host

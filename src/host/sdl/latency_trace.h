@@ -4,11 +4,15 @@
 // present, to set beside the moment the press was sent), and one for every
 // click's busy spell (from the press to the program's next idle poll, in time
 // and ticks), and one when the par of a dealt board is known (the time from
-// the deal, the solver working on a thread of its own meanwhile).
+// the deal, the solver working on a thread of its own meanwhile), and one
+// for every new game the player asks for (the time from handling the key to
+// the present of the new game's first frame: its board, or its mode prompt
+// when the player answers it).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace host {
 
@@ -28,6 +32,11 @@ class LatencyTrace {
   void ParKnown(int par);
   // A hint shown: its cell, and the H presses it answers.
   void HintShown(int column, int row, int presses);
+  // The player asks for another game with a key SDL stamped at
+  // `eventTimestamp_ms`.
+  void NewGameAsked(uint32_t eventTimestamp_ms);
+  // The new game's first frame, of the board of `clock`, showing `what`.
+  void NewGameShown(const std::string& clock, const char* what);
 
  private:
   using SteadyClock = std::chrono::steady_clock;
@@ -44,6 +53,8 @@ class LatencyTrace {
   SteadyClock::time_point clickAt_{};
   uint32_t clickTicks_ = 0;
   SteadyClock::time_point dealtAt_{};
+  SteadyClock::time_point newGameAt_{};
+  uint32_t newGameQueued_ms_ = 0;
 };
 
 }  // namespace host

@@ -639,6 +639,10 @@ void Window::ToggleFullScreen() {
   }
 }
 
+void Window::SetTitle(const std::string& title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void Window::SetIcon(const player::CoinPicture& coin, const std::array<uint32_t, 16>& palette) {
   constexpr int kIcon_px = 48;
   constexpr int kScale = 2;

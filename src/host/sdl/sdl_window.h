@@ -74,6 +74,8 @@ class Window {
   int StripHeight() const;
 
   void SetIcon(const player::CoinPicture& coin, const std::array<uint32_t, 16>& palette);
+  // The window's title bar (UTF-8).
+  void SetTitle(const std::string& title);
 
   ContentLayout Layout() const;
   PictureRect Picture() const;

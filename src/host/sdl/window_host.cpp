@@ -100,6 +100,17 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   shownGeneration_ = ~uint64_t{0};
   repaint_ = true;
   stripDrawn_ = false;
+  // Nothing of the last machine's screen is waiting for its answer.
+  answerPending_ = false;
+  stripDeferred_ = false;
+  answerModeKey_ = nextModeKey_;
+  nextModeKey_.reset();
+  answering_ = answerModeKey_.has_value();
+  clicks_.clear();
+  clicksSeen_ = 0;
+  note_.clear();
+  // The title names the board too, with or without the strip.
+  window_.SetTitle("Tessaro " + player::FormatClockText(clock_cs));
 }
 
 void WindowHost::SetPlain(bool plain) {
@@ -109,7 +120,7 @@ void WindowHost::SetPlain(bool plain) {
 }
 
 void WindowHost::Start() {
-  start_ = SteadyClock::now();
+  times_.Start(SteadyClock::now());
   trace_.Started();
 }
 
@@ -159,18 +170,48 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     repaint_ = true;
   }
   if (helpShown_) ShowHelp(machine);
+  AnswerModePrompt(machine, kind, idle);
+  // The start texts and the prompt the window answers are not shown: the
+  // board follows them within milliseconds.
+  if (answering_) return;
   if (ShowFrameNow(Pacing(machine), SinceStart())) Present(machine);
+}
+
+void WindowHost::AnswerModePrompt(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  if (game_ == nullptr || !answering_) return;
+  const game::Phase phase = game_->View().CurrentPhase();
+  if (phase != game::Phase::kStarting && phase != game::Phase::kModePrompt) {
+    answering_ = false;
+    return;
+  }
+  // The key goes in as the player's did, once the game waits for it.
+  if (!answerModeKey_ || phase != game::Phase::kModePrompt || kind != pc::PollKind::kInput ||
+      !idle) {
+    return;
+  }
+  AwaitAnswer(machine);
+  PressKey(machine, KeyForTypedCharacter(static_cast<char32_t>(*answerModeKey_)));
+  answerModeKey_.reset();
 }
 
 void WindowHost::WatchTheGame(pc::Machine& machine) {
   if (game_ == nullptr) return;
   const game::GameView view = game_->View();
   // The icon waits for the first frame: the player sees the game first.
-  if (!iconSet_ && lastShown_ && view.CurrentPhase() != game::Phase::kStarting) {
+  if (!iconSet_ && times_.LastShown() && view.CurrentPhase() != game::Phase::kStarting) {
     SetIconOnce(machine);
+  }
+  if (view.CurrentPhase() == game::Phase::kPlaying && view.ClickCount() != clicksSeen_) {
+    // The game counts a click and reads the pointer again only on its
+    // next pass: every poll between sees the clicked cell.
+    if (view.ClickCount() == clicksSeen_ + 1) {
+      clicks_.push_back({view.CurrentColumn(), view.CurrentRow()});
+    }
+    clicksSeen_ = view.ClickCount();
   }
   if (!parStarted_ && view.CurrentPhase() == game::Phase::kPlaying) {
     parStarted_ = true;
+    lastModeKey_ = view.GameMode() == 1 ? '1' : '0';
     trace_.Dealt();
     par_.Start(view.GameMode(), clock_cs_, view.Board());
     if (results_ != nullptr) {
@@ -186,22 +227,31 @@ void WindowHost::KeepResult() {
   if (game_ == nullptr || resultKept_) return;
   const game::GameView view = game_->View();
   if (view.HowEnded() != game::Ending::kQuit && view.HowEnded() != game::Ending::kWin) return;
-  KeepRecord(view.HowEnded() == game::Ending::kWin ? player::Outcome::kWin
-                                                   : player::Outcome::kQuit);
+  Keep(view.HowEnded() == game::Ending::kWin ? player::Outcome::kWin : player::Outcome::kQuit);
+}
+
+void WindowHost::KeepLeftGame() {
+  if (game_ == nullptr || resultKept_) return;
+  const game::GameView view = game_->View();
+  if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
+    return;
+  }
+  Keep(player::Outcome::kLeft);
 }
 
 void WindowHost::KeepAtLostDisplay(const pc::Machine& machine) {
   if (recorder_ != nullptr) recorder_->WaitUntil(machine.Clock().Elapsed());
   if (game_ == nullptr || resultKept_) return;
-  const game::GameView view = game_->View();
-  if (view.HowEnded() != game::Ending::kNone) {
+  // A game that has ended is kept as it ended; one still in play is left
+  // where it stood.
+  if (game_->View().HowEnded() != game::Ending::kNone) {
     KeepResult();
-  } else if (view.CurrentPhase() == game::Phase::kPlaying) {
-    KeepRecord(player::Outcome::kQuit);
+  } else {
+    KeepLeftGame();
   }
 }
 
-void WindowHost::KeepRecord(player::Outcome outcome) {
+void WindowHost::Keep(player::Outcome outcome) {
   resultKept_ = true;
   // A replay is someone else's game, played again.
   if (results_ == nullptr || replay_ != nullptr) return;
@@ -243,15 +293,25 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
         // repeats are not a new press.
         if (event.key.repeat != 0 || IsModifier(event.key.keysym.sym)) break;
         const player::PlayerKey key = PlayerKeyFor(event.key.keysym.sym, event.key.keysym.mod);
-        switch (player::ActionFor(key, Situation(true))) {
+        const player::KeyAction action = player::ActionFor(key, Situation(true));
+        switch (action) {
           case player::KeyAction::kToggleFullScreen:
             ToggleFullScreen();
             Present(machine);
             break;
           case player::KeyAction::kNewBoard:
-            return AfterRun::kNewBoard;
+          case player::KeyAction::kNewBoardAtPrompt:
           case player::KeyAction::kSameBoard:
-            return AfterRun::kSameBoard;
+          case player::KeyAction::kSameBoardAtPrompt:
+            PlayNext(action, event.key.timestamp);
+            return action == player::KeyAction::kNewBoard ||
+                           action == player::KeyAction::kNewBoardAtPrompt
+                       ? AfterRun::kNewBoard
+                       : AfterRun::kSameBoard;
+          case player::KeyAction::kCopyLink:
+            CopyLink();
+            Present(machine);
+            break;
           default:
             return AfterRun::kClose;
         }
@@ -278,22 +338,22 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
   return AfterRun::kClose;
 }
 
-nanoseconds WindowHost::SinceStart() const { return SteadyClock::now() - start_; }
+nanoseconds WindowHost::SinceStart() const { return times_.SinceStart(SteadyClock::now()); }
 
 FramePacing WindowHost::Pacing(const pc::Machine& machine) const {
   FramePacing pacing;
   pacing.pending = repaint_ || stripRefresh_ || machine.ScreenGeneration() != shownGeneration_;
   pacing.answerPending = answerPending_;
-  pacing.lastShown = lastShown_;
+  pacing.lastShown = times_.LastShown();
   pacing.interval = window_.FrameInterval();
   // What waits was drawn before the press (the pointer moved to where it
   // is pressed): shown now it would only delay the answer, a poll or two
   // away, by a frame of its own. It goes out with the answer, or paced as
   // if the press had just been shown, whichever is first.
   if (answerPending_ && !repaint_ && !stripRefresh_ && machine.ScreenGeneration() == answerAfter_ &&
-      lastShown_) {
+      pacing.lastShown) {
     pacing.answerPending = false;
-    pacing.lastShown = std::max(*lastShown_, answerSince_);
+    pacing.lastShown = std::max(*pacing.lastShown, times_.PressedAt());
   }
   return pacing;
 }
@@ -319,6 +379,9 @@ const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
   facts.par = par_.Par();
   facts.best = best_;
   facts.hints = hints_;
+  facts.board_cs = clock_cs_;
+  facts.marks = marks_;
+  facts.note = note_;
   facts = player::WithGameFacts(facts, view);
   player::StatusLine line = player::StatusText(facts);
   const bool atNotice =
@@ -387,19 +450,27 @@ void WindowHost::Present(pc::Machine& machine) {
   }
   shownPalette_ = palette;
   shownGeneration_ = machine.ScreenGeneration();
-  lastShown_ = SinceStart();
+  times_.Shown(SteadyClock::now());
   if (shownGeneration_ != answerAfter_) answerPending_ = false;
   if (stripDeferred_ && !answerPending_) {
     stripDeferred_ = false;
     stripRefresh_ = true;
   }
   trace_.Presented(shownGeneration_);
+  if (!newGameTraced_ && game_ != nullptr) {
+    const game::Phase phase = game_->View().CurrentPhase();
+    if (phase == game::Phase::kPlaying || phase == game::Phase::kModePrompt) {
+      newGameTraced_ = true;
+      trace_.NewGameShown(player::FormatClockText(clock_cs_),
+                          phase == game::Phase::kPlaying ? "board" : "mode prompt");
+    }
+  }
 }
 
 void WindowHost::AwaitAnswer(const pc::Machine& machine) {
   answerPending_ = true;
   answerAfter_ = machine.ScreenGeneration();
-  answerSince_ = SinceStart();
+  times_.Pressed(SteadyClock::now());
 }
 
 player::KeySituation WindowHost::Situation(bool afterRun) const {
@@ -416,6 +487,8 @@ player::KeySituation WindowHost::Situation(bool afterRun) const {
 
 void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
   const bool replaying = replay_ != nullptr && !replay_->Ended();
+  // A note stays until the player's next press.
+  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) SetNote("");
   switch (event.type) {
     case SDL_QUIT:
       throw WindowClosed{};
@@ -478,6 +551,7 @@ void WindowHost::HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& ev
   // Whatever text the previous key-down was to bring has come by now.
   swallowText_ = false;
   const player::PlayerKey playerKey = PlayerKeyFor(key.sym, key.mod);
+  keyTimestamp_ms_ = event.timestamp;
   if (Act(machine, playerKey, event.repeat != 0, key.sym)) {
     if (TypesText(key.sym, key.mod)) swallowText_ = true;
     return;
@@ -535,9 +609,16 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       return true;
     case KeyAction::kNewBoard:
     case KeyAction::kSameBoard:
+    case KeyAction::kNewBoardAtPrompt:
+    case KeyAction::kSameBoardAtPrompt:
       if (repeat) return true;
       ReleaseButtons(machine);
-      throw PlayAgain{action == KeyAction::kSameBoard};
+      KeepLeftGame();
+      PlayNext(action, sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
+      throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt};
+    case KeyAction::kCopyLink:
+      if (!repeat) CopyLink();
+      return true;
     case KeyAction::kMovePointer:
       if (!replaying) StepPointer(machine, key);
       return true;
@@ -580,6 +661,43 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       return true;
   }
   return false;
+}
+
+void WindowHost::PlayNext(player::KeyAction action, uint32_t eventTimestamp_ms) {
+  const bool atPrompt = action == player::KeyAction::kNewBoardAtPrompt ||
+                        action == player::KeyAction::kSameBoardAtPrompt;
+  nextModeKey_ = atPrompt ? std::nullopt : lastModeKey_;
+  trace_.NewGameAsked(eventTimestamp_ms);
+  newGameTraced_ = false;
+}
+
+void WindowHost::CopyLink() {
+  if (game_ == nullptr) return;
+  player::ReplayLink link;
+  link.clock_cs = clock_cs_;
+  link.gameMode = lastModeKey_ == '0' ? 0 : 1;
+  const game::Phase phase = game_->View().CurrentPhase();
+  const bool dealt = phase != game::Phase::kStarting && phase != game::Phase::kModePrompt;
+  if (dealt) link.gameMode = game_->View().GameMode();
+  // Every click must be a cell of the board for the link to replay them.
+  const bool onBoard = std::all_of(clicks_.begin(), clicks_.end(), [](const player::BoardCell& c) {
+    return c.column >= 0 && c.column < kColumns && c.row >= 0 && c.row < kRows;
+  });
+  if (dealt && onBoard) link.moves = clicks_;
+  const std::string text = player::FormatReplayLink(link);
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    SetNote("The link could not be copied");
+    return;
+  }
+  SetNote(link.moves.empty() ? "Board link copied"
+                             : "Link copied: " + std::to_string(link.moves.size()) + " clicks");
+}
+
+void WindowHost::SetNote(std::string note) {
+  if (note == note_) return;
+  note_ = std::move(note);
+  stripDrawn_ = false;
+  stripRefresh_ = true;
 }
 
 void WindowHost::ToggleFullScreen() {
@@ -744,7 +862,7 @@ void WindowHost::ShowHelp(pc::Machine& machine) {
   }
   helpShown_ = false;
   // The clock stood still: the time the help was up never reaches the PC.
-  start_ += SteadyClock::now() - pausedAt;
+  times_.Pause(SteadyClock::now() - pausedAt);
   // The mouse button that closed the help is not a click.
   SDL_FlushEvent(SDL_MOUSEBUTTONUP);
   repaint_ = true;

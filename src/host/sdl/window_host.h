@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/game_view.h"
 #include "host/common/poll_policy.h"
@@ -29,9 +31,11 @@
 #include "host/sdl/results_file.h"
 #include "host/sdl/script_recorder.h"
 #include "host/sdl/sdl_window.h"
+#include "host/sdl/window_times.h"
 #include "pc/machine.h"
 #include "player/canvas.h"
 #include "player/panels.h"
+#include "player/replay_link.h"
 
 namespace host {
 
@@ -53,7 +57,9 @@ class WindowHost : public pc::Host {
 
   // A new game on a new machine: the game's view, the clock it started at,
   // and the results kept (none with --no-results). `replay` feeds the
-  // game's input from a script while it lasts.
+  // game's input from a script while it lasts. After F2, F3, N or R the
+  // window answers the new game's mode prompt with the key that answered
+  // the last one; after Shift+F2 or Shift+F3 the player does.
   void Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
               ReplayFeeder* replay);
 
@@ -69,8 +75,11 @@ class WindowHost : public pc::Host {
 
   // Keeps the result of the game if it has ended and is not kept yet.
   void KeepResult();
+  // Keeps a game that the player leaves for another while it is being
+  // played, as left.
+  void KeepLeftGame();
   // The display has gone: the recording gets the time up to now, and the
-  // game, dealt and not ended, is kept as it stood, as a game quit there.
+  // game, dealt and not ended, is kept as it stood, as a game left there.
   void KeepAtLostDisplay(const pc::Machine& machine);
 
   void SetPlain(bool plain);
@@ -81,13 +90,16 @@ class WindowHost : public pc::Host {
  private:
   using SteadyClock = std::chrono::steady_clock;
 
-  void KeepRecord(player::Outcome outcome);
   std::chrono::nanoseconds SinceStart() const;
   FramePacing Pacing(const pc::Machine& machine) const;
   // Sleeps until an event comes or the moment passes.
   void WaitUntil(std::optional<std::chrono::nanoseconds> wakeAt) const;
 
   void Present(pc::Machine& machine);
+  // Gives the game's mode prompt the key that answered the last one, once
+  // the game waits for it.
+  void AnswerModePrompt(pc::Machine& machine, pc::PollKind kind, bool idle);
+  void Keep(player::Outcome outcome);
   void AwaitAnswer(const pc::Machine& machine);
   void Handle(pc::Machine& machine, const SDL_Event& event);
   void HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& key);
@@ -115,6 +127,12 @@ class WindowHost : public pc::Host {
   void ShowHelp(pc::Machine& machine);
   void WatchTheGame(pc::Machine& machine);
   player::KeySituation Situation(bool afterRun) const;
+  // The player asks for another game: says how its mode prompt is to be
+  // answered, and notes the moment for the trace.
+  void PlayNext(player::KeyAction action, uint32_t eventTimestamp_ms);
+  // The board's replay link, its clicks so far, to the clipboard.
+  void CopyLink();
+  void SetNote(std::string note);
   // The strip drawn afresh for the game as it is now.
   const player::Canvas* Strip(const pc::Machine& machine);
   void SetIconOnce(const pc::Machine& machine);
@@ -123,16 +141,13 @@ class WindowHost : public pc::Host {
   Window& window_;
   ScriptRecorder* recorder_;
   LatencyTrace trace_;
-  SteadyClock::time_point start_{};
-  std::optional<std::chrono::nanoseconds> lastShown_;
+  WindowTimes times_;
   uint64_t shownGeneration_ = ~uint64_t{0};
   bool repaint_ = true;
   // A press has come and no frame has shown anything drawn since: until one
   // has, frames are shown unpaced.
   bool answerPending_ = false;
   uint64_t answerAfter_ = 0;
-  // When that press came.
-  std::chrono::nanoseconds answerSince_{};
   pc::Frame frame_;
   pc::Frame marked_;
   // What the window shows, to tell what a new frame changes.
@@ -177,8 +192,25 @@ class WindowHost : public pc::Host {
   bool marks_ = false;
   bool helpShown_ = false;
   bool iconSet_ = false;
+  // The mode key of the last game that got past its prompt ('1' or '0'),
+  // the one to give the next game's prompt, and whether this game's
+  // prompt is the window's to answer: its frames wait for the board.
+  std::optional<char> lastModeKey_;
+  std::optional<char> nextModeKey_;
+  std::optional<char> answerModeKey_;
+  bool answering_ = false;
+  // The trace waits for the new game's first frame.
+  bool newGameTraced_ = true;
+  // The cells clicked in this game, for its replay link.
+  std::vector<player::BoardCell> clicks_;
+  int16_t clicksSeen_ = 0;
+  // A word in the strip for the player (the link copied), until the next
+  // press.
+  std::string note_;
   // Space or Enter holds the button down while it is held.
   SDL_Keycode buttonKey_ = SDLK_UNKNOWN;
+  // When SDL stamped the key-down being handled.
+  uint32_t keyTimestamp_ms_ = 0;
   // A key the window took types a character too: the text that follows is
   // not the game's.
   bool swallowText_ = false;

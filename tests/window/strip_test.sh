@@ -1,0 +1,50 @@
+# The status strip under the picture: F6 at the mode prompt says that the
+# marks are on, and Ctrl+C copies the board's replay link, the clicks so far
+# included, with a note in the strip.
+source "$(dirname "$0")/lib.sh"
+need import convert compare xclip
+start_xvfb
+
+strip_shot() {
+  import -window "$WIN" "$WORK/full.png"
+  # The strip is what lies under the 640 x 400 picture.
+  convert "$WORK/full.png" -crop 640x100+0+400 +repage "$1"
+}
+
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+start_game window --square-pixels --scale 2 --clock 12:00:00.00
+sleep 0.3
+strip_shot "$WORK/prompt.png"
+xdotool key F6
+sleep 0.3
+strip_shot "$WORK/marks.png"
+[[ $(differing_pixels "$WORK/prompt.png" "$WORK/marks.png") != 0 ]] ||
+  fail "F6 at the prompt changed nothing in the strip"
+xdotool key F6
+sleep 0.3
+strip_shot "$WORK/unmarked.png"
+same_pixels "$WORK/prompt.png" "$WORK/unmarked.png"
+
+press_key window 1
+click_pixel window 85 65
+click_pixel window 160 185
+sleep 0.3
+strip_shot "$WORK/before.png"
+xdotool key ctrl+c
+sleep 0.3
+link=$(xclip -o -selection clipboard) || fail "nothing on the clipboard"
+[[ $link == "#clock=12:00:00.00&mode=normal&moves=d3g8" ]] || fail "copied: $link"
+strip_shot "$WORK/copied.png"
+[[ $(differing_pixels "$WORK/before.png" "$WORK/copied.png") != 0 ]] ||
+  fail "no note in the strip for the copied link"
+# The note goes at the next press; the game never saw the Ctrl+C.
+press_key window Escape
+press_key window a
+sleep 0.3
+xdotool key b
+wait_game
+((STATUS == 0)) || fail "exit status $STATUS, expected 0"
+results="$WORK/data/tessaro/results.tsv"
+grep -q $'\tnormal\tquit\t2\t' "$results" || fail "results: $(cat "$results")"
+echo "pass"
