@@ -30,6 +30,9 @@ replay_board() {
   shift
   start_game "$name" --plain --square-pixels --scale 2 "$@"
   wait_for shows_headless || same_pixels "$WORK/window.png" "$WORK/headless.png"
+  # The keys are the player's once the script's last settle is over: two
+  # quiet ticks.
+  sleep 0.5
   press_key "$name" Escape
   press_key "$name" a
   sleep 0.2
