@@ -12,6 +12,8 @@
 #include "host/common/options.h"
 #include "host/common/printable.h"
 #include "host/headless/script_steps.h"
+#include "host/solve/solve_host.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -214,6 +216,22 @@ TEST(ScriptHeader, NamesTheClockOfItsBoard) {
       EXPECT_EQ(header.fault ? std::string(header.fault->what()) : "", c.fault);
       if (piped) std::remove(pipePath.c_str());
     }
+  }
+  std::remove(path.c_str());
+}
+
+// The won game --solve writes names its board to the replay.
+TEST(ScriptHeader, OfAWonGameNamesItsBoard) {
+  const std::string path = testing::TempDir() + "won_header_" + std::to_string(getpid());
+  for (const int16_t mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    const uint32_t clock_cs = 3421000;
+    const solver::Deal deal = solver::DealFor(mode, clock_cs);
+    std::ofstream(path, std::ios::binary)
+        << host::WinningScript(mode, clock_cs, {{0, 0}}, deal.board, "a test");
+    const host::ScriptReader reader(path);
+    EXPECT_EQ(reader.Header().clock_cs, clock_cs);
+    EXPECT_FALSE(reader.Header().fault.has_value());
   }
   std::remove(path.c_str());
 }

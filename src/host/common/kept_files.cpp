@@ -62,7 +62,8 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   struct stat second {};
   const bool firstThere = stat(a.c_str(), &first) == 0;
   const bool secondThere = stat(b.c_str(), &second) == 0;
-  if (firstThere && secondThere) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (firstThere && secondThere)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   if (firstThere != secondThere) return false;
   return Resolved(a) == Resolved(b);
 }
