@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/common/printable.h"
 #include "host/common/stale_outputs.h"
 #include "host/headless/script.h"
 #include "test_support.h"
@@ -618,6 +619,97 @@ TEST(Faults, LongScriptRunsInBoundedMemory) {
         << "peak memory " << rss_kb[0] << " kB for the short script, " << rss_kb[1]
         << " kB for the long one";
   }
+}
+
+// No output replaces a file the program keeps: the results file, however
+// the output's path spells it and whether or not it has been begun, is left
+// as it was, with a message and status 2, and nothing is written.
+TEST(Faults, NoOutputWritesOverTheResultsFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string script;
+    std::string message;
+  };
+  const std::string spelt = "data/tessaro/../tessaro/results.tsv";
+  const Case cases[] = {
+      {"a recording",
+       {"--record", "data/tessaro/results.tsv"},
+       "",
+       "tessaro: --record 'data/tessaro/results.tsv' would write over the results file; nothing "
+       "written"},
+      {"a recording through a link",
+       {"--record", "link.tsv"},
+       "",
+       "tessaro: --record 'link.tsv' would write over the results file; nothing written"},
+      {"a solution",
+       {"--solve", "normal", "--solution", spelt},
+       "",
+       "tessaro: --solution '" + spelt + "' would write over the results file; nothing written"},
+      {"a shot",
+       {"--headless", "--script", "input.script"},
+       "settle\nshot " + spelt + "\n",
+       "script line 2: shot '" + host::Quoted(spelt) + "' would write over the results file"},
+      {"a text dump",
+       {"--headless", "--script", "input.script"},
+       "settle\nkey 1\ntext data/tessaro/results.tsv\n",
+       "script line 3: text 'data/tessaro/results.tsv' would write over the results file"},
+  };
+  const std::string history =
+      "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\n"
+      "2026-12-01\t12:00:00.00\tnormal\tquit\t1\t5\t0\t-\n";
+  for (const Case& c : cases) {
+    for (const bool begun : {true, false}) {
+      if (!begun && c.arguments[1] == "link.tsv") continue;
+      SCOPED_TRACE(std::string(c.name) + (begun ? "" : ", the file not yet begun"));
+      const fs::path dir = ScratchDirectory("kept_results");
+      const fs::path results = dir / "data" / "tessaro" / "results.tsv";
+      fs::create_directories(results.parent_path());
+      if (begun) {
+        WriteFile(results, history);
+        fs::create_symlink(results, dir / "link.tsv");
+      }
+      if (!c.script.empty()) WriteFile(dir / "input.script", c.script);
+      Launch launch(dir);
+      launch.arguments = c.arguments;
+      // No window: a recording would go on without one.
+      launch.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+      launch.extraEnvironment = {"XDG_DATA_HOME=" + (dir / "data").string(),
+                                 "HOME=" + (dir / "home").string()};
+      const Ended ended = RunToEnd(launch);
+      EXPECT_EQ(ended.status, 2);
+      EXPECT_EQ(ended.err, c.message + "\n");
+      EXPECT_EQ(ended.out, "");
+      if (begun) {
+        EXPECT_EQ(ReadFile(results), history);
+      } else {
+        EXPECT_FALSE(fs::exists(results));
+      }
+      EXPECT_EQ(TemporaryFiles(results.parent_path()), std::vector<std::string>{});
+    }
+  }
+}
+
+// A script from a pipe on standard input is held in memory, not in a
+// temporary file: the run needs no room on any disk to read it.
+TEST(Faults, ScriptFromAPipeNeedsNoDisk) {
+  const fs::path dir = ScratchDirectory("pipe_without_disk");
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  Launch launch(dir);
+  launch.arguments = {"--headless", "--script", "-"};
+  launch.standardInput = ends[0];
+  launch.standardOutput = "/dev/null";
+  launch.fileSizeLimit_bytes = 0;
+  launch.extraEnvironment = {"TMPDIR=/nonexistent"};
+  const pid_t pid = Start(launch);
+  close(ends[0]);
+  const std::string script = "settle\nkey 1\nsettle\nkey Escape\nsettle\nkey a\n";
+  EXPECT_EQ(write(ends[1], script.data(), script.size()), ssize_t(script.size()));
+  close(ends[1]);
+  const Ended ended = Finish(pid, dir);
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.err, "");
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "host/headless/script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <thread>
 
+#include "host/common/options.h"
 #include "host/common/printable.h"
 #include "host/headless/script_steps.h"
+#include "host/solve/solve_host.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -149,6 +155,102 @@ TEST(ScriptReader, LimitsAndOddBytes) {
   }
   ASSERT_EQ(chdir(cwd), 0);
   std::remove(path.c_str());
+}
+
+// What a script's header says of its board: one table, each case a
+// script's whole text, read from a file and from a pipe alike.
+TEST(ScriptHeader, NamesTheClockOfItsBoard) {
+  const std::string dir = testing::TempDir();
+  const std::string path = dir + "script_header_" + std::to_string(getpid()) + ".script";
+  const std::string pipePath = dir + "script_header_pipe_" + std::to_string(getpid());
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<std::string> clock;
+    // The fault's message, or "" for a header that is sound.
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"a recording's first line",
+       "# tessaro --headless --clock 07:07:07.07 --no-mouse --script my game.script\nsettle\n",
+       "07:07:07.07", ""},
+      {"a won game's second line",
+       "# Tessaro: a won game, normal play, written by tessaro --solve.\n"
+       "# args: --clock 09:30:00.00\n# clicks 119 flips 665\nsettle\nkey 1\n",
+       "09:30:00.00", ""},
+      {"after a mark and blank lines, with line ends of two bytes",
+       "\xEF\xBB\xBF\r\n#args:   --clock=23:59:59.99\r\nsettle\r\n", "23:59:59.99", ""},
+      {"no header", "settle\nkey 1\n", std::nullopt, ""},
+      {"comments that name no clock",
+       "# a game of mine\n# tessaro --headless --script x.script\n# clock 09:30:00.00\nsettle\n",
+       std::nullopt, ""},
+      {"a clock after the first command", "settle\n# args: --clock 09:30:00.00\n", std::nullopt,
+       ""},
+      {"the script's name in a command line",
+       "# tessaro --headless --script --clock 09:30:00.00\nsettle\n", std::nullopt, ""},
+      {"the same clock twice",
+       "# tessaro --headless --clock 07:07:07.07 --script a\n# args: --clock 07:07:07.07\n",
+       "07:07:07.07", ""},
+      {"hours past 23", "# args: --clock 24:00:00.00\nsettle\n", std::nullopt,
+       "script line 1: the header's --clock '24:00:00.00' is not a time of day HH:MM:SS.CC"},
+      {"a clock without its time", "#\n# args: --no-mouse --clock\nsettle\n", std::nullopt,
+       "script line 2: the header's --clock '' is not a time of day HH:MM:SS.CC"},
+      {"two clocks",
+       "# tessaro --headless --clock 07:07:07.07 --script a\n# args: --clock 09:30:00.00\n",
+       "07:07:07.07", "script line 2: the header names two clocks, 07:07:07.07 and 09:30:00.00"},
+  };
+  for (const Case& c : cases) {
+    for (const bool piped : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (piped ? ", from a pipe" : ", from a file"));
+      std::thread writer;
+      if (piped) {
+        ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+        writer = std::thread([&] { std::ofstream(pipePath, std::ios::binary) << c.text; });
+      } else {
+        std::ofstream(path, std::ios::binary) << c.text;
+      }
+      const host::ScriptReader reader(piped ? pipePath : path);
+      if (writer.joinable()) writer.join();
+      const host::ScriptHeader& header = reader.Header();
+      EXPECT_EQ(header.clock_cs, c.clock ? host::ParseClock(*c.clock) : std::nullopt);
+      EXPECT_EQ(header.fault ? std::string(header.fault->what()) : "", c.fault);
+      if (piped) std::remove(pipePath.c_str());
+    }
+  }
+  std::remove(path.c_str());
+}
+
+// The won game --solve writes names its board to the replay.
+TEST(ScriptHeader, OfAWonGameNamesItsBoard) {
+  const std::string path = testing::TempDir() + "won_header_" + std::to_string(getpid());
+  for (const int16_t mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    const uint32_t clock_cs = 3421000;
+    const solver::Deal deal = solver::DealFor(mode, clock_cs);
+    std::ofstream(path, std::ios::binary)
+        << host::WinningScript(mode, clock_cs, {{0, 0}}, deal.board, "a test");
+    const host::ScriptReader reader(path);
+    EXPECT_EQ(reader.Header().clock_cs, clock_cs);
+    EXPECT_FALSE(reader.Header().fault.has_value());
+  }
+  std::remove(path.c_str());
+}
+
+// A script that can be read only once is held as it was read: every
+// command comes back in order, the last line without its line end too.
+TEST(ScriptReader, HoldsAPipeAsItWasRead) {
+  const std::string path = testing::TempDir() + "script_reader_pipe_" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(path) << "# tessaro\nsettle\n\nkey 1\nwait 10"; });
+  host::ScriptReader reader(path);
+  writer.join();
+  std::remove(path.c_str());
+  EXPECT_EQ(reader.Next()->kind, Kind::kSettle);
+  const auto key = reader.Next();
+  EXPECT_EQ(key->kind, Kind::kKey);
+  EXPECT_EQ(key->line, 4);
+  EXPECT_EQ(reader.Next()->amount, 10u);
+  EXPECT_FALSE(reader.Next().has_value());
 }
 
 // An endless script, as /dev/zero or a pipe that never ends gives, stops at

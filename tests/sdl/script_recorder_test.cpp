@@ -1,9 +1,13 @@
 #include "host/sdl/script_recorder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
+#include "host/headless/script.h"
 #include "pc/bios_clock.h"
 #include "pc/mouse_driver.h"
 
@@ -66,6 +70,28 @@ TEST(ScriptRecorder, HeaderReplaysTheSameMachine) {
   options.noGraphics = true;
   EXPECT_EQ(ScriptRecorder::HeaderLine(0, options, "x"),
             "# tessaro --headless --clock 00:00:00.00 --no-graphics --script x");
+}
+
+// What the recorder writes at the top, the replay reads back: the clock,
+// whatever the recording's name holds.
+TEST(ScriptRecorder, HeaderNamesItsClockToTheReplay) {
+  const std::string path = testing::TempDir() + "recorder_header_" + std::to_string(getpid());
+  for (const std::string name :
+       {"game.script", "my --clock 01:02:03.04 game.script", "two\nlines.script"}) {
+    SCOPED_TRACE(name);
+    {
+      std::ofstream file(path, std::ios::binary);
+      ScriptRecorder recorder(file);
+      recorder.Header(ScriptRecorder::HeaderLine(2550910, Options(), name));
+      recorder.Key(0, "1");
+    }
+    ScriptReader reader(path);
+    EXPECT_EQ(reader.Header().clock_cs, 2550910u);
+    EXPECT_FALSE(reader.Header().fault.has_value());
+    EXPECT_EQ(reader.Next()->kind, ScriptCommand::Kind::kKey);
+    EXPECT_FALSE(reader.Next().has_value());
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

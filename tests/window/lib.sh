@@ -45,11 +45,12 @@ start_xvfb() {
 }
 
 # Starts the game in a window: sets GAME (its pid) and WIN (its window), and
-# logs to $WORK/NAME.out and $WORK/NAME.err.
+# logs to $WORK/NAME.out and $WORK/NAME.err. Its standard input is
+# $GAME_INPUT when set, else /dev/null.
 start_game() {
   local name=$1
   shift
-  "$TESSARO" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  "$TESSARO" "$@" <"${GAME_INPUT:-/dev/null}" >"$WORK/$name.out" 2>"$WORK/$name.err" &
   GAME=$!
   STARTED+=("$GAME")
   WIN=$(timeout 10 xdotool search --sync --all --pid "$GAME" --name Tessaro | head -n 1) ||

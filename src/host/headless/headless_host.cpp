@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/common/exit_status.h"
+#include "host/common/kept_files.h"
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
 #include "host/common/run_game.h"
@@ -136,7 +137,7 @@ int RunHeadless(const Options& options) {
   // A script that cannot be read ends the run before the game starts; one
   // that goes wrong later ends it where it does.
   try {
-    ScriptReader script(options.scriptPath);
+    ScriptReader script(options.scriptPath, KeptFiles::OfUser());
     pc::Machine machine(
         MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
     HeadlessHost host(script);

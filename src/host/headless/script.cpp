@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/common/options.h"
 #include "host/common/printable.h"
 #include "pc/video_adapter.h"
 
@@ -122,22 +123,71 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view text, int line) {
   return command;
 }
 
+void ReadHeaderLine(std::string_view text, int line, ScriptHeader& header) {
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  auto words = Words(text);
+  if (words.empty() || words[0].front() != '#') return;
+  // "# tessaro ..." and "#tessaro ..." alike.
+  if (words[0] == "#") {
+    words.erase(words.begin());
+  } else {
+    words[0].remove_prefix(1);
+  }
+  if (words.empty() || (words[0] != "tessaro" && words[0] != "args:")) return;
+  for (size_t k = 1; k < words.size(); ++k) {
+    // What follows --script in a command line is the script's own name.
+    if (words[0] == "tessaro" && words[k] == "--script") return;
+    std::string_view value;
+    if (words[k] == "--clock") {
+      if (k + 1 < words.size()) value = words[++k];
+    } else if (words[k].starts_with("--clock=")) {
+      value = words[k].substr(8);
+    } else {
+      continue;
+    }
+    const auto clock = ParseClock(value);
+    if (!clock) {
+      if (!header.fault) {
+        header.fault = ScriptError(
+            line, "the header's --clock '" + Quoted(value) + "' is not a time of day HH:MM:SS.CC");
+      }
+      continue;
+    }
+    if (header.clock_cs && *header.clock_cs != *clock) {
+      if (!header.fault) {
+        header.fault =
+            ScriptError(line, "the header names two clocks, " + FormatClock(*header.clock_cs) +
+                                  " and " + FormatClock(*clock));
+      }
+      continue;
+    }
+    header.clock_cs = clock;
+  }
+}
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Reads one line, counting its bytes into `total`; false at the end of the
-// file. A line or a script past its limit is a script error at that line.
-bool ReadLine(std::FILE* file, std::string& line, int number, uint64_t& total) {
+// Reads one line from `nextByte` (a byte, or EOF at the end), counting its
+// bytes into `total`; false at the end of the script. `newline` says whether
+// a line end closed the line. A line or a script past its limit is a script
+// error at that line.
+template <typename NextByte>
+bool ReadLine(NextByte nextByte, std::string& line, int number, uint64_t& total, bool& newline) {
   line.clear();
+  newline = false;
   int c;
-  while ((c = std::fgetc(file)) != EOF) {
+  while ((c = nextByte()) != EOF) {
     if (++total > kMaxScript_bytes) {
       throw ScriptError(number, "the script goes on past " +
                                     std::to_string(kMaxScript_bytes / (1024 * 1024)) +
                                     " MiB, the most a script may hold");
     }
-    if (c == '\n') return true;
+    if (c == '\n') {
+      newline = true;
+      return true;
+    }
     if (line.size() == kMaxScriptLine_bytes) {
       throw ScriptError(number, "the line goes on past " + std::to_string(kMaxScriptLine_bytes) +
                                     " bytes, the most a script line may hold");
@@ -147,17 +197,21 @@ bool ReadLine(std::FILE* file, std::string& line, int number, uint64_t& total) {
   return !line.empty();
 }
 
-// A line as a command, a byte-order mark before the first one let through.
-std::optional<ScriptCommand> ParseReadLine(std::string_view text, int number) {
+// A line without the byte-order mark that may come before the first one.
+std::string_view WithoutMark(std::string_view text, int number) {
   if (number == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
   }
-  return ParseScriptLine(text, number);
+  return text;
+}
+
+bool IsOutput(const ScriptCommand& command) {
+  return command.kind == ScriptCommand::Kind::kShot || command.kind == ScriptCommand::Kind::kText;
 }
 
 }  // namespace
 
-ScriptReader::ScriptReader(const std::string& path) : path_(path) {
+ScriptReader::ScriptReader(const std::string& path, const KeptFiles& kept) : path_(path) {
   const bool standardInput = path == "-";
   const auto cannotRead = [&](int error) {
     return HostIoError("cannot read script '" + Printable(path) + "': " + std::strerror(error));
@@ -167,78 +221,86 @@ ScriptReader::ScriptReader(const std::string& path) : path_(path) {
   if (standardInput && fcntl(STDIN_FILENO, F_GETFD) == -1) throw cannotRead(errno);
   std::FILE* source = standardInput ? stdin : std::fopen(path.c_str(), "rb");
   if (source == nullptr) throw cannotRead(errno);
-  // Only a plain file can be read a second time: standard input, and a named
-  // pipe such as the shell's <(...), are kept as they are read.
-  struct stat status {};
-  const bool plain =
-      !standardInput && fstat(fileno(source), &status) == 0 && S_ISREG(status.st_mode);
   const auto closeSource = [&] {
     if (!standardInput) std::fclose(source);
   };
-  std::FILE* copy = plain ? nullptr : std::tmpfile();
-  if (!plain && copy == nullptr) {
-    const int error = errno;
-    closeSource();
-    throw HostIoError("cannot keep the script '" + Printable(path) + "': " + std::strerror(error));
+  // Only a plain file can be read a second time, from where it began; a
+  // pipe, a terminal or a device is held as it is read.
+  struct stat status {};
+  const bool known = fstat(fileno(source), &status) == 0;
+  // A device such as a terminal or /dev/null is no file to keep.
+  const bool keep = known && !S_ISCHR(status.st_mode);
+  off_t start = 0;
+  bool again = known && S_ISREG(status.st_mode);
+  if (again && standardInput) {
+    start = ftello(source);
+    again = start >= 0;
   }
+
   std::string text;
   int line = 0;
   uint64_t total = 0;
+  bool newline = false;
+  bool inHeader = true;
   try {
-    while (ReadLine(source, text, line + 1, total)) {
+    while (ReadLine([&] { return std::fgetc(source); }, text, line + 1, total, newline)) {
       ++line;
-      const auto command = ParseReadLine(text, line);
-      if (plain && command &&
-          (command->kind == ScriptCommand::Kind::kShot ||
-           command->kind == ScriptCommand::Kind::kText)) {
+      const std::string_view unmarked = WithoutMark(text, line);
+      const auto command = ParseScriptLine(unmarked, line);
+      if (!command) {
+        if (inHeader) ReadHeaderLine(unmarked, line, header_);
+      } else {
+        inHeader = false;
+      }
+      if (command && IsOutput(*command)) {
+        const std::string verb = command->kind == ScriptCommand::Kind::kShot ? "shot '" : "text '";
         struct stat output {};
-        if (stat(command->path.c_str(), &output) == 0 && output.st_dev == status.st_dev &&
+        if (keep && stat(command->path.c_str(), &output) == 0 && output.st_dev == status.st_dev &&
             output.st_ino == status.st_ino) {
-          throw ScriptError(
-              line, std::string(command->kind == ScriptCommand::Kind::kShot ? "shot '" : "text '") +
-                        Quoted(command->path) + "' would write over the script");
+          throw ScriptError(line, verb + Quoted(command->path) + "' would write over the script");
+        }
+        if (const auto what = kept.WrittenOver(command->path)) {
+          throw ScriptError(line, verb + Quoted(command->path) + "' would write over " + *what);
         }
       }
-      if (copy != nullptr) {
-        std::fwrite(text.data(), 1, text.size(), copy);
-        std::fputc('\n', copy);
+      if (!again) {
+        held_ += text;
+        if (newline) held_ += '\n';
       }
     }
     if (std::ferror(source)) throw cannotRead(errno);
-    if (copy != nullptr && (std::fflush(copy) != 0 || std::ferror(copy))) {
-      throw HostIoError("cannot keep the script '" + Printable(path) +
-                        "': " + std::strerror(errno));
-    }
+    if (again && fseeko(source, start, SEEK_SET) != 0) throw cannotRead(errno);
   } catch (...) {
-    if (copy != nullptr) std::fclose(copy);
     closeSource();
     throw;
   }
-  if (plain) {
+  if (again) {
     file_ = source;
+    ownsFile_ = !standardInput;
   } else {
     closeSource();
-    file_ = copy;
-  }
-  if (std::fseek(file_, 0, SEEK_SET) != 0) {
-    const int error = errno;
-    std::fclose(file_);
-    file_ = nullptr;
-    throw cannotRead(error);
   }
 }
 
 ScriptReader::~ScriptReader() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr && ownsFile_) std::fclose(file_);
 }
 
 std::optional<ScriptCommand> ScriptReader::Next() {
   std::string text;
-  while (ReadLine(file_, text, line_ + 1, read_bytes_)) {
+  bool newline = false;
+  const auto fromHeld = [&] {
+    return heldAt_ < held_.size() ? static_cast<unsigned char>(held_[heldAt_++]) : EOF;
+  };
+  const auto fromFile = [&] { return std::fgetc(file_); };
+  for (;;) {
+    const bool more = file_ != nullptr ? ReadLine(fromFile, text, line_ + 1, read_bytes_, newline)
+                                       : ReadLine(fromHeld, text, line_ + 1, read_bytes_, newline);
+    if (!more) break;
     ++line_;
-    if (auto command = ParseReadLine(text, line_)) return command;
+    if (auto command = ParseScriptLine(WithoutMark(text, line_), line_)) return command;
   }
-  if (std::ferror(file_)) {
+  if (file_ != nullptr && std::ferror(file_)) {
     throw HostIoError("cannot read script '" + Printable(path_) + "': " + std::strerror(errno));
   }
   return std::nullopt;

@@ -66,20 +66,6 @@ bool AppendWhole(int fd, const std::string& text, std::string& reason) {
 
 }  // namespace
 
-std::optional<fs::path> DefaultResultsPath(const char* xdgDataHome, const char* home) {
-  fs::path base;
-  // XDG_DATA_HOME counts only as an absolute path: a relative one is taken
-  // as unset, as other desktop programs take it.
-  if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute()) {
-    base = xdgDataHome;
-  } else if (home != nullptr && *home != '\0') {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    return std::nullopt;
-  }
-  return base / "tessaro" / "results.tsv";
-}
-
 std::string LocalDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -20,12 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "host/common/kept_files.h"
 #include "player/result_record.h"
 
 namespace host {
-
-// Where the results file goes; none when neither variable gives a place.
-std::optional<std::filesystem::path> DefaultResultsPath(const char* xdgDataHome, const char* home);
 
 class ResultsFile {
  public:

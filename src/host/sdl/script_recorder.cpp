@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/common/printable.h"
 #include "host/common/screen_geometry.h"
 #include "pc/bios_clock.h"
 #include "pc/mouse_driver.h"
@@ -32,7 +33,9 @@ std::string ScriptRecorder::HeaderLine(uint32_t clock_cs, const Options& options
   std::string line = "# tessaro --headless --clock " + FormatClock(clock_cs);
   if (options.noMouse) line += " --no-mouse";
   if (options.noGraphics) line += " --no-graphics";
-  return line + " --script " + path;
+  // A line end in the name would end the comment, and the rest of the name
+  // would be read as a command.
+  return line + " --script " + Printable(path);
 }
 
 void ScriptRecorder::Header(const std::string& line) { out_ << line << '\n' << std::flush; }

@@ -5,7 +5,6 @@
 #include "host/sdl/sdl_host.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "game/game.h"
 #include "host/common/exit_status.h"
 #include "host/common/host_error.h"
+#include "host/common/kept_files.h"
 #include "host/common/output_file.h"
 #include "host/common/printable.h"
 #include "host/common/real_time.h"
@@ -96,18 +96,21 @@ int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
   return recording.Finish(ReportEnd(machine, PlayGame(machine)));
 }
 
-// The clock a recording names in its first line ("# tessaro --headless
-// --clock HH:MM:SS.CC ..."), so that --replay deals the recorded board
-// without being told; none when the first line names none.
-std::optional<uint32_t> RecordedClock(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line) || line.rfind("#", 0) != 0) return std::nullopt;
-  const std::string key = " --clock ";
-  const size_t at = line.find(key);
-  if (at == std::string::npos) return std::nullopt;
-  const size_t start = at + key.size();
-  return ParseClock(std::string_view(line).substr(start, line.find(' ', start) - start));
+// The clock a replay deals its board at: the one its header names. A script
+// whose header names none, or one that is not a clock, cannot be put on its
+// board; the player is told so, and may name the board with --clock.
+std::optional<uint32_t> ReplayClock(const std::string& path, const ScriptHeader& header) {
+  if (header.fault) {
+    std::cerr << "tessaro: " << Printable(path) << ": " << header.fault->what()
+              << "; give --clock to replay it\n";
+    return std::nullopt;
+  }
+  if (!header.clock_cs) {
+    std::cerr << "tessaro: " << Printable(path)
+              << ": the script does not say which board it plays (no line such as"
+                 " '# args: --clock HH:MM:SS.CC' before its first command); give --clock\n";
+  }
+  return header.clock_cs;
 }
 
 std::optional<ResultsFile> OpenResults(const Options& options) {
@@ -123,6 +126,13 @@ std::optional<ResultsFile> OpenResults(const Options& options) {
 }  // namespace
 
 int RunWindow(const Options& options) {
+  if (!options.recordPath.empty()) {
+    if (const auto what = KeptFiles::OfUser().WrittenOver(options.recordPath)) {
+      std::cerr << "tessaro: --record '" << Printable(options.recordPath) << "' would write over "
+                << *what << "; nothing written\n";
+      return kExitUsage;
+    }
+  }
   Recording recording;
   if (!options.recordPath.empty() && !recording.Start(options.recordPath)) return kExitUsage;
   // The replay's every line is checked before anything starts, as headless.
@@ -139,7 +149,10 @@ int RunWindow(const Options& options) {
     }
   }
   std::optional<uint32_t> startClock = options.clock_cs;
-  if (!startClock && replayScript) startClock = RecordedClock(options.replayPath);
+  if (!startClock && replayScript) {
+    startClock = ReplayClock(options.replayPath, replayScript->Header());
+    if (!startClock) return kExitUsage;
+  }
   uint32_t clock_cs = startClock.value_or(LocalTimeOfDay_cs());
 
   auto window = std::make_unique<Window>();

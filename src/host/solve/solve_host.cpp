@@ -6,7 +6,9 @@
 
 #include "host/common/exit_status.h"
 #include "host/common/host_error.h"
+#include "host/common/kept_files.h"
 #include "host/common/output_file.h"
+#include "host/common/printable.h"
 
 namespace host {
 
@@ -60,6 +62,11 @@ int RunSolve(const Options& options) {
   const solver::Deal deal = solver::DealFor(gameMode, clock_cs);
   const solver::Solution solution = solver::Solve(deal.board, deal.directions);
   if (!options.solutionPath.empty()) {
+    if (const auto what = KeptFiles::OfUser().WrittenOver(options.solutionPath)) {
+      std::cerr << "tessaro: --solution '" << Printable(options.solutionPath)
+                << "' would write over " << *what << "; nothing written\n";
+      return kExitUsage;
+    }
     try {
       OutputFile file(options.solutionPath);
       file.Write(WinningScript(gameMode, clock_cs, solution.clicks, deal.board, "tessaro --solve"));

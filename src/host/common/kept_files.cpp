@@ -1,0 +1,71 @@
+#include "host/common/kept_files.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> DefaultResultsPath(const char* xdgDataHome, const char* home) {
+  fs::path base;
+  // XDG_DATA_HOME counts only as an absolute path: a relative one is taken
+  // as unset, as other desktop programs take it.
+  if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute()) {
+    base = xdgDataHome;
+  } else if (home != nullptr && *home != '\0') {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    return std::nullopt;
+  }
+  return base / "tessaro" / "results.tsv";
+}
+
+KeptFiles KeptFiles::OfUser(const char* xdgDataHome, const char* home) {
+  KeptFiles kept;
+  if (const auto results = DefaultResultsPath(xdgDataHome, home)) {
+    kept.Add(*results, "the results file");
+  }
+  return kept;
+}
+
+KeptFiles KeptFiles::OfUser() { return OfUser(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+void KeptFiles::Add(const fs::path& path, std::string what) {
+  files_.push_back({path, std::move(what)});
+}
+
+std::optional<std::string> KeptFiles::WrittenOver(const std::string& output) const {
+  for (const Kept& kept : files_) {
+    if (SameFile(output, kept.path)) return kept.what;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The path from the root, its folders' links followed as far as they exist.
+fs::path Resolved(const fs::path& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  if (error) return path.lexically_normal();
+  const fs::path resolved = fs::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal() : resolved;
+}
+
+}  // namespace
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  struct stat first {};
+  struct stat second {};
+  const bool firstThere = stat(a.c_str(), &first) == 0;
+  const bool secondThere = stat(b.c_str(), &second) == 0;
+  if (firstThere && secondThere)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (firstThere != secondThere) return false;
+  return Resolved(a) == Resolved(b);
+}
+
+}  // namespace host

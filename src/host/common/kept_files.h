@@ -1,0 +1,47 @@
+// The files the program reads or keeps from one run to the next, which no
+// output it is asked to write (a recording, a solution, a shot or a text
+// dump) may replace: the player's results, and the script a run plays.
+//
+// Every file the program keeps between runs is named here, in KeptFiles's
+// list of the user's files, so that each host refuses the same outputs. A
+// file is told from another by what it is, not by how its path is spelt:
+// the same device and inode when it exists (through any link, `..` or
+// relative path), else the same path with its folders' links resolved.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Where the results file goes; none when neither variable gives a place.
+std::optional<std::filesystem::path> DefaultResultsPath(const char* xdgDataHome, const char* home);
+
+class KeptFiles {
+ public:
+  // The user's kept files, where XDG_DATA_HOME and HOME put them.
+  static KeptFiles OfUser(const char* xdgDataHome, const char* home);
+  // The same from this process's environment.
+  static KeptFiles OfUser();
+
+  // `what` names the file in a message: "the results file".
+  void Add(const std::filesystem::path& path, std::string what);
+
+  // What writing `output` would replace: the name of the kept file it is,
+  // or none when it is none of them.
+  std::optional<std::string> WrittenOver(const std::string& output) const;
+
+ private:
+  struct Kept {
+    std::filesystem::path path;
+    std::string what;
+  };
+  std::vector<Kept> files_;
+};
+
+// True when the two paths name one file.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace host
