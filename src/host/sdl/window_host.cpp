@@ -74,6 +74,13 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
         ready.type = event;
         SDL_PushEvent(&ready);
       }),
+      historyReadyEvent_(RegisterEvent()),
+      history_([event = historyReadyEvent_] {
+        if (event == 0) return;
+        SDL_Event ready{};
+        ready.type = event;
+        SDL_PushEvent(&ready);
+      }),
       strip_(player::kStripWidth_px, window.StripHeight()) {}
 
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
@@ -84,7 +91,8 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   replay_ = replay;
   parStarted_ = false;
   resultKept_ = false;
-  best_.reset();
+  // Read while the game starts: the best is wanted once the board is dealt.
+  if (results_ != nullptr) history_.Start(*results_, clock_cs);
   hints_ = 0;
   helpShown_ = false;
   buttonsDown_ = 0;
@@ -154,9 +162,6 @@ void WindowHost::WatchTheGame(pc::Machine& machine) {
     parStarted_ = true;
     trace_.Dealt();
     par_.Start(view.GameMode(), clock_cs_, view.Board());
-    if (results_ != nullptr) {
-      best_ = player::BestOnBoard(results_->Records(), clock_cs_, view.GameMode());
-    }
   }
   if (view.HowEnded() == game::Ending::kQuit || view.HowEnded() == game::Ending::kWin) {
     KeepResult();
@@ -180,8 +185,7 @@ void WindowHost::KeepResult() {
   record.flips = view.PlayerFlips();
   record.hints = hints_;
   if (par_.Current() == ParWorker::State::kKnown) record.par = par_.Par();
-  results_->Append(record);
-  best_ = player::BestOnBoard(results_->Records(), clock_cs_, view.GameMode());
+  if (results_->Append(record)) history_.Add(record);
   stripDrawn_ = false;
 }
 
@@ -233,7 +237,7 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
         if (NeedsRepaint(event.window.event)) Present(machine);
         break;
       default:
-        if (event.type == parReadyEvent_) {
+        if (event.type == parReadyEvent_ || event.type == historyReadyEvent_) {
           stripDrawn_ = false;
           Present(machine);
         }
@@ -282,7 +286,8 @@ const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
   player::StatusFacts facts;
   facts.parState = ParStateOf(par_.Current());
   facts.par = par_.Par();
-  facts.best = best_;
+  // The best is shown from the deal on.
+  if (results_ != nullptr && parStarted_) facts.best = history_.Best(view.GameMode());
   facts.hints = hints_;
   facts = player::WithGameFacts(facts, view);
   player::StatusLine line = player::StatusText(facts);
@@ -429,6 +434,9 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
         stripDrawn_ = false;
         stripRefresh_ = true;
         if (par_.Current() == ParWorker::State::kKnown) trace_.ParKnown(par_.Par());
+      } else if (event.type == historyReadyEvent_) {
+        stripDrawn_ = false;
+        stripRefresh_ = true;
       }
       break;
   }
