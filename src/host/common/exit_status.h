@@ -12,7 +12,8 @@ inline constexpr int kExitUsage = 2;
 // The script ended while the program still ran; nothing goes to standard
 // output.
 inline constexpr int kExitScriptEnded = 3;
-// A fault of the game's own logic (EX_SOFTWARE).
+// A fault of the game's own logic, or no memory left to go on with, each with
+// a message (EX_SOFTWARE).
 inline constexpr int kExitInternalFault = 70;
 // Ended by SIGINT, SIGTERM or SIGHUP, with the statuses a shell gives them.
 inline constexpr int kExitInterrupted = 128 + SIGINT;
