@@ -30,8 +30,7 @@ constexpr bool kAddressSanitizer = false;
 int RunLimited(const fs::path& dir, long limit_kb, const std::string& arguments) {
   const std::string command = "ulimit -v " + std::to_string(limit_kb) + " && exec '" +
                               TESSARO_BINARY + "' " + arguments + " >'" +
-                              (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() +
-                              "'";
+                              (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
   return std::system(command.c_str());
 }
 
