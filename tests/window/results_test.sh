@@ -73,9 +73,13 @@ kept=$(tail -n 1 "$results")
   yes "$kept" | head -n 2300000 || true
 } >"$WORK/long.tsv"
 mv "$WORK/long.tsv" "$results"
+# (The address sanitizer's shadow memory needs more address space than any
+# such limit: its build reads the long history unlimited.)
+limit=400000
+grep -qa __asan_init "$TESSARO" && limit=unlimited
 cat >"$WORK/limited.sh" <<EOF
 #!/usr/bin/env bash
-ulimit -v 400000
+ulimit -v $limit
 exec "$TESSARO" "\$@"
 EOF
 chmod +x "$WORK/limited.sh"
