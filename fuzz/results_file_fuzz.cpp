@@ -89,4 +89,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ours && Read(path) != before) Broken("a newer file was written to");
   return 0;
 }
-

@@ -451,7 +451,8 @@ void ResultsFile::Read(ResultsReader& reader) {
              ") in a form this one cannot read; it is left as it is");
       return;
     case Kind::kNewer:
-    case Kind::kCurrent: {
+    case Kind::kCurrent:
+    case Kind::kOlder: {
       RowFacts facts;
       if (!ScanRows(fd.Get(), header, reader, facts, nullptr, nullptr, error)) {
         Refuse("cannot read " + Quoted(path_) + ": " + Reason(error));
@@ -462,19 +463,20 @@ void ResultsFile::Read(ResultsReader& reader) {
                "); its results are read and it is left as it is");
         return;
       }
-      if (facts.bad == 0) return;
+      if (facts.bad == 0 && header.kind == Kind::kCurrent) return;
       break;
     }
-    case Kind::kOlder:
     case Kind::kTornHeader:
     case Kind::kForeign:
       break;
   }
+  // What was read stands when the file cannot be mended.
+  if (Untouchable()) return;
   for (int tries = 0; tries < kOpenTries; ++tries) {
     bool gone = false;
     auto locked = OpenLocked(false, gone);
     if (!locked) {
-      reader.Begin();
+      if (gone) reader.Begin();
       return;
     }
     if (Mend(*locked, reader)) return;
