@@ -27,13 +27,21 @@ using host::ResultsFile;
   std::abort();
 }
 
-// One folder for the whole run, emptied before each input.
+// One folder for the whole run, emptied before each input and removed at
+// the end.
 const fs::path& Folder() {
   static const fs::path folder = [] {
     std::string name = (fs::temp_directory_path() / "tessaro-results-fuzz-XXXXXX").string();
     if (mkdtemp(name.data()) == nullptr) Broken("no scratch folder");
     return fs::path(name);
   }();
+  // Registered once the folder's name is made, so that it is removed before
+  // the name goes.
+  static const bool removedAtExit = std::atexit([] {
+                                      std::error_code error;
+                                      fs::remove_all(Folder(), error);
+                                    }) == 0;
+  (void)removedAtExit;
   return folder;
 }
 
