@@ -2,6 +2,9 @@
 // written, and the lines and links this program never writes refused.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "player/replay_link.h"
 #include "player/result_record.h"
 
@@ -52,6 +55,79 @@ TEST(ResultRecord, ReadsBackWhatItWrites) {
     EXPECT_EQ(player::ParseResult(player::FormatResult(r)), r);
     EXPECT_EQ(player::ParseResult(player::FormatResult(r) + "\r\n"), r);
   }
+}
+
+TEST(ResultRecord, EveryRecordInItsRangesReadsBackEqual) {
+  // The ends of each field's range: what the writer may write, the reader
+  // reads.
+  struct Case {
+    const char* name;
+    void (*change)(ResultRecord&);
+  };
+  const Case cases[] = {
+      {"hints past 16 bits", [](ResultRecord& r) { r.hints = 32768; }},
+      {"hints at the most", [](ResultRecord& r) { r.hints = INT_MAX; }},
+      {"no hints", [](ResultRecord& r) { r.hints = 0; }},
+      {"par past 16 bits", [](ResultRecord& r) { r.par = 40000; }},
+      {"par at the most", [](ResultRecord& r) { r.par = INT_MAX; }},
+      {"par 0", [](ResultRecord& r) { r.par = 0; }},
+      {"counts at the least", [](ResultRecord& r) { r.clicks = r.flips = -32768; }},
+      {"counts at the most", [](ResultRecord& r) { r.clicks = r.flips = 32767; }},
+      {"the day's last moment", [](ResultRecord& r) { r.clock_cs = 24u * 360000u - 1u; }},
+      {"a quit in normal play",
+       [](ResultRecord& r) {
+         r.outcome = Outcome::kQuit;
+         r.gameMode = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResultRecord r = Sample();
+    c.change(r);
+    ASSERT_TRUE(player::Writable(r));
+    EXPECT_EQ(player::ParseResult(player::FormatResult(r)), r);
+  }
+  // Out of range: refused before it is written.
+  const Case outside[] = {
+      {"negative hints", [](ResultRecord& r) { r.hints = -1; }},
+      {"negative par", [](ResultRecord& r) { r.par = -1; }},
+      {"clicks past 16 bits", [](ResultRecord& r) { r.clicks = 32768; }},
+      {"a clock past the day", [](ResultRecord& r) { r.clock_cs = 24u * 360000u; }},
+      {"mode 2", [](ResultRecord& r) { r.gameMode = 2; }},
+      {"an outcome with no word", [](ResultRecord& r) { r.outcome = static_cast<Outcome>(99); }},
+      {"a date of another form", [](ResultRecord& r) { r.date = "24.12.2026"; }},
+  };
+  for (const Case& c : outside) {
+    SCOPED_TRACE(c.name);
+    ResultRecord r = Sample();
+    c.change(r);
+    EXPECT_FALSE(player::Writable(r));
+  }
+}
+
+TEST(ResultRecord, OneRuleForLineEndsAndTheVersionOfAFirstLine) {
+  EXPECT_EQ(player::WithoutLineEnd("a\tb\n"), "a\tb");
+  EXPECT_EQ(player::WithoutLineEnd("a\tb\r\n"), "a\tb");
+  EXPECT_EQ(player::WithoutLineEnd("a\tb"), "a\tb");
+  // One line end, not any run of them.
+  EXPECT_EQ(player::WithoutLineEnd("a\r\r\n"), "a\r");
+  EXPECT_FALSE(player::ParseResult(player::FormatResult(Sample()) + "\r\r\n").has_value());
+  EXPECT_FALSE(player::ParseResult(player::FormatResult(Sample()) + "\n\n").has_value());
+
+  EXPECT_EQ(player::ResultsHeader(),
+            "# tessaro results 2\n" + std::string(player::kResultHeader) + "\n");
+  EXPECT_EQ(player::ResultsVersionOf(player::kResultHeader), 1);
+  EXPECT_EQ(player::ResultsVersionOf(player::kResultsVersionLine), player::kResultsVersion);
+  EXPECT_EQ(player::ResultsVersionOf("# tessaro results 17"), 17);
+  for (const char* other : {"# tessaro results", "# tessaro results 1", "# tessaro results 02",
+                            "# tessaro results 2 ", "# tessaro results x", "date\tclock"}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(player::ResultsVersionOf(other).has_value());
+  }
+  // A later version's lines may carry more columns after ours.
+  const std::string later = player::FormatResult(Sample()) + "\tstreak\t3";
+  EXPECT_FALSE(player::ParseResult(later).has_value());
+  EXPECT_EQ(player::ParseResult(later, player::kResultsVersion + 1), Sample());
 }
 
 TEST(ResultRecord, RefusesLinesItNeverWrites) {

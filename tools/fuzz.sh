@@ -31,4 +31,6 @@ run() {
 
 run script_fuzz fuzz/corpus/script
 run input_stream_fuzz fuzz/corpus/input
+run player_text_fuzz fuzz/corpus/text
+run results_file_fuzz fuzz/corpus/results
 echo "Fuzzing found nothing."

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 #include <variant>
 
 #include "host/common/command_line.h"
@@ -49,10 +50,7 @@ void EndAtInterrupts() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  EndAtInterrupts();
+int Run(int argc, char** argv) {
   const auto parsed = host::ParseCommandLine(argc, argv);
   if (const auto* exit = std::get_if<host::ExitNow>(&parsed)) return exit->status;
   const auto& options = std::get<host::Options>(parsed);
@@ -64,4 +62,19 @@ int main(int argc, char** argv) {
   std::cerr << "tessaro: this build has no window; run it with --headless --script FILE\n";
   return host::kExitUsage;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  EndAtInterrupts();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Out of memory anywhere is a clean end, not an abort: what was being
+    // written is removed on the way out, and the message needs no memory.
+    static constexpr char kMessage[] = "tessaro: out of memory\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    return host::kExitInternalFault;
+  }
 }

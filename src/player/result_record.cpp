@@ -11,9 +11,42 @@ namespace {
 
 constexpr size_t kFields = 8;
 constexpr uint32_t kCentisecondsPerDay = 24u * 60u * 60u * 100u;
-// Counts the game keeps in 16-bit signed integers, and hints well beyond any
-// game's length.
+// The counts the game keeps in 16-bit signed integers: clicks and flips.
 constexpr int kCountLimit = 32768;
+
+// The words of the outcome column. An outcome added to the enumeration is a
+// line here.
+struct OutcomeWord {
+  Outcome outcome;
+  std::string_view word;
+};
+constexpr std::array kOutcomeWords = {
+    OutcomeWord{Outcome::kQuit, "quit"},
+    OutcomeWord{Outcome::kWin, "win"},
+    OutcomeWord{Outcome::kLeft, "left"},
+};
+
+struct ModeWord {
+  int16_t gameMode;
+  std::string_view word;
+};
+constexpr std::array kModeWords = {ModeWord{1, "normal"}, ModeWord{0, "hard"}};
+
+const OutcomeWord* OutcomeEntry(Outcome outcome) {
+  for (const OutcomeWord& entry : kOutcomeWords) {
+    if (entry.outcome == outcome) return &entry;
+  }
+  return nullptr;
+}
+
+const ModeWord* ModeEntry(int16_t gameMode) {
+  for (const ModeWord& entry : kModeWords) {
+    if (entry.gameMode == gameMode) return &entry;
+  }
+  return nullptr;
+}
+
+constexpr std::string_view kVersionPrefix = "# tessaro results ";
 
 // A whole number of `digits` digits exactly (any when 0), no sign.
 std::optional<int> Number(std::string_view text, size_t digits = 0) {
@@ -44,18 +77,6 @@ bool ValidDate(std::string_view text) {
   return year && month && day && *month >= 1 && *month <= 12 && *day >= 1 && *day <= 31;
 }
 
-std::string_view OutcomeWord(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::kWin:
-      return "win";
-    case Outcome::kLeft:
-      return "left";
-    case Outcome::kQuit:
-      break;
-  }
-  return "quit";
-}
-
 }  // namespace
 
 std::string FormatClockText(uint32_t clock_cs) {
@@ -77,13 +98,45 @@ std::optional<uint32_t> ParseClockText(std::string_view text) {
   return static_cast<uint32_t>(((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths);
 }
 
+std::string ResultsHeader() {
+  return std::string(kResultsVersionLine) + "\n" + std::string(kResultHeader) + "\n";
+}
+
+std::optional<int> ResultsVersionOf(std::string_view firstLine) {
+  if (firstLine == kResultHeader) return 1;
+  if (!firstLine.starts_with(kVersionPrefix)) return std::nullopt;
+  const std::string_view number = firstLine.substr(kVersionPrefix.size());
+  // No leading zero: one spelling a version.
+  if (number.size() > 1 && number.front() == '0') return std::nullopt;
+  const auto version = Number(number);
+  if (!version || *version < 2) return std::nullopt;
+  return version;
+}
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+bool Writable(const ResultRecord& record) {
+  const auto inCount = [](int n) { return n >= -kCountLimit && n < kCountLimit; };
+  return ValidDate(record.date) && record.clock_cs < kCentisecondsPerDay &&
+         ModeEntry(record.gameMode) != nullptr && OutcomeEntry(record.outcome) != nullptr &&
+         inCount(record.clicks) && inCount(record.flips) && record.hints >= 0 &&
+         (!record.par || *record.par >= 0);
+}
+
 std::string FormatResult(const ResultRecord& record) {
+  const ModeWord* mode = ModeEntry(record.gameMode);
+  const OutcomeWord* outcome = OutcomeEntry(record.outcome);
   std::string line = record.date;
   line += '\t';
   line += FormatClockText(record.clock_cs);
-  line += record.gameMode == 1 ? "\tnormal" : "\thard";
   line += '\t';
-  line += OutcomeWord(record.outcome);
+  line += mode != nullptr ? mode->word : "?";
+  line += '\t';
+  line += outcome != nullptr ? outcome->word : "?";
   line += '\t' + std::to_string(record.clicks);
   line += '\t' + std::to_string(record.flips);
   line += '\t' + std::to_string(record.hints);
@@ -91,13 +144,17 @@ std::string FormatResult(const ResultRecord& record) {
   return line;
 }
 
-std::optional<ResultRecord> ParseResult(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+std::optional<ResultRecord> ParseResult(std::string_view line, int version) {
+  line = WithoutLineEnd(line);
   std::array<std::string_view, kFields> fields;
   size_t count = 0;
   for (;;) {
     const size_t tab = line.find('\t');
-    if (count == kFields) return std::nullopt;
+    if (count == kFields) {
+      // The columns a later version adds come after ours.
+      if (version > kResultsVersion) break;
+      return std::nullopt;
+    }
     fields[count++] = line.substr(0, tab);
     if (tab == std::string_view::npos) break;
     line.remove_prefix(tab + 1);
@@ -110,32 +167,26 @@ std::optional<ResultRecord> ParseResult(std::string_view line) {
   const auto clock = ParseClockText(fields[1]);
   if (!clock) return std::nullopt;
   record.clock_cs = *clock;
-  if (fields[2] == "normal") {
-    record.gameMode = 1;
-  } else if (fields[2] == "hard") {
-    record.gameMode = 0;
-  } else {
-    return std::nullopt;
-  }
-  if (fields[3] == "win") {
-    record.outcome = Outcome::kWin;
-  } else if (fields[3] == "quit") {
-    record.outcome = Outcome::kQuit;
-  } else if (fields[3] == "left") {
-    record.outcome = Outcome::kLeft;
-  } else {
-    return std::nullopt;
-  }
+  const auto mode = std::find_if(kModeWords.begin(), kModeWords.end(),
+                                 [&](const ModeWord& entry) { return entry.word == fields[2]; });
+  if (mode == kModeWords.end()) return std::nullopt;
+  record.gameMode = mode->gameMode;
+  const auto outcome =
+      std::find_if(kOutcomeWords.begin(), kOutcomeWords.end(),
+                   [&](const OutcomeWord& entry) { return entry.word == fields[3]; });
+  if (outcome == kOutcomeWords.end()) return std::nullopt;
+  record.outcome = outcome->outcome;
   const auto clicks = Count(fields[4]);
   const auto flips = Count(fields[5]);
+  // Hints and par as wide as the int the record holds them in.
   const auto hints = Number(fields[6]);
-  if (!clicks || !flips || !hints || *hints >= kCountLimit) return std::nullopt;
+  if (!clicks || !flips || !hints) return std::nullopt;
   record.clicks = *clicks;
   record.flips = *flips;
   record.hints = *hints;
   if (fields[7] != "-") {
     const auto par = Number(fields[7]);
-    if (!par || *par >= kCountLimit) return std::nullopt;
+    if (!par) return std::nullopt;
     record.par = *par;
   }
   return record;

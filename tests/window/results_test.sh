@@ -1,12 +1,14 @@
-# The results file: one whole line a finished game; a damaged file set aside
-# with a note and a new one begun; a place that cannot be written only
-# warns; --no-results and the headless mode leave it alone.
+# The results file: one whole line a finished game under a header that names
+# the version; a damaged file set aside with a note and a new one begun; a
+# place that cannot be written, a link to nothing and a home that is not
+# there only warn; a long history is read in little memory; --no-results and
+# the headless mode leave it alone.
 source "$(dirname "$0")/lib.sh"
 need xdotool
 start_xvfb
 
 results="$WORK/data/tessaro/results.tsv"
-header=$'date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar'
+header=$'# tessaro results 2\ndate\tclock\tmode\toutcome\tclicks\tflips\thints\tpar'
 
 # One game: the mode, a click, Escape, then the closing notice closed.
 quit_game() {
@@ -22,11 +24,11 @@ quit_game() {
 }
 
 quit_game
-[[ $(head -n 1 "$results") == "$header" ]] || fail "no header: $(cat "$results")"
-line=$(sed -n 2p "$results")
+[[ $(head -n 2 "$results") == "$header" ]] || fail "no header: $(cat "$results")"
+line=$(sed -n 3p "$results")
 [[ $line =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$'\t'12:00:00.00$'\t'normal$'\t'quit$'\t'1$'\t'[0-9]+$'\t'0$'\t'([0-9]+|-)$ ]] ||
   fail "result line: $line"
-(($(wc -l <"$results") == 2)) || fail "expected 2 lines: $(cat "$results")"
+(($(wc -l <"$results") == 3)) || fail "expected 3 lines: $(cat "$results")"
 [[ $(tail -c 1 "$results" | od -An -c | tr -d ' ') == '\n' ]] || fail "the last line is not whole"
 
 # A damaged file is set aside, byte for byte, and a new one begun.
@@ -36,7 +38,7 @@ grep -q "was damaged" "$WORK/window.err" || fail "no note of the damaged file"
 aside=("$WORK"/data/tessaro/results.tsv.damaged-*)
 [[ -f ${aside[0]} ]] || fail "the damaged file was not kept"
 [[ $(cat "${aside[0]}") == $'not\ta results file' ]] || fail "the damaged file was changed"
-(($(wc -l <"$results") == 2)) || fail "the new file: $(cat "$results")"
+(($(wc -l <"$results") == 3)) || fail "the new file: $(cat "$results")"
 
 # --no-results and the headless mode write nothing.
 before=$(cat "$results")
@@ -62,6 +64,47 @@ xdotool key b
 wait_game
 line=$(tail -n 1 "$results")
 [[ $line =~ $'	'quit$'	'1$'	'[0-9]+$'	'1$'	' ]] || fail "hinted game: $line"
+
+# A long history (100 MB) under a limit on memory well below what holding it
+# would take: the game starts, plays and keeps its result at the end.
+kept=$(tail -n 1 "$results")
+{
+  printf '%s\n' "$header"
+  yes "$kept" | head -n 2300000 || true
+} >"$WORK/long.tsv"
+mv "$WORK/long.tsv" "$results"
+# (The address sanitizer's shadow memory needs more address space than any
+# such limit: its build reads the long history unlimited.)
+limit=400000
+grep -qa __asan_init "$TESSARO" && limit=unlimited
+cat >"$WORK/limited.sh" <<EOF
+#!/usr/bin/env bash
+ulimit -v $limit
+exec "$TESSARO" "\$@"
+EOF
+chmod +x "$WORK/limited.sh"
+unlimited=$TESSARO
+TESSARO=$WORK/limited.sh
+quit_game
+TESSARO=$unlimited
+(($(wc -l <"$results") == 2300003)) || fail "the long history: $(wc -l <"$results") lines"
+grep -q "bad_alloc\|memory" "$WORK/window.err" && fail "out of memory: $(grep -v trace "$WORK/window.err")"
+
+# A link to nothing: the file it names is not made.
+rm "$results"
+ln -s "$WORK/elsewhere.tsv" "$results"
+quit_game
+[[ ! -e $WORK/elsewhere.tsv ]] || fail "the link to nothing was followed"
+grep -q "link to a file that is not there" "$WORK/window.err" || fail "no warning of the link"
+
+# A home that is not there is not made.
+(
+  unset XDG_DATA_HOME
+  export HOME=$WORK/nowhere/home
+  quit_game
+  [[ ! -e $WORK/nowhere ]] || fail "the home folder was made"
+  grep -q "plays on without keeping results" "$WORK/window.err" || fail "no warning of the home"
+)
 
 # A place that cannot be written: a file stands where the folder should be.
 export XDG_DATA_HOME=$WORK/blocked

@@ -22,7 +22,8 @@ inline constexpr int kExitScriptEnded = 3;
 // The window's display went away mid-run (the X server ended, its
 // connection broke): what was recorded and the game as it stood are kept.
 inline constexpr int kExitDisplayLost = 4;
-// A fault of the game's own logic (EX_SOFTWARE).
+// A fault of the game's own logic, or no memory left to go on with, each with
+// a message (EX_SOFTWARE).
 inline constexpr int kExitInternalFault = 70;
 // Ended by SIGINT, SIGTERM or SIGHUP, with the statuses a shell gives them.
 inline constexpr int kExitInterrupted = 128 + SIGINT;
@@ -58,8 +59,8 @@ inline constexpr ExitStatusMeaning kExitStatusList[] = {
      "it broke). The recording made so far is written, a game in play is kept in the results "
      "as it stood (left there), and a message on standard error says so."},
     {kExitInternalFault,
-     "An internal fault of the program (a message on standard error); please report it with the "
-     "script or the options that led to it."},
+     "An internal fault of the program, or no memory left to go on with (a message on standard "
+     "error); please report a fault with the script or the options that led to it."},
     {kExitHungUp, "Ended by SIGHUP (the terminal was closed)."},
     {kExitInterrupted, "Ended by SIGINT (Ctrl+C)."},
     {kExitTerminated, "Ended by SIGTERM."},

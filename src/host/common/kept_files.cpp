@@ -9,18 +9,24 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> DefaultResultsPath(const char* xdgDataHome, const char* home) {
-  fs::path base;
+std::optional<ResultsPlace> DefaultResultsPlace(const char* xdgDataHome, const char* home) {
   // XDG_DATA_HOME counts only as an absolute path: a relative one is taken
-  // as unset, as other desktop programs take it.
+  // as unset, as other desktop programs take it. The data home may be made;
+  // a home folder that is not there is never made.
   if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute()) {
-    base = xdgDataHome;
-  } else if (home != nullptr && *home != '\0') {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    return std::nullopt;
+    return ResultsPlace{fs::path(xdgDataHome) / "tessaro" / "results.tsv", {}};
   }
-  return base / "tessaro" / "results.tsv";
+  if (home != nullptr && *home != '\0') {
+    return ResultsPlace{fs::path(home) / ".local" / "share" / "tessaro" / "results.tsv",
+                        fs::path(home)};
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> DefaultResultsPath(const char* xdgDataHome, const char* home) {
+  const auto place = DefaultResultsPlace(xdgDataHome, home);
+  if (!place) return std::nullopt;
+  return place->file;
 }
 
 KeptFiles KeptFiles::OfUser(const char* xdgDataHome, const char* home) {

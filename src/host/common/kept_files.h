@@ -16,7 +16,15 @@
 
 namespace host {
 
+struct ResultsPlace {
+  std::filesystem::path file;
+  // A folder that must be there already: the program makes the folders
+  // between it and the file, never it. Empty: none.
+  std::filesystem::path base;
+};
+
 // Where the results file goes; none when neither variable gives a place.
+std::optional<ResultsPlace> DefaultResultsPlace(const char* xdgDataHome, const char* home);
 std::optional<std::filesystem::path> DefaultResultsPath(const char* xdgDataHome, const char* home);
 
 class KeptFiles {

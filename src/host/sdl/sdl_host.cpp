@@ -115,12 +115,12 @@ std::optional<uint32_t> ReplayClock(const std::string& path, const ScriptHeader&
 
 std::optional<ResultsFile> OpenResults(const Options& options) {
   if (options.noResults) return std::nullopt;
-  const auto path = DefaultResultsPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  if (!path) {
+  const auto place = DefaultResultsPlace(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!place) {
     std::cerr << "tessaro: neither XDG_DATA_HOME nor HOME is set; results are not kept\n";
     return std::nullopt;
   }
-  return std::optional<ResultsFile>(std::in_place, *path, std::cerr);
+  return std::optional<ResultsFile>(std::in_place, place->file, std::cerr, place->base);
 }
 
 }  // namespace

@@ -76,6 +76,13 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
         ready.type = event;
         SDL_PushEvent(&ready);
       }),
+      historyReadyEvent_(RegisterEvent()),
+      history_([event = historyReadyEvent_] {
+        if (event == 0) return;
+        SDL_Event ready{};
+        ready.type = event;
+        SDL_PushEvent(&ready);
+      }),
       strip_(player::kStripWidth_px, window.StripHeight()) {}
 
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
@@ -86,7 +93,8 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   replay_ = replay;
   parStarted_ = false;
   resultKept_ = false;
-  best_.reset();
+  // Read while the game starts: the best is wanted once the board is dealt.
+  if (results_ != nullptr) history_.Start(*results_, clock_cs);
   hints_ = 0;
   hintPresses_ = 0;
   hintAsked_.reset();
@@ -214,9 +222,6 @@ void WindowHost::WatchTheGame(pc::Machine& machine) {
     lastModeKey_ = view.GameMode() == 1 ? '1' : '0';
     trace_.Dealt();
     par_.Start(view.GameMode(), clock_cs_, view.Board());
-    if (results_ != nullptr) {
-      best_ = player::BestOnBoard(results_->Records(), clock_cs_, view.GameMode());
-    }
   }
   if (view.HowEnded() == game::Ending::kQuit || view.HowEnded() == game::Ending::kWin) {
     KeepResult();
@@ -265,8 +270,7 @@ void WindowHost::Keep(player::Outcome outcome) {
   record.flips = view.PlayerFlips();
   record.hints = hints_;
   if (par_.Current() == ParWorker::State::kKnown) record.par = par_.Par();
-  results_->Append(record);
-  best_ = player::BestOnBoard(results_->Records(), clock_cs_, view.GameMode());
+  if (results_->Append(record)) history_.Add(record);
   stripDrawn_ = false;
 }
 
@@ -328,7 +332,7 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
         if (NeedsRepaint(event.window.event)) Present(machine);
         break;
       default:
-        if (event.type == parReadyEvent_) {
+        if (event.type == parReadyEvent_ || event.type == historyReadyEvent_) {
           stripDrawn_ = false;
           Present(machine);
         }
@@ -377,7 +381,8 @@ const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
   player::StatusFacts facts;
   facts.parState = ParStateOf(par_.Current());
   facts.par = par_.Par();
-  facts.best = best_;
+  // The best is shown from the deal on.
+  if (results_ != nullptr && parStarted_) facts.best = history_.Best(view.GameMode());
   facts.hints = hints_;
   facts.board_cs = clock_cs_;
   facts.marks = marks_;
@@ -541,6 +546,9 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
         stripDrawn_ = false;
         stripRefresh_ = true;
         if (par_.Current() == ParWorker::State::kKnown) trace_.ParKnown(par_.Par());
+      } else if (event.type == historyReadyEvent_) {
+        stripDrawn_ = false;
+        stripRefresh_ = true;
       }
       break;
   }

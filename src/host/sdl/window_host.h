@@ -24,6 +24,7 @@
 
 #include "game/game_view.h"
 #include "host/common/poll_policy.h"
+#include "host/sdl/history_worker.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/latency_trace.h"
 #include "host/sdl/par_worker.h"
@@ -169,7 +170,9 @@ class WindowHost : public pc::Host {
   ParWorker par_;
   bool parStarted_ = false;
   bool resultKept_ = false;
-  std::optional<int> best_;
+  // The event that wakes the window when the board's history is read.
+  Uint32 historyReadyEvent_ = 0;
+  HistoryWorker history_;
   int hints_ = 0;
   // H presses waiting for their answer, the question asked for them, and
   // the answer come for a position the game has not settled in yet.
