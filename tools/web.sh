@@ -28,9 +28,10 @@ build() {
   cmake --build --preset web
 }
 
-# Playwright, for the commands that drive Chromium.
+# Playwright and axe-core, for the commands that drive Chromium: installed
+# again whenever package-lock.json is newer than what npm last installed.
 node_packages() {
-  if [[ ! -d node_modules/playwright-core ]]; then
+  if [[ ! node_modules/.package-lock.json -nt package-lock.json ]]; then
     npm ci --no-audit --no-fund --loglevel=error
   fi
 }
