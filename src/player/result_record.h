@@ -40,7 +40,8 @@ inline constexpr std::string_view kResultHeader =
 std::string FormatResult(const ResultRecord& record);
 
 // The record of a line (a trailing "\r" or "\n" is allowed); none when the
-// line is not one this program writes.
+// line is not one this program writes, counts that no game shows included
+// (fewer flips than clicks, or more than twelve a click).
 std::optional<ResultRecord> ParseResult(std::string_view line);
 
 // The fewest clicks of a win on the board of `clock_cs` in `gameMode`.

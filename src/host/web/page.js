@@ -283,7 +283,7 @@ Module.page = (function () {
     return location.href.split("#")[0] + "#clock=" + clockText;
   };
 
-  page.showClockLink = function (text, fragmentWasBad) {
+  page.showClockLink = function (text, linkNote) {
     clockText = text;
     page.ended = false;
     page.status = -1;
@@ -293,8 +293,7 @@ Module.page = (function () {
     link.href = address;
     link.textContent = address;
     $("linkLabel").textContent = "This board:";
-    note.textContent = fragmentWasBad ?
-      "(the clock in the address is not HH:MM:SS.CC: this board is dealt at the local time)" : "";
+    note.textContent = linkNote;
     for (const listener of startListeners) listener(text);
   };
   const startListeners = [];
@@ -752,8 +751,32 @@ Module.page = (function () {
     }
     const text = typeof stored === "string" ? stored : "";
     const clean = withString(text, function (p) { return UTF8ToString(Module["_tessaro_results_clean"](p)); });
-    if (stored !== null && clean !== stored) saveResults(clean);
+    if (stored !== null && clean !== stored) {
+      setUnreadAside();
+      saveResults(clean);
+    }
     return clean;
+  }
+  // Lines of the value that are not results this page writes are not lost:
+  // they go aside under a key of their own, and the page says so once.
+  const kResultsAsideKey = "tessaro.results.aside";
+  function setUnreadAside() {
+    const lines = UTF8ToString(Module["_tessaro_results_unread"]());
+    if (!lines) return;
+    const count = lines.split("\n").length - 1;
+    const first = Module["_tessaro_results_first_unread"]();
+    let kept = false;
+    try {
+      localStorage.setItem(kResultsAsideKey, (localStorage.getItem(kResultsAsideKey) || "") + lines);
+      kept = true;
+    } catch (error) {
+      /* Storage full or refused: the note says the lines are gone. */
+    }
+    $("keptNote").textContent = "The results kept in this browser held " +
+      (count === 1 ? "a line that is not a result" : count + " lines that are not results") +
+      " (the first is line " + first + ": \"" + lines.split("\n")[0].slice(0, 60) + "\"). " +
+      (kept ? "They are set aside under " + kResultsAsideKey + " and not counted." :
+              "They could not be set aside and are dropped.");
   }
   function saveResults(text) {
     try {
