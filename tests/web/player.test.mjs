@@ -301,8 +301,12 @@ test("after one visit the page loads and plays with the server gone", async ({ b
     const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
     assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(async () => (await (await caches.open("tessaro-site")).keys()).length >= 10,
-                               null, { timeout: 20000, polling: 100 });
+    // The whole version: its files and "./".
+    const { version, files } = JSON.parse(readFileSync(path.join(siteDir, "version.json"), "utf8"));
+    await page.waitForFunction(async ([name, count]) => (await caches.has(name)) &&
+                                 (await (await caches.open(name)).keys()).length === count,
+                               [`tessaro-${version}`, Object.keys(files).length + 1],
+                               { timeout: 20000, polling: 100 });
     await server.stop();
     await page.reload();
     await settle(page);

@@ -905,7 +905,39 @@ Module.page = (function () {
   function registerServiceWorker() {
     if (workerRegistered || !("serviceWorker" in navigator)) return;
     workerRegistered = true;
-    navigator.serviceWorker.register("sw.js").catch(function () {});
+    navigator.serviceWorker.register("sw.js").then(offerNewVersions, function () {});
+  }
+
+  // ---- New versions of the site. The build that made this page; every
+  // file of the page is of this build (tools/web/stamp-site.mjs).
+  page.version = "@TESSARO_VERSION@";
+  // A new version's worker fetches it whole beside this one and then waits:
+  // the page says it is ready, and the player's reload takes it on.
+  function offerNewVersions(registration) {
+    const offer = function () {
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      $("update").hidden = false;
+    };
+    offer();
+    registration.addEventListener("updatefound", function () {
+      const installing = registration.installing;
+      if (!installing) return;
+      installing.addEventListener("statechange", function () {
+        if (installing.state === "installed") offer();
+      });
+    });
+    // A tab left open looks again when it is shown again.
+    document.addEventListener("visibilitychange", function () {
+      if (!document.hidden) registration.update().catch(function () {});
+    });
+    $("reload").addEventListener("click", function () {
+      if (!registration.waiting) {
+        location.reload();
+        return;
+      }
+      navigator.serviceWorker.addEventListener("controllerchange", function () { location.reload(); });
+      registration.waiting.postMessage("activate");
+    });
   }
 
   canvas.focus();
