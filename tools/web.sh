@@ -66,6 +66,7 @@ case $command in
     node tests/web/page.test.mjs build-web/site build/tessaro
     node tests/web/player.test.mjs build-web/site build/tessaro
     node tests/web/site.test.mjs build-web/site build-web/raw build/tessaro
+    node tests/web/access.test.mjs build-web/site
     ;;
   bench)
     (($# <= 1)) || usage
