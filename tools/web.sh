@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The web page, built with Debian's Emscripten into build-web/site (index.html,
 # tessaro.js and .wasm, the solver's worker, the service worker, the manifest
-# and its icons, cut from a shot of the native headless host, built first):
+# and its icons, cut from a shot of the native headless host, built first;
+# one version, its scripts named by their content's hash, tools/web/stamp-site.mjs):
 #
 #   tools/web.sh build          builds the page
 #   tools/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (8000)
 #   tools/web.sh test           builds the page and the headless host, then plays the page in
 #                               headless Chromium against the headless host's pictures
-#                               (tests/web/*.test.mjs); exit status 77 (skipped) when
+#                               (tests/web/*.test.mjs), checks one version across an update,
+#                               the site's size and axe-core; exit status 77 (skipped) when
 #                               Emscripten, Chromium, Node or python3 is missing
 #   tools/web.sh bench [REF]    prints the page's size, load time, idle cost, hints and input
 #                               latency; REF: another build's site, loaded in turn with this one
@@ -16,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
