@@ -1,6 +1,7 @@
 #include "player/replay_link.h"
 
 #include <array>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "player/result_record.h"
@@ -109,10 +110,18 @@ class BitReader {
   size_t bit_ = 0;
 };
 
+// The parts of a fault, joined: one loop rather than a chain of string
+// additions at every fault, which the page's WebAssembly pays for in size.
+std::string Words(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
 // The value quoted as the address shows it (its escapes not decoded).
 std::string Quoted(std::string_view raw) {
-  if (raw.size() <= kQuoted) return "\"" + std::string(raw) + "\"";
-  return "\"" + std::string(raw.substr(0, kQuoted)) + "...\"";
+  if (raw.size() <= kQuoted) return Words({"\"", raw, "\""});
+  return Words({"\"", raw.substr(0, kQuoted), "...\""});
 }
 
 int HexDigit(char c) {
@@ -145,19 +154,19 @@ std::optional<std::string> Unescaped(std::string_view text) {
 std::optional<std::vector<BoardCell>> ReadMoves(std::string_view raw, std::string& fault) {
   const auto text = Unescaped(raw);
   if (!text) {
-    fault = "the moves " + Quoted(raw) + " hold a broken %-escape";
+    fault = Words({"the moves ", Quoted(raw), " hold a broken %-escape"});
     return std::nullopt;
   }
   if (text->size() % 2 != 0) {
-    fault = "the moves " + Quoted(raw) + " are an odd number of characters, not whole cells";
+    fault = Words({"the moves ", Quoted(raw), " are an odd number of characters, not whole cells"});
     return std::nullopt;
   }
   std::vector<BoardCell> moves;
   for (size_t i = 0; i < text->size(); i += 2) {
     const BoardCell cell{(*text)[i] - 'a', (*text)[i + 1] - '1'};
     if (!OnBoard(cell)) {
-      fault = "move " + std::to_string(i / 2 + 1) + " (" + Quoted(text->substr(i, 2)) +
-              ") is not a cell: columns go from a to l, rows from 1 to 8";
+      fault = Words({"move ", std::to_string(i / 2 + 1), " (", Quoted(text->substr(i, 2)),
+                     ") is not a cell: columns go from a to l, rows from 1 to 8"});
       return std::nullopt;
     }
     moves.push_back(cell);
@@ -169,13 +178,13 @@ std::optional<std::vector<BoardCell>> ReadMoves(std::string_view raw, std::strin
 std::optional<ReplayLink> ReadCode(std::string_view raw, std::string& fault) {
   const auto code = Unescaped(raw);
   if (!code) {
-    fault = "the game code " + Quoted(raw) + " holds a broken %-escape";
+    fault = Words({"the game code ", Quoted(raw), " holds a broken %-escape"});
     return std::nullopt;
   }
   const size_t bad = code->find_first_not_of(kDigits);
   if (bad != std::string::npos) {
-    fault = "character " + std::to_string(bad + 1) + " of the game code is not one of A-Z, a-z, " +
-            "0-9, - and _";
+    fault = Words({"character ", std::to_string(bad + 1),
+                   " of the game code is not one of A-Z, a-z, 0-9, - and _"});
     return std::nullopt;
   }
   const int bits =
@@ -211,8 +220,8 @@ std::optional<ReplayLink> ReadCode(std::string_view raw, std::string& fault) {
       link.moves.push_back({cell / kRows, cell % kRows});
     }
     if (value != 0) {
-      fault = "the game code names a cell off the board (click " + std::to_string(done + 1) +
-              " to " + std::to_string(done + group) + ")";
+      fault = Words({"the game code names a cell off the board (click ", std::to_string(done + 1),
+                     " to ", std::to_string(done + group), ")"});
       return std::nullopt;
     }
     done += group;
@@ -288,7 +297,7 @@ LinkRead ReadLink(std::string_view fragment) {
     for (Entry& known : entries) {
       if (!key || *key != known.key) continue;
       read.named = true;
-      if (known.value) fail("the link names its " + std::string(known.key) + " twice");
+      if (known.value) fail(Words({"the link names its ", known.key, " twice"}));
       known.value = value;
     }
     if (end == std::string_view::npos) break;
@@ -315,7 +324,8 @@ LinkRead ReadLink(std::string_view fragment) {
   if (clockEntry.value) {
     const auto text = Unescaped(*clockEntry.value);
     read.clock_cs = text ? ParseClockText(*text) : std::nullopt;
-    if (!read.clock_cs) fail("the clock " + Quoted(*clockEntry.value) + " is not HH:MM:SS.CC");
+    if (!read.clock_cs)
+      fail(Words({"the clock ", Quoted(*clockEntry.value), " is not HH:MM:SS.CC"}));
   }
   std::optional<int16_t> mode;
   if (modeEntry.value) {
@@ -323,7 +333,7 @@ LinkRead ReadLink(std::string_view fragment) {
     if (text && (*text == "normal" || *text == "hard")) {
       mode = static_cast<int16_t>(*text == "normal" ? 1 : 0);
     } else {
-      fail("the mode " + Quoted(*modeEntry.value) + " is neither normal nor hard");
+      fail(Words({"the mode ", Quoted(*modeEntry.value), " is neither normal nor hard"}));
     }
   }
   std::optional<std::vector<BoardCell>> moves;
