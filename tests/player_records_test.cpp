@@ -2,8 +2,11 @@
 // written, and the lines and links this program never writes refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "player/replay_link.h"
 #include "player/result_record.h"
@@ -50,7 +53,18 @@ TEST(ResultRecord, ReadsBackWhatItWrites) {
   lastMoment.clock_cs = 24u * 360000u - 1u;
   ResultRecord left = Sample();
   left.outcome = Outcome::kLeft;
-  for (const ResultRecord& r : {Sample(), unknownPar, midnight, lastMoment, left}) {
+  // The bounds of the counts: no click; one coin a click; a whole row a
+  // click; the flips wrapped after enough clicks; both wrapped.
+  std::vector<ResultRecord> counts;
+  for (const auto& [clicks, flips] : std::vector<std::pair<int, int>>{
+           {0, 0}, {40, 40}, {40, 480}, {2730, 32760}, {2731, -32764}, {-32768, 310}}) {
+    counts.push_back(Sample());
+    counts.back().clicks = clicks;
+    counts.back().flips = flips;
+  }
+  std::vector<ResultRecord> records = {Sample(), unknownPar, midnight, lastMoment, left};
+  records.insert(records.end(), counts.begin(), counts.end());
+  for (const ResultRecord& r : records) {
     SCOPED_TRACE(player::FormatResult(r));
     EXPECT_EQ(player::ParseResult(player::FormatResult(r)), r);
     EXPECT_EQ(player::ParseResult(player::FormatResult(r) + "\r\n"), r);
@@ -144,6 +158,12 @@ TEST(ResultRecord, RefusesLinesItNeverWrites) {
       "2026-12-24\t12:34:56.07\thard\twin\t32768\t310\t2\t38",
       "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t-2\t38",
       "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t+38",
+      // Counts no game shows: the flips of 40 clicks wrapped, fewer flips
+      // than clicks, more than twelve a click.
+      "2026-12-24\t12:34:56.07\tnormal\twin\t40\t-3\t0\t-",
+      "2026-12-24\t12:34:56.07\tnormal\twin\t40\t39\t0\t-",
+      "2026-12-24\t12:34:56.07\tnormal\twin\t40\t481\t0\t-",
+      "2026-12-24\t12:34:56.07\tnormal\tquit\t0\t1\t0\t-",
       "2026-12-24 12:34:56.07 hard win 41 310 2 38",
       "\xff\xfe binary",
   };
@@ -185,18 +205,149 @@ TEST(ReplayLink, MovesAreTwoCharactersACell) {
   EXPECT_THROW(player::EncodeMoves(off), std::invalid_argument);
 }
 
-TEST(ReplayLink, FragmentReadsBackAndRefusesWhatIsMissingOrTwice) {
-  const player::ReplayLink link{12u * 360000u, 0, {{1, 2}, {5, 7}}};
+TEST(ReplayLink, CompactCodeReadsBackWhateverTheGame) {
+  // Every cell, in every place of a group of five, and every length of the
+  // last group; both modes; the first and the last moment of the day.
+  std::vector<BoardCell> every;
+  for (int cell = 0; cell < 96; ++cell) every.push_back({cell / 8, cell % 8});
+  for (size_t count = 0; count <= every.size(); ++count) {
+    for (const auto& [clock_cs, mode] :
+         {std::pair<uint32_t, int16_t>{0, 1}, {24u * 360000u - 1u, 0}, {4320000, 1}}) {
+      player::ReplayLink link{clock_cs, mode,
+                              std::vector<BoardCell>(every.begin(), every.begin() + count)};
+      std::reverse(link.moves.begin(), link.moves.end() - (count > 0 ? 1 : 0));
+      const std::string fragment = player::FormatReplayLink(link);
+      SCOPED_TRACE(fragment);
+      ASSERT_EQ(fragment.substr(0, 3), "#g=");
+      EXPECT_EQ(fragment.find_first_not_of(
+                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_", 3),
+                std::string::npos);
+      const player::LinkRead read = player::ReadLink(fragment);
+      EXPECT_EQ(read.fault, "");
+      EXPECT_EQ(read.replay, link);
+      EXPECT_EQ(read.clock_cs, clock_cs);
+    }
+  }
+  const std::vector<BoardCell> off = {{12, 0}};
+  EXPECT_THROW(player::FormatReplayLink({0, 1, off}), std::invalid_argument);
+  EXPECT_THROW(player::FormatReplayLink({24u * 360000u, 1, {}}), std::invalid_argument);
+}
+
+TEST(ReplayLink, CompactCodeIsAboutACharacterAClick) {
+  // 113 clicks took 263 characters in the readable form.
+  player::ReplayLink link{4320000, 1, {}};
+  for (int i = 0; i < 113; ++i) link.moves.push_back({(i * 7) % 12, (i * 5) % 8});
   const std::string fragment = player::FormatReplayLink(link);
-  EXPECT_EQ(fragment, "#clock=12:00:00.00&mode=hard&moves=b3f8");
-  EXPECT_EQ(player::ParseReplayLink(fragment), link);
-  EXPECT_EQ(player::ParseReplayLink("moves=b3f8&x=1&mode=hard&clock=12:00:00.00"), link);
-  for (const char* bad :
-       {"#clock=12:00:00.00&mode=hard", "#clock=12:00:00.00&moves=b3", "#mode=hard&moves=b3",
-        "#clock=25:00:00.00&mode=hard&moves=b3", "#clock=12:00:00.00&mode=easy&moves=b3",
-        "#clock=12:00:00.00&mode=hard&moves=b3&moves=b3"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_FALSE(player::ParseReplayLink(bad).has_value());
+  EXPECT_EQ(fragment.size(), 3u + 129u + 2u);
+  EXPECT_LE(fragment.size(), 113u * 6 / 5);
+  // Hard play (0), then 4320000 = 0x41EB00 in 24 bits, and the check.
+  EXPECT_EQ(player::FormatReplayLink({4320000, 0, {}}), "#g=IPWAAko");
+}
+
+constexpr std::string_view kBase64Url =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+// Digits of a game code with the check a sound code ends with, to reach the
+// faults behind it.
+std::string Checked(std::string_view digits) {
+  unsigned check = 0;
+  for (char c : digits)
+    check = (check * 31u + static_cast<unsigned>(kBase64Url.find(c)) + 1u) % 4093u;
+  return std::string(digits) + kBase64Url[check / 64] + kBase64Url[check % 64];
+}
+
+// What a page's address names, read strictly: a malformed link is refused
+// with what is wrong, and only a whole, sound one replays.
+TEST(ReplayLink, AddressIsReadStrictly) {
+  const std::string longEntry = "x=" + std::string(600, 'a');
+  const player::ReplayLink game{12u * 360000u, 0, {{1, 2}, {5, 7}}};
+  const std::string code = player::FormatReplayLink(game).substr(3);
+  const std::string digits = code.substr(0, code.size() - 2);
+  std::string filled = digits;  // the last digit's filling bits not zero
+  filled.back() = kBase64Url[kBase64Url.find(filled.back()) | 1u];
+  const uint32_t noon = 12u * 360000u;
+  struct Case {
+    std::string fragment;
+    bool named;
+    std::optional<uint32_t> clock_cs;
+    bool replays;
+    std::string fault;  // a part of it; empty: none
+  };
+  const Case cases[] = {
+      // Boards.
+      {"", false, std::nullopt, false, ""},
+      {"#", false, std::nullopt, false, ""},
+      {"#clock=08:15:30.25", true, 2973025, false, ""},
+      {"#clock=08%3A15%3A30.25", true, 2973025, false, ""},
+      {"#" + longEntry + "&clock=08:15:30.25", true, 2973025, false, ""},
+      {"#clock=08:15:30.25&" + longEntry, true, 2973025, false, ""},
+      {"#" + longEntry, false, std::nullopt, false, ""},
+      {"#clock=8:15:30.25", true, std::nullopt, false,
+       "the clock \"8:15:30.25\" is not HH:MM:SS.CC"},
+      {"#clock=25:00:00.00&" + longEntry, true, std::nullopt, false, "is not HH:MM:SS.CC"},
+      {"#clock=12:00:00.00%00abc", true, std::nullopt, false,
+       "the clock \"12:00:00.00%00abc\" is not"},
+      {"#clock=12:00:00.00%0", true, std::nullopt, false, "is not HH:MM:SS.CC"},
+      {"#clock=12:00:00.00&clock=13:00:00.00", true, std::nullopt, false, "clock twice"},
+      // The readable form of a game.
+      {"#clock=12:00:00.00&mode=hard&moves=b3f8", true, noon, true, ""},
+      {"moves=b3f8&x=1&mode=hard&clock=12:00:00.00", true, noon, true, ""},
+      {"#clock=12:00:00.00&mode=h%61rd&moves=b%33f8", true, noon, true, ""},
+      {"#clock=12:00:00.00&mode=hard&moves=b3f", true, noon, false, "an odd number of characters"},
+      {"#clock=12:00:00.00&mode=hard&moves=b3m1", true, noon, false,
+       "move 2 (\"m1\") is not a cell"},
+      {"#clock=12:00:00.00&mode=hard&moves=b3f9", true, noon, false, "move 2 (\"f9\")"},
+      {"#clock=12:00:00.00&mode=hard&moves=b3F8", true, noon, false, "move 2"},
+      {"#clock=12:00:00.00&mode=hard&moves=b3%zz", true, noon, false, "broken %-escape"},
+      {"#clock=12:00:00.00&mode=hard", true, noon, false, "names no moves"},
+      {"#clock=12:00:00.00&moves=b3", true, noon, false, "names no mode"},
+      {"#mode=hard&moves=b3", true, std::nullopt, false, "names no clock"},
+      {"#clock=25:00:00.00&mode=hard&moves=b3", true, std::nullopt, false, "not HH:MM:SS.CC"},
+      {"#clock=12:00:00.00&mode=easy&moves=b3", true, noon, false, "neither normal nor hard"},
+      {"#clock=12:00:00.00&mode=hard&moves=b3&moves=b3", true, std::nullopt, false, "moves twice"},
+      // The compact form.
+      {"#g=" + code, true, noon, true, ""},
+      {"#x=1&g=" + code + "&y", true, noon, true, ""},
+      {"#g=" + code.substr(0, code.size() - 1), true, std::nullopt, false,
+       "does not match its check"},
+      {"#g=" + digits.substr(0, digits.size() - 1) + code.substr(code.size() - 2), true,
+       std::nullopt, false, "does not match its check"},
+      {"#g=" + code.substr(0, 3) + "x" + code.substr(4), true, std::nullopt, false,
+       "does not match"},
+      // 14 digits: 25 bits and 8 cells (53 bits) leave a whole digit over.
+      {"#g=" + Checked("IPWAA" + std::string(9, 'A')), true, std::nullopt, false,
+       "does not end where its last click does"},
+      {"#g=" + Checked(filled), true, std::nullopt, false,
+       "does not end where its last click does"},
+      {"#g=" + code.substr(0, 3), true, std::nullopt, false, "cut short"},
+      {"#g=", true, std::nullopt, false, "cut short"},
+      {"#g=" + code.substr(0, 2) + "!" + code.substr(3), true, std::nullopt, false,
+       "character 3 of the game code"},
+      {"#g=" + code.substr(0, 2) + "%00" + code.substr(3), true, std::nullopt, false,
+       "character 3 of the game code"},
+      // 8,640,000 hundredths and more are past the day.
+      {"#g=" + Checked("______"), true, std::nullopt, false, "past 23:59:59.99"},
+      // Noon in hard play, then five cells as 33 bits of ones: past 96^5 - 1.
+      {"#g=" + Checked("IPWAf_____"), true, std::nullopt, false,
+       "a cell off the board (click 1 to 5)"},
+      {"#g=" + code + "&clock=12:00:00.00", true, std::nullopt, false, "names its game twice"},
+      {"#g=" + code + "&g=" + code, true, std::nullopt, false, "g twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fragment.substr(0, 60) + " (" + std::to_string(c.fragment.size()) + " bytes)");
+    const player::LinkRead read = player::ReadLink(c.fragment);
+    EXPECT_EQ(read.named, c.named);
+    EXPECT_EQ(read.clock_cs, c.clock_cs);
+    EXPECT_EQ(read.replay.has_value(), c.replays);
+    if (c.replays) {
+      EXPECT_EQ(read.replay, game);
+    }
+    if (c.fault.empty()) {
+      EXPECT_EQ(read.fault, "");
+    } else {
+      EXPECT_NE(read.fault.find(c.fault), std::string::npos) << read.fault;
+    }
+    EXPECT_EQ(player::ParseReplayLink(c.fragment).has_value(), c.replays);
   }
 }
 

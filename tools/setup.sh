@@ -11,7 +11,9 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev)
 if [[ "${1:-}" == "--web" ]]; then
+  # Node cuts the icons from a shot of the game (tools/web/make-icons.mjs).
   packages+=(emscripten python3)
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
 fi
 if [[ "${1:-}" == "--package" || "${1:-}" == "--test" ]]; then
   packages+=(dpkg-dev file)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The web page, built with Debian's Emscripten into build-web/site (index.html,
 # tessaro.js and .wasm, the solver's worker, the service worker, the manifest
-# and its icons, cut from a shot of the native headless host, built first):
+# and its icons, cut from a shot of the native headless host, built first;
+# one version, its scripts named by their content's hash, tools/web/stamp-site.mjs):
 #
 #   tools/web.sh build          builds the page
 #   tools/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (8000)
 #   tools/web.sh test           builds the page and the headless host, then plays the page in
 #                               headless Chromium against the headless host's pictures
-#                               (tests/web/*.test.mjs); exit status 77 (skipped) when
+#                               (tests/web/*.test.mjs), checks one version across an update,
+#                               the site's size and axe-core; exit status 77 (skipped) when
 #                               Emscripten, Chromium, Node or python3 is missing
 #   tools/web.sh bench [REF]    prints the page's size, load time, idle cost, hints and input
 #                               latency; REF: another build's site, loaded in turn with this one
@@ -16,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -28,9 +30,10 @@ build() {
   cmake --build --preset web
 }
 
-# Playwright, for the commands that drive Chromium.
+# Playwright and axe-core, for the commands that drive Chromium: installed
+# again whenever package-lock.json is newer than what npm last installed.
 node_packages() {
-  if [[ ! -d node_modules/playwright-core ]]; then
+  if [[ ! node_modules/.package-lock.json -nt package-lock.json ]]; then
     npm ci --no-audit --no-fund --loglevel=error
   fi
 }
@@ -64,6 +67,8 @@ case $command in
     cmake --build --preset default --target tessaro
     node tests/web/page.test.mjs build-web/site build/tessaro
     node tests/web/player.test.mjs build-web/site build/tessaro
+    node tests/web/site.test.mjs build-web/site build-web/raw build/tessaro
+    node tests/web/access.test.mjs build-web/site
     ;;
   bench)
     (($# <= 1)) || usage

@@ -27,8 +27,9 @@ for (const name of readdirSync(siteDir).sort()) {
   const bytes = readFileSync(path.join(siteDir, name));
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
   gzipTotal += gzipped;
-  if (name === "tessaro.wasm" || name === "tessaro.js") gameGzip += gzipped;
-  console.log(`size ${name.padEnd(21)} ${String(bytes.length).padStart(7)} bytes, ` +
+  // The game's script and WebAssembly carry a hash of their content in their names.
+  if (/^tessaro\.[0-9a-f]+\.(wasm|js)$/.test(name)) gameGzip += gzipped;
+  console.log(`size ${name.padEnd(31)} ${String(bytes.length).padStart(7)} bytes, ` +
               `${String(gzipped).padStart(6)} gzipped`);
 }
 console.log(`size tessaro.wasm + tessaro.js gzipped ${(gameGzip / 1024).toFixed(1)} KB`);

@@ -69,6 +69,15 @@ std::optional<int> Count(std::string_view text) {
   return negative ? -*value : *value;
 }
 
+// A counted click flips from its coin to the edge: one coin to a whole row
+// of twelve. Below 2731 clicks the flips cannot have run past 32767, so they
+// must lie within those bounds; beyond, either count may have wrapped.
+constexpr int kMostFlipsAClick = 12;
+bool CountsAGameCanShow(int clicks, int flips) {
+  if (clicks < 0 || clicks * kMostFlipsAClick >= kCountLimit) return true;
+  return flips >= clicks && flips <= clicks * kMostFlipsAClick;
+}
+
 bool ValidDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
   const auto year = Number(text.substr(0, 4), 4);
@@ -181,6 +190,7 @@ std::optional<ResultRecord> ParseResult(std::string_view line, int version) {
   // Hints and par as wide as the int the record holds them in.
   const auto hints = Number(fields[6]);
   if (!clicks || !flips || !hints) return std::nullopt;
+  if (!CountsAGameCanShow(*clicks, *flips)) return std::nullopt;
   record.clicks = *clicks;
   record.flips = *flips;
   record.hints = *hints;

@@ -74,8 +74,10 @@ bool Writable(const ResultRecord& record);
 std::string FormatResult(const ResultRecord& record);
 
 // The record of a line (its line end allowed); none when the line is not one
-// this program writes. A line of a later version (`version` above
-// kResultsVersion) may carry further fields after ours, which are passed over.
+// this program writes, counts that no game shows included (fewer flips than
+// clicks, or more than twelve a click). A line of a later version (`version`
+// above kResultsVersion) may carry further fields after ours, which are
+// passed over.
 std::optional<ResultRecord> ParseResult(std::string_view line, int version = kResultsVersion);
 
 // The fewest clicks of a win on the board of `clock_cs` in `gameMode`.

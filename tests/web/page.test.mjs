@@ -93,7 +93,7 @@ try {
   // The whole address is read: a clock after a long first entry still names
   // the board.
   const longLink = await browser.newPage();
-  await longLink.goto(`${server.url}#moves=${"a".repeat(400)}&clock=08:15:30.25`);
+  await longLink.goto(`${server.url}#x=${"a".repeat(400)}&clock=08:15:30.25`);
   await settle(longLink);
   assert.match(await longLink.textContent("#link"), /#clock=08:15:30\.25$/);
   assert.equal(await longLink.textContent("#note"), "");

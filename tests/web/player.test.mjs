@@ -301,8 +301,12 @@ test("after one visit the page loads and plays with the server gone", async ({ b
     const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
     assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(async () => (await (await caches.open("tessaro-site")).keys()).length >= 10,
-                               null, { timeout: 20000, polling: 100 });
+    // The whole version: its files and "./".
+    const { version, files } = JSON.parse(readFileSync(path.join(siteDir, "version.json"), "utf8"));
+    await page.waitForFunction(async ([name, count]) => (await caches.has(name)) &&
+                                 (await (await caches.open(name)).keys()).length === count,
+                               [`tessaro-${version}`, Object.keys(files).length + 1],
+                               { timeout: 20000, polling: 100 });
     await server.stop();
     await page.reload();
     await settle(page);
@@ -442,8 +446,69 @@ test("a replay link plays its clicks in real time and ends on the headless repla
   await page.touchscreen.tap(point.x, point.y);
   await settle(page);
   assert.equal((await state(page)).clicks, 6);
-  assert.equal(await page.evaluate(() => UTF8ToString(Module._tessaro_replay_fragment())),
-               `#clock=12:34:56.78&mode=hard&moves=${moves}e4`);
+  // The game's link is the compact one (six clicks in 13 characters), and
+  // replays the same six clicks.
+  const fragment = await page.evaluate(() => UTF8ToString(Module._tessaro_replay_fragment()));
+  assert.match(fragment, /^#g=[A-Za-z0-9_-]{13}$/);
+  const again = await context.newPage();
+  await again.goto(`${server.url}${fragment}`);
+  await again.waitForFunction(() => /replay is over/.test(document.getElementById("note").textContent),
+                              null, { timeout: 30000 });
+  assert.deepEqual(await again.evaluate(() => Module.page.clicks()), [...cells, [4, 3]]);
+  assert.equal((await state(again)).clock_cs, 4529678);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("a malformed link or a damaged stored result is refused, says what is wrong, plays nothing",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kPhone);
+  const links = [
+    // What is wrong, the board dealt (the link's, or one at the local time).
+    ["#clock=12:34:56.78&mode=hard&moves=e4h", /moves "e4h" are an odd number of characters/, true],
+    ["#clock=12:34:56.78&mode=hard&moves=e4z9", /move 2 \("z9"\) is not a cell/, true],
+    ["#clock=12:34:56.78&mode=hard&moves=e4%21!", /move 2 \("!!"\) is not a cell/, true],
+    ["#clock=12:34:56.78&mode=normal", /names no moves/, true],
+    ["#clock=12:34:56.78%00%00garbage", /the clock "12:34:56.78%00%00garbage" is not HH:MM:SS\.CC/, false],
+    ["#g=IPWAI1QA5", /does not match its check/, false],
+  ];
+  for (const [fragment, fault, linkBoard] of links) {
+    const page = await context.newPage();
+    await page.goto(`${server.url}${fragment}`);
+    await settle(page);
+    const note = await page.textContent("#note");
+    assert.match(note, fault, fragment);
+    assert.ok(await page.isVisible("#note"), `${fragment}: the note is shown`);
+    if (linkBoard) {
+      assert.match(note, /^This link's game is not replayed: .*\. Its board is dealt\.$/, fragment);
+      assert.equal((await state(page)).clock_cs, 4529678, fragment);
+    } else {
+      assert.match(note, /^This link is not read: .*\. This board is dealt at the local time\.$/, fragment);
+    }
+    // Nothing is played: the mode prompt waits for the player.
+    await page.waitForTimeout(700);
+    await settle(page);
+    assert.deepEqual([(await state(page)).phase, await page.evaluate(() => Module.page.replay.active)],
+                     [1, false], fragment);
+    await page.close();
+  }
+
+  // A stored result with counts no game shows is not a result: it is set
+  // aside, said so, and not the board's best.
+  const page = await context.newPage();
+  const problems = watchProblems(page, server);
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  const wrapped = "2026-12-20\t12:00:00.00\tnormal\twin\t40\t-3\t0\t-";
+  const kept = "2026-12-20\t12:00:00.00\tnormal\twin\t140\t900\t2\t128";
+  await page.evaluate(([a, b]) => localStorage.setItem("tessaro.results", `${a}\n${b}\n`), [wrapped, kept]);
+  await page.reload();
+  await settle(page);
+  assert.match(await page.textContent("#keptNote"), /a line that is not a result \(the first is line 1: "2026-12-20\t12:00:00\.00\tnormal\twin\t40\t-3/);
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.results.aside")), `${wrapped}\n`);
+  await page.tap("#normal");
+  await settle(page);
+  assert.match(await page.textContent("#statusSecond"), /Best 140/);
   assert.deepEqual(problems, []);
   await context.close();
 });

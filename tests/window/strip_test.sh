@@ -34,7 +34,8 @@ strip_shot "$WORK/before.png"
 xdotool key ctrl+c
 sleep 0.3
 link=$(xclip -o -selection clipboard) || fail "nothing on the clipboard"
-[[ $link == "#clock=12:00:00.00&mode=normal&moves=d3g8" ]] || fail "copied: $link"
+# The compact code of the game at 12:00:00.00 in normal play, moves d3 g8.
+[[ $link == "#g=oPWAKXQc2" ]] || fail "copied: $link"
 strip_shot "$WORK/copied.png"
 [[ $(differing_pixels "$WORK/before.png" "$WORK/copied.png") != 0 ]] ||
   fail "no note in the strip for the copied link"

@@ -7,7 +7,7 @@
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import { decodePng } from "../../tests/web/harness.mjs";
+import { decodePng } from "./png.mjs";
 
 const [shotPath, outputDir] = process.argv.slice(2);
 if (!shotPath || !outputDir) {

@@ -18,25 +18,12 @@ EM_JS(int, js_local_time_cs, (), {
          Math.floor(d.getMilliseconds() / 10);
 });
 
-/* The fragment as the page gives it, its escapes decoded; a malformed escape
-   leaves it as it is. */
-EM_JS(int, js_address_fragment_size, (), {
-  let fragment = location.hash;
-  try {
-    fragment = decodeURIComponent(fragment);
-  } catch (e) {
-  }
-  return lengthBytesUTF8(fragment) + 1;
-});
+/* The fragment as the address holds it, its %-escapes not decoded: the
+   link's reader decodes each value, and refuses a broken escape. */
+EM_JS(int, js_address_fragment_size, (), { return lengthBytesUTF8(location.hash) + 1; });
 
-EM_JS(void, js_address_fragment, (char* out, int size), {
-  let fragment = location.hash;
-  try {
-    fragment = decodeURIComponent(fragment);
-  } catch (e) {
-  }
-  stringToUTF8(fragment, out, size);
-});
+EM_JS(void, js_address_fragment, (char* out, int size),
+      { stringToUTF8(location.hash, out, size); });
 
 EM_JS(int, js_take_event, (double* fields, char* name, int nameSize),
       { return Module.page.takeEvent(fields, name, nameSize); });
@@ -52,8 +39,8 @@ EM_ASYNC_JS(void, js_wait_for_event, (double delay_ms),
 
 EM_ASYNC_JS(void, js_yield_to_browser, (), { await Module.page.yieldNow(); });
 
-EM_JS(void, js_show_clock_link, (const char* clockText, int fragmentWasBad),
-      { Module.page.showClockLink(UTF8ToString(clockText), fragmentWasBad != 0); });
+EM_JS(void, js_show_clock_link, (const char* clockText, const char* linkNote),
+      { Module.page.showClockLink(UTF8ToString(clockText), UTF8ToString(linkNote)); });
 
 EM_JS(void, js_show_end, (int status, const char* message),
       { Module.page.showEnd(status, UTF8ToString(message)); });
@@ -108,8 +95,8 @@ void WaitForEvent() { js_wait_for_event(-1); }
 void WaitForEventOrDelay(double delay_ms) { js_wait_for_event(delay_ms < 0 ? 0 : delay_ms); }
 void YieldToBrowser() { js_yield_to_browser(); }
 
-void ShowClockLink(const std::string& clockText, bool fragmentWasBad) {
-  js_show_clock_link(clockText.c_str(), fragmentWasBad ? 1 : 0);
+void ShowClockLink(const std::string& clockText, const std::string& linkNote) {
+  js_show_clock_link(clockText.c_str(), linkNote.c_str());
 }
 
 void ShowEnd(int status, const std::string& message) { js_show_end(status, message.c_str()); }

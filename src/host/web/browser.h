@@ -50,8 +50,9 @@ void WaitForEvent();
 void WaitForEventOrDelay(double delay_ms);
 void YieldToBrowser();
 
-// What the page shows beside the screen.
-void ShowClockLink(const std::string& clockText, bool fragmentWasBad);
+// What the page shows beside the screen. linkNote: what the page says of a
+// link in its address that it does not follow; empty when there is none.
+void ShowClockLink(const std::string& clockText, const std::string& linkNote);
 void ShowEnd(int status, const std::string& message);
 
 }  // namespace host::web

@@ -283,7 +283,7 @@ Module.page = (function () {
     return location.href.split("#")[0] + "#clock=" + clockText;
   };
 
-  page.showClockLink = function (text, fragmentWasBad) {
+  page.showClockLink = function (text, linkNote) {
     clockText = text;
     page.ended = false;
     page.status = -1;
@@ -293,8 +293,7 @@ Module.page = (function () {
     link.href = address;
     link.textContent = address;
     $("linkLabel").textContent = "This board:";
-    note.textContent = fragmentWasBad ?
-      "(the clock in the address is not HH:MM:SS.CC: this board is dealt at the local time)" : "";
+    note.textContent = linkNote;
     for (const listener of startListeners) listener(text);
   };
   const startListeners = [];
@@ -774,8 +773,32 @@ Module.page = (function () {
     }
     const text = typeof stored === "string" ? stored : "";
     const clean = withString(text, function (p) { return UTF8ToString(Module["_tessaro_results_clean"](p)); });
-    if (stored !== null && clean !== stored) saveResults(clean);
+    if (stored !== null && clean !== stored) {
+      setUnreadAside();
+      saveResults(clean);
+    }
     return clean;
+  }
+  // Lines of the value that are not results this page writes are not lost:
+  // they go aside under a key of their own, and the page says so once.
+  const kResultsAsideKey = "tessaro.results.aside";
+  function setUnreadAside() {
+    const lines = UTF8ToString(Module["_tessaro_results_unread"]());
+    if (!lines) return;
+    const count = lines.split("\n").length - 1;
+    const first = Module["_tessaro_results_first_unread"]();
+    let kept = false;
+    try {
+      localStorage.setItem(kResultsAsideKey, (localStorage.getItem(kResultsAsideKey) || "") + lines);
+      kept = true;
+    } catch (error) {
+      /* Storage full or refused: the note says the lines are gone. */
+    }
+    $("keptNote").textContent = "The results kept in this browser held " +
+      (count === 1 ? "a line that is not a result" : count + " lines that are not results") +
+      " (the first is line " + first + ": \"" + lines.split("\n")[0].slice(0, 60) + "\"). " +
+      (kept ? "They are set aside under " + kResultsAsideKey + " and not counted." :
+              "They could not be set aside and are dropped.");
   }
   function saveResults(text) {
     try {
@@ -904,7 +927,39 @@ Module.page = (function () {
   function registerServiceWorker() {
     if (workerRegistered || !("serviceWorker" in navigator)) return;
     workerRegistered = true;
-    navigator.serviceWorker.register("sw.js").catch(function () {});
+    navigator.serviceWorker.register("sw.js").then(offerNewVersions, function () {});
+  }
+
+  // ---- New versions of the site. The build that made this page; every
+  // file of the page is of this build (tools/web/stamp-site.mjs).
+  page.version = "@TESSARO_VERSION@";
+  // A new version's worker fetches it whole beside this one and then waits:
+  // the page says it is ready, and the player's reload takes it on.
+  function offerNewVersions(registration) {
+    const offer = function () {
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      $("update").hidden = false;
+    };
+    offer();
+    registration.addEventListener("updatefound", function () {
+      const installing = registration.installing;
+      if (!installing) return;
+      installing.addEventListener("statechange", function () {
+        if (installing.state === "installed") offer();
+      });
+    });
+    // A tab left open looks again when it is shown again.
+    document.addEventListener("visibilitychange", function () {
+      if (!document.hidden) registration.update().catch(function () {});
+    });
+    $("reload").addEventListener("click", function () {
+      if (!registration.waiting) {
+        location.reload();
+        return;
+      }
+      navigator.serviceWorker.addEventListener("controllerchange", function () { location.reload(); });
+      registration.waiting.postMessage("activate");
+    });
   }
 
   canvas.focus();

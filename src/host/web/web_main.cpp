@@ -17,7 +17,6 @@
 #include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
 #include "host/web/page_view.h"
-#include "host/web/web_clock.h"
 #include "host/web/web_host.h"
 #include "pc/screen_text.h"
 #include "player/player_keys.h"
@@ -131,11 +130,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_replay_fragment() {
 }
 
 // A replay link's fragment read: clock, mode, the number of clicks, then
-// column and row of each; all -1 when it is not one.
+// column and row of each; all -1 when it is not one or is malformed.
 extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_parse_replay(const char* fragment) {
   static std::vector<int32_t> words;
   words.assign(3, -1);
-  const auto link = player::ParseReplayLink(fragment);
+  const auto link = player::ReadLink(fragment).replay;
   if (!link) return words.data();
   words = {static_cast<int32_t>(link->clock_cs), link->gameMode,
            static_cast<int32_t>(link->moves.size())};
@@ -148,19 +147,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_parse_replay(const char* 
 
 namespace {
 
+// The lines of the results kept that are neither the header nor a result
+// this program writes, as they were, and the number of the first.
+struct UnreadResults {
+  std::string lines;
+  int first = 0;
+};
+
 // The results kept: the header, then one line a game. Lines that are not
-// results this program writes are dropped.
-std::vector<player::ResultRecord> ReadResults(const char* stored) {
+// results this program writes are left out, and noted in `unread`.
+std::vector<player::ResultRecord> ReadResults(const char* stored, UnreadResults* unread = nullptr) {
   std::vector<player::ResultRecord> records;
   std::string_view text = stored == nullptr ? "" : stored;
-  while (!text.empty()) {
+  for (int number = 1; !text.empty(); ++number) {
     const size_t end = text.find('\n');
-    if (auto record = player::ParseResult(text.substr(0, end))) records.push_back(*record);
+    const std::string_view line = text.substr(0, end);
+    if (auto record = player::ParseResult(line)) {
+      records.push_back(*record);
+    } else if (unread != nullptr && !line.empty() && line != player::kResultHeader) {
+      if (unread->first == 0) unread->first = number;
+      unread->lines += std::string(line) + '\n';
+    }
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
   return records;
 }
+
+UnreadResults lastUnread;
 
 std::string WriteResults(const std::vector<player::ResultRecord>& records) {
   std::string text(player::kResultHeader);
@@ -171,12 +185,23 @@ std::string WriteResults(const std::vector<player::ResultRecord>& records) {
 
 }  // namespace
 
-// The results kept as they should be stored: only whole, valid lines.
+// The results kept as they should be stored: only whole, valid lines. What
+// it leaves out, tessaro_results_unread() and tessaro_results_first_unread()
+// then give.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_results_clean(const char* stored) {
   static std::string text;
-  text = WriteResults(ReadResults(stored));
+  lastUnread = {};
+  text = WriteResults(ReadResults(stored, &lastUnread));
   return text.c_str();
 }
+
+// The lines the last clean left out, each with its line feed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_results_unread() {
+  return lastUnread.lines.c_str();
+}
+
+// The number of the first line it left out; 0 when it left out none.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_results_first_unread() { return lastUnread.first; }
 
 // The results kept with this finished game added (par < 0: none).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_results_add(const char* stored,
@@ -209,15 +234,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_results_best(const char* stored, uin
   return player::BestOnBoard(records, clock_cs, static_cast<int16_t>(mode)).value_or(-1);
 }
 
+namespace {
+
+// What the page says of a link it does not follow, whole or in part.
+std::string LinkNote(const player::LinkRead& link) {
+  if (link.fault.empty()) return "";
+  if (link.clock_cs)
+    return "This link's game is not replayed: " + link.fault + ". Its board is dealt.";
+  return "This link is not read: " + link.fault + ". This board is dealt at the local time.";
+}
+
+}  // namespace
+
 int main() {
   using namespace host::web;
 
   const host::PictureSize box = host::PictureUnit(false);
   SetPictureBox(box.width, box.height);
 
-  const FragmentClock named = ClockFromFragment(AddressFragment());
+  const player::LinkRead named = player::ReadLink(AddressFragment());
   uint32_t clock_cs = named.clock_cs.value_or(LocalTimeOfDay_cs());
-  bool fragmentWasBad = named.named && !named.clock_cs;
+  std::string linkNote = LinkNote(named);
 
   for (;;) {
     pc::MachineOptions options;
@@ -225,8 +262,8 @@ int main() {
     session = std::make_unique<Session>(options);
     view.Start(clock_cs);
     session->host.SetPollObserver([] { view.Observe(session->game, session->machine); });
-    ShowClockLink(host::FormatClock(clock_cs), fragmentWasBad);
-    fragmentWasBad = false;
+    ShowClockLink(host::FormatClock(clock_cs), linkNote);
+    linkNote.clear();
 
     host::GameEnd end;
     std::optional<RestartRequest> restart;
