@@ -64,6 +64,7 @@ case $command in
     cmake --build --preset default --target tessaro
     node tests/web/page.test.mjs build-web/site build/tessaro
     node tests/web/player.test.mjs build-web/site build/tessaro
+    node tests/web/phone.test.mjs build-web/site build/tessaro
     ;;
   bench)
     (($# <= 1)) || usage

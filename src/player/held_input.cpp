@@ -67,7 +67,8 @@ const HeldAction* HeldInput::LastMove() const {
   return last == queue_.rend() ? nullptr : &*last;
 }
 
-void HeldInput::Delivered(const HeldAction& press) {
+void HeldInput::Delivered(const HeldAction& press, const PollFacts& facts) {
+  if (facts.phase == game::Phase::kCelebrating) celebrationKeyGiven_ = true;
   if (press.kind == HeldAction::Kind::kButton) {
     awaiting_ = Awaiting::kButtonRead;
   } else if (press.entersBuffer) {
@@ -94,6 +95,7 @@ void HeldInput::Follow(const PollFacts& facts) {
   if (facts.phase != lastPhase_) {
     lastPhase_ = facts.phase;
     celebrationReading_ = false;
+    celebrationKeyGiven_ = false;
     // A new step of the run does not wait on what the last one left unread.
     awaiting_ = Awaiting::kNothing;
   }

@@ -68,7 +68,8 @@ enum class Hearing : uint8_t {
 };
 
 // Whether a press would be heard. `celebrationReading`: a poll of the clock
-// has come since the celebration began, so its keys are no longer thrown away.
+// has come since the celebration began, so its keys are no longer thrown
+// away, and no key has been given to it yet (the first one it reads ends it).
 Hearing HearingOf(const HeldAction& press, const PollFacts& facts, bool celebrationReading);
 
 class HeldInput {
@@ -84,9 +85,10 @@ class HeldInput {
     while (!queue_.empty() && !Unseen(facts)) {
       const HeldAction& front = queue_.front();
       if (front.IsPress()) {
-        const Hearing hearing = HearingOf(front, facts, celebrationReading_);
+        const Hearing hearing =
+            HearingOf(front, facts, celebrationReading_ && !celebrationKeyGiven_);
         if (hearing == Hearing::kLater) break;
-        if (hearing == Hearing::kNow) Delivered(front);
+        if (hearing == Hearing::kNow) Delivered(front, facts);
         apply(front);
         queue_.pop_front();
         any = true;
@@ -111,7 +113,7 @@ class HeldInput {
 
  private:
   void Follow(const PollFacts& facts);
-  void Delivered(const HeldAction& press);
+  void Delivered(const HeldAction& press, const PollFacts& facts);
   // A press delivered has not been taken yet: what came after it waits, so
   // that the pointer stays where the press was made until the game has read
   // it.
@@ -120,6 +122,7 @@ class HeldInput {
   std::deque<HeldAction> queue_;
   game::Phase lastPhase_ = game::Phase::kStarting;
   bool celebrationReading_ = false;
+  bool celebrationKeyGiven_ = false;
   enum class Awaiting : uint8_t { kNothing, kButtonRead, kKeyRead };
   Awaiting awaiting_ = Awaiting::kNothing;
 };
