@@ -76,19 +76,37 @@ void HeldInput::Delivered(const HeldAction& press, const PollFacts& facts) {
   }
 }
 
-bool HeldInput::Unseen(const PollFacts& facts) {
+bool HeldInput::StillUnseen(const PollFacts& facts) const {
+  if (facts.phase != lastPhase_) return false;
   switch (awaiting_) {
     case Awaiting::kNothing:
       return false;
     case Awaiting::kButtonRead:
-      if (facts.pressUnread) return true;
-      break;
+      return facts.pressUnread;
     case Awaiting::kKeyRead:
-      if (facts.keysWaiting) return true;
-      break;
+      return facts.keysWaiting;
   }
+  return false;
+}
+
+bool HeldInput::Unseen(const PollFacts& facts) {
+  if (StillUnseen(facts)) return true;
   awaiting_ = Awaiting::kNothing;
   return false;
+}
+
+bool HeldInput::CelebrationReading(const PollFacts& facts) const {
+  if (facts.phase != game::Phase::kCelebrating) return false;
+  const bool sameCelebration = lastPhase_ == game::Phase::kCelebrating;
+  const bool reading =
+      facts.kind == pc::PollKind::kClock || (sameCelebration && celebrationReading_);
+  return reading && !(sameCelebration && celebrationKeyGiven_);
+}
+
+bool HeldInput::Ready(const PollFacts& facts) const {
+  if (queue_.empty() || StillUnseen(facts)) return false;
+  const HeldAction& front = queue_.front();
+  return !front.IsPress() || HearingOf(front, facts, CelebrationReading(facts)) != Hearing::kLater;
 }
 
 void HeldInput::Follow(const PollFacts& facts) {

@@ -85,8 +85,7 @@ class HeldInput {
     while (!queue_.empty() && !Unseen(facts)) {
       const HeldAction& front = queue_.front();
       if (front.IsPress()) {
-        const Hearing hearing =
-            HearingOf(front, facts, celebrationReading_ && !celebrationKeyGiven_);
+        const Hearing hearing = HearingOf(front, facts, CelebrationReading(facts));
         if (hearing == Hearing::kLater) break;
         if (hearing == Hearing::kNow) Delivered(front, facts);
         apply(front);
@@ -103,6 +102,9 @@ class HeldInput {
     return any;
   }
 
+  // Whether Deliver would pass anything on at a poll of these facts.
+  bool Ready(const PollFacts& facts) const;
+
   // Presses waiting for the game.
   int HeldPresses() const;
   // The last move held, where the pointer goes once all has gone; null when
@@ -118,6 +120,8 @@ class HeldInput {
   // that the pointer stays where the press was made until the game has read
   // it.
   bool Unseen(const PollFacts& facts);
+  bool StillUnseen(const PollFacts& facts) const;
+  bool CelebrationReading(const PollFacts& facts) const;
 
   std::deque<HeldAction> queue_;
   game::Phase lastPhase_ = game::Phase::kStarting;

@@ -79,6 +79,7 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
                         ReplayFeeder* replay) {
   game_ = &game;
+  held_.Clear();
   clock_cs_ = clock_cs;
   results_ = results;
   replay_ = replay;
@@ -111,6 +112,9 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
 
   const bool replaying = replay_ != nullptr && !replay_->Ended();
   PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
+  // A press held for this moment goes now, without a sleep.
+  const player::PollFacts facts = FactsAt(machine, kind, idle);
+  if (held_.Ready(facts)) plan.wait = PollWait::kNone;
   // A replay's next input is due at the end of its current wait: the sleep
   // ends there.
   if (replaying && plan.wait != PollWait::kNone) {
@@ -121,7 +125,8 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   }
   if (plan.wait != PollWait::kNone) WaitUntil(plan.wakeAt);
   SDL_PumpEvents();
-  const bool eventsWaiting = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+  const bool eventsWaiting =
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || held_.Ready(facts);
   // The machine's time moves as the headless host would move it, so that a
   // recording replays to the same end (host/common/real_time.h); a replay
   // holds it at the end of the script's current wait, where the headless
@@ -138,6 +143,7 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   if (step.deliver) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);
+    DeliverHeld(machine, facts);
   }
   if (helpShown_) ShowHelp(machine);
   if (ShowFrameNow(Pacing(machine), SinceStart())) Present(machine);
@@ -645,10 +651,11 @@ void WindowHost::MovePointer(pc::Machine& machine, int windowX, int windowY) {
 void WindowHost::MovePointerTo(pc::Machine& machine, int x_units, int y_units) {
   pointerX_units_ = x_units;
   pointerY_units_ = y_units;
-  machine.MovePointer(pointerX_units_, pointerY_units_);
-  if (recorder_ != nullptr) {
-    recorder_->Move(machine.Clock().Elapsed(), pointerX_units_, pointerY_units_);
-  }
+  player::HeldAction move;
+  move.x_units = x_units;
+  move.y_units = y_units;
+  held_.Push(move);
+  static_cast<void>(machine);
 }
 
 void WindowHost::SetButton(pc::Machine& machine, uint16_t bit, bool down) {
@@ -657,10 +664,12 @@ void WindowHost::SetButton(pc::Machine& machine, uint16_t bit, bool down) {
   } else {
     buttonsDown_ &= static_cast<uint16_t>(~bit);
   }
-  machine.SetButton(bit, down);
-  if (recorder_ != nullptr) {
-    recorder_->Button(machine.Clock().Elapsed(), bit, down, pointerX_units_, pointerY_units_);
-  }
+  player::HeldAction button;
+  button.kind = player::HeldAction::Kind::kButton;
+  button.buttonBit = bit;
+  button.down = down;
+  held_.Push(button);
+  static_cast<void>(machine);
 }
 
 void WindowHost::ReleaseButtons(pc::Machine& machine) {
@@ -671,8 +680,49 @@ void WindowHost::ReleaseButtons(pc::Machine& machine) {
 }
 
 void WindowHost::PressKey(pc::Machine& machine, const WindowKey& key) {
-  machine.PressKey(key.press.stroke, key.press.entersBuffer);
-  if (recorder_ != nullptr) recorder_->Key(machine.Clock().Elapsed(), key.scriptName);
+  player::HeldAction press;
+  press.kind = player::HeldAction::Kind::kKey;
+  press.stroke = key.press.stroke;
+  press.entersBuffer = key.press.entersBuffer;
+  press.scriptName = key.scriptName;
+  held_.Push(press);
+  static_cast<void>(machine);
+}
+
+player::PollFacts WindowHost::FactsAt(const pc::Machine& machine, pc::PollKind kind,
+                                      bool idle) const {
+  if (game_ == nullptr) {
+    // No game to ask: everything goes through as it comes.
+    player::PollFacts facts;
+    facts.phase = game::Phase::kEnded;
+    return facts;
+  }
+  return player::FactsAt(game_->View(), machine, kind, idle);
+}
+
+void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& facts) {
+  held_.Deliver(facts, [this, &machine](const player::HeldAction& action) {
+    const uint64_t elapsed = machine.Clock().Elapsed();
+    switch (action.kind) {
+      case player::HeldAction::Kind::kKey:
+        machine.PressKey(action.stroke, action.entersBuffer);
+        if (recorder_ != nullptr) recorder_->Key(elapsed, action.scriptName);
+        break;
+      case player::HeldAction::Kind::kMove:
+        deliveredX_units_ = action.x_units;
+        deliveredY_units_ = action.y_units;
+        machine.MovePointer(action.x_units, action.y_units);
+        if (recorder_ != nullptr) recorder_->Move(elapsed, action.x_units, action.y_units);
+        break;
+      case player::HeldAction::Kind::kButton:
+        machine.SetButton(action.buttonBit, action.down);
+        if (recorder_ != nullptr) {
+          recorder_->Button(elapsed, action.buttonBit, action.down, deliveredX_units_,
+                            deliveredY_units_);
+        }
+        break;
+    }
+  });
 }
 
 }  // namespace host
