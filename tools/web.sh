@@ -9,14 +9,15 @@
 #                               headless Chromium against the headless host's pictures
 #                               (tests/web/*.test.mjs); exit status 77 (skipped) when
 #                               Emscripten, Chromium, Node or python3 is missing
-#   tools/web.sh bench [REF]    prints the page's size, load time, idle cost, hints and input
-#                               latency; REF: another build's site, loaded in turn with this one
+#   tools/web.sh bench [REF]    prints the page's size, load time, idle cost, hints, input
+#                               latency and a tap's time to the first changed canvas pixel;
+#                               REF: another build's site, loaded in turn with this one
 #   tools/web.sh screenshot     rewrites docs/web-play.png and docs/web-phone.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 

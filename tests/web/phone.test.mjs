@@ -158,9 +158,9 @@ for (const phone of kPhones) {
     await page.waitForFunction(() => Module.page.ended);
     const text = await page.textContent("#noticeText");
     const screen = await page.evaluate(() => Module.screenText());
-    for (const line of screen.split("\n").map((row) => row.trim()).filter(Boolean)) {
-      assert.ok(text.includes(line), `the notice's text has "${line}"`);
-    }
+    const words = (t) => t.match(/[A-Za-z0-9][\w.,'!+-]*/g) || [];
+    assert.ok(words(screen).length > 50);
+    assert.deepEqual(words(text), words(screen), "the notice's text has every word of the screen's");
     const [size, right] = await page.evaluate(() => {
       const notice = document.getElementById("noticeText");
       return [parseFloat(getComputedStyle(notice).fontSize), notice.getBoundingClientRect().right];

@@ -335,12 +335,22 @@ Module.page = (function () {
   // The closing notice as real text under the picture, which a small screen
   // shows too small to read.
   function showNoticeText() {
-    const rows = UTF8ToString(Module["_tessaro_screen_text"]()).split("\n")
-      .map(function (row) { return row.replace(/\s+$/, ""); });
-    while (rows.length && !rows[rows.length - 1]) rows.pop();
-    while (rows.length && !rows[0]) rows.shift();
-    $("noticeText").textContent = rows.join("\n");
-    $("notice").hidden = rows.length === 0;
+    $("noticeText").textContent = noticeLines(UTF8ToString(Module["_tessaro_screen_text"]())).join("\n");
+    $("notice").hidden = $("noticeText").textContent === "";
+  }
+  // The words of an 80-column screen without its frame: the box drawing and
+  // the runs of ornaments go, and the blocks that stand side by side on a
+  // row (wide gaps between them) become lines of their own.
+  function noticeLines(screen) {
+    const lines = [];
+    for (const row of screen.split("\n")) {
+      const bare = row.replace(/[\u2500-\u259f]/g, " ").replace(/([^\w\s])\1{2,}/g, " ");
+      for (const piece of bare.split(/\s{3,}/)) {
+        const text = piece.trim();
+        if (text) lines.push(text);
+      }
+    }
+    return lines;
   }
   page.onStart(function () { $("notice").hidden = true; $("noticeText").textContent = ""; });
 
