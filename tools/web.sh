@@ -11,14 +11,15 @@
 #                               (tests/web/*.test.mjs), checks one version across an update,
 #                               the site's size and axe-core; exit status 77 (skipped) when
 #                               Emscripten, Chromium, Node or python3 is missing
-#   tools/web.sh bench [REF]    prints the page's size, load time, idle cost, hints and input
-#                               latency; REF: another build's site, loaded in turn with this one
+#   tools/web.sh bench [REF]    prints the page's size, load time, idle cost, hints, input
+#                               latency and a tap's time to the first changed canvas pixel;
+#                               REF: another build's site, loaded in turn with this one
 #   tools/web.sh screenshot     rewrites docs/web-play.png and docs/web-phone.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -69,6 +70,7 @@ case $command in
     node tests/web/player.test.mjs build-web/site build/tessaro
     node tests/web/site.test.mjs build-web/site build-web/raw build/tessaro
     node tests/web/access.test.mjs build-web/site
+    node tests/web/phone.test.mjs build-web/site build/tessaro
     ;;
   bench)
     (($# <= 1)) || usage

@@ -101,6 +101,62 @@ async function idleCost(browserPid, page, label) {
   return { percent, rendererPercent };
 }
 
+// A tap on a phone, from the finger's lift (the moment it clicks) to the
+// first animation frame whose canvas differs from the picture before it, read
+// back in that frame: what the player sees, not what the page thinks it drew.
+const kTaps = 40;
+async function tapLatency(browser) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true,
+                                             isMobile: true, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=12:00:00.00`);
+  await settle(page);
+  await page.tap("#normal");
+  await settle(page);
+  await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const context2d = canvas.getContext("2d");
+    const picture = () => context2d.getImageData(0, 0, canvas.width, canvas.height).data;
+    window.tapTimes = [];
+    canvas.addEventListener("pointerup", (event) => {
+      const before = picture();
+      const handled = performance.now();
+      const look = () => {
+        const now = picture();
+        for (let i = 0; i < now.length; i += 4) {
+          if (now[i] !== before[i] || now[i + 1] !== before[i + 1] || now[i + 2] !== before[i + 2]) {
+            const seen = performance.now();
+            window.tapTimes.push({ handled: seen - handled, input: seen - event.timeStamp });
+            return;
+          }
+        }
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    }, true);
+  });
+  const times = [];
+  for (let i = 0; i < kTaps; i++) {
+    const column = (i * 5) % 12, row = (i * 3) % 8;
+    const point = await pagePointFor(page, column * 25 + 12, row * 25 + 12);
+    await page.touchscreen.tap(point.x, point.y);
+    await page.waitForFunction((n) => window.tapTimes.length > n, i);
+    await settle(page);
+  }
+  times.push(...(await page.evaluate(() => window.tapTimes)));
+  // From the page's handling of the lift, and from the event's own time
+  // stamp (which adds the browser's delivery of the touch to the page).
+  for (const [from, key] of [["the page's lift handler", "handled"], ["the touch event's time stamp", "input"]]) {
+    const sorted = times.map((t) => t[key]).sort((a, b) => a - b);
+    const at = (share) => sorted[Math.min(sorted.length - 1, Math.ceil(share * sorted.length) - 1)];
+    console.log(`latency tap to the first changed canvas pixel, from ${from} (requestAnimationFrame ` +
+                `readback, 390 x 844 touch): median ${at(0.5).toFixed(1)} ms, 95th percentile ` +
+                `${at(0.95).toFixed(1)} ms, worst ${sorted[sorted.length - 1].toFixed(1)} ms over ` +
+                `${sorted.length} taps (one display frame: 16.7 ms)`);
+  }
+  await context.close();
+}
+
 const server = await serve(siteDir);
 const reference = referenceDir ? await serve(referenceDir) : null;
 const { browser, pid, stop } = await launch(findOnPath("chromium"));
@@ -171,6 +227,7 @@ try {
   console.log(`latency pointer move to frame: median ${sorted[10].toFixed(2)} ms, ` +
               `worst ${sorted[19].toFixed(2)} ms over 20 moves`);
   await page.close();
+  await tapLatency(browser);
   const blankAgain = await context.newPage();
   await blankAgain.goto("about:blank");
   const blankCostAgain = await idleCost(pid, null, "about:blank");

@@ -85,6 +85,8 @@ class MouseDriver {
 
   // Changes whenever the pointer's picture on the screen may have changed.
   uint64_t DisplayGeneration() const { return displayGeneration_; }
+  // Presses no read has reported yet.
+  uint16_t LatchedButtons() const { return buttonsLatched_; }
   // Changes whenever a read has taken a latched button press.
   uint64_t StateGeneration() const { return stateGeneration_; }
 

@@ -88,6 +88,7 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
                         ReplayFeeder* replay) {
   game_ = &game;
+  held_.Clear();
   clock_cs_ = clock_cs;
   results_ = results;
   replay_ = replay;
@@ -138,6 +139,9 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
 
   const bool replaying = replay_ != nullptr && !replay_->Ended();
   PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
+  // A press held for this moment goes now, without a sleep.
+  const player::PollFacts facts = FactsAt(machine, kind, idle);
+  if (held_.Ready(facts)) plan.wait = PollWait::kNone;
   // A replay's next input is due at the end of its current wait: the sleep
   // ends there.
   if (replaying && plan.wait != PollWait::kNone) {
@@ -152,7 +156,8 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   }
   if (plan.wait != PollWait::kNone) WaitUntil(plan.wakeAt);
   SDL_PumpEvents();
-  const bool eventsWaiting = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+  const bool eventsWaiting =
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || held_.Ready(facts);
   // The machine's time moves as the headless host would move it, so that a
   // recording replays to the same end (host/common/real_time.h); a replay
   // holds it at the end of the script's current wait, where the headless
@@ -169,6 +174,7 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   if (step.deliver) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);
+    DeliverHeld(machine, facts);
   }
   ServeHint(machine);
   // The mark goes after a moment, or at once when the game takes a click.
@@ -529,7 +535,6 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
         trace_.InputHandled("button press", event.button.timestamp, machine.ScreenGeneration());
       }
       SetButton(machine, bit, down);
-      if (down) trace_.ClickDelivered(machine.Clock().TickCount());
       break;
     }
     case SDL_KEYDOWN:
@@ -644,7 +649,6 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
         AwaitAnswer(machine);
         trace_.InputHandled("button press", SDL_GetTicks(), machine.ScreenGeneration());
         SetButton(machine, pc::kLeftButton, true);
-        trace_.ClickDelivered(machine.Clock().TickCount());
         // The key that holds it is the one whose key-up lets it go.
         buttonKey_ = sym;
       }
@@ -808,7 +812,6 @@ void WindowHost::ClickAfterHint(pc::Machine& machine) {
     AwaitAnswer(machine);
     trace_.InputHandled("button press", SDL_GetTicks(), machine.ScreenGeneration());
     SetButton(machine, pc::kLeftButton, true);
-    trace_.ClickDelivered(machine.Clock().TickCount());
   }
   // A press and release between two reads of the driver is still one click.
   if (clickReleased_) SetButton(machine, pc::kLeftButton, false);
@@ -890,10 +893,11 @@ void WindowHost::MovePointer(pc::Machine& machine, int windowX, int windowY) {
 void WindowHost::MovePointerTo(pc::Machine& machine, int x_units, int y_units) {
   pointerX_units_ = x_units;
   pointerY_units_ = y_units;
-  machine.MovePointer(pointerX_units_, pointerY_units_);
-  if (recorder_ != nullptr) {
-    recorder_->Move(machine.Clock().Elapsed(), pointerX_units_, pointerY_units_);
-  }
+  player::HeldAction move;
+  move.x_units = x_units;
+  move.y_units = y_units;
+  held_.Push(move);
+  static_cast<void>(machine);
 }
 
 void WindowHost::SetButton(pc::Machine& machine, uint16_t bit, bool down) {
@@ -904,10 +908,12 @@ void WindowHost::SetButton(pc::Machine& machine, uint16_t bit, bool down) {
   } else {
     buttonsDown_ &= static_cast<uint16_t>(~bit);
   }
-  machine.SetButton(bit, down);
-  if (recorder_ != nullptr) {
-    recorder_->Button(machine.Clock().Elapsed(), bit, down, pointerX_units_, pointerY_units_);
-  }
+  player::HeldAction button;
+  button.kind = player::HeldAction::Kind::kButton;
+  button.buttonBit = bit;
+  button.down = down;
+  held_.Push(button);
+  static_cast<void>(machine);
 }
 
 void WindowHost::ReleaseButtons(pc::Machine& machine) {
@@ -919,8 +925,52 @@ void WindowHost::ReleaseButtons(pc::Machine& machine) {
 }
 
 void WindowHost::PressKey(pc::Machine& machine, const WindowKey& key) {
-  machine.PressKey(key.press.stroke, key.press.entersBuffer);
-  if (recorder_ != nullptr) recorder_->Key(machine.Clock().Elapsed(), key.scriptName);
+  player::HeldAction press;
+  press.kind = player::HeldAction::Kind::kKey;
+  press.stroke = key.press.stroke;
+  press.entersBuffer = key.press.entersBuffer;
+  press.scriptName = key.scriptName;
+  held_.Push(press);
+  static_cast<void>(machine);
+}
+
+player::PollFacts WindowHost::FactsAt(const pc::Machine& machine, pc::PollKind kind,
+                                      bool idle) const {
+  if (game_ == nullptr) {
+    // No game to ask: everything goes through as it comes.
+    player::PollFacts facts;
+    facts.phase = game::Phase::kEnded;
+    return facts;
+  }
+  return player::FactsAt(game_->View(), machine, kind, idle);
+}
+
+void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& facts) {
+  held_.Deliver(facts, [this, &machine](const player::HeldAction& action) {
+    const uint64_t elapsed = machine.Clock().Elapsed();
+    switch (action.kind) {
+      case player::HeldAction::Kind::kKey:
+        machine.PressKey(action.stroke, action.entersBuffer);
+        if (recorder_ != nullptr) recorder_->Key(elapsed, action.scriptName);
+        break;
+      case player::HeldAction::Kind::kMove:
+        deliveredX_units_ = action.x_units;
+        deliveredY_units_ = action.y_units;
+        machine.MovePointer(action.x_units, action.y_units);
+        if (recorder_ != nullptr) recorder_->Move(elapsed, action.x_units, action.y_units);
+        break;
+      case player::HeldAction::Kind::kButton:
+        machine.SetButton(action.buttonBit, action.down);
+        // The click's busy time counts from when the machine has the press,
+        // not from when it was held for the game.
+        if (action.down) trace_.ClickDelivered(machine.Clock().TickCount());
+        if (recorder_ != nullptr) {
+          recorder_->Button(elapsed, action.buttonBit, action.down, deliveredX_units_,
+                            deliveredY_units_);
+        }
+        break;
+    }
+  });
 }
 
 }  // namespace host

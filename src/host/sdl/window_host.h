@@ -35,6 +35,7 @@
 #include "host/sdl/window_times.h"
 #include "pc/machine.h"
 #include "player/canvas.h"
+#include "player/held_input.h"
 #include "player/panels.h"
 #include "player/replay_link.h"
 
@@ -124,6 +125,10 @@ class WindowHost : public pc::Host {
   void SetButton(pc::Machine& machine, uint16_t bit, bool down);
   void ReleaseButtons(pc::Machine& machine);
   void PressKey(pc::Machine& machine, const WindowKey& key);
+  // Hands the machine what the player did that the game can hear now
+  // (player/held_input.h), and records it as it goes.
+  void DeliverHeld(pc::Machine& machine, const player::PollFacts& facts);
+  player::PollFacts FactsAt(const pc::Machine& machine, pc::PollKind kind, bool idle) const;
   // The help panel until a key or a button; the game's clock stands still.
   void ShowHelp(pc::Machine& machine);
   void WatchTheGame(pc::Machine& machine);
@@ -155,6 +160,10 @@ class WindowHost : public pc::Host {
   pc::Frame shownFrame_;
   std::array<uint8_t, 16> shownPalette_{};
   uint16_t buttonsDown_ = 0;
+  player::HeldInput held_;
+  // Where the last move handed to the machine put the pointer.
+  int deliveredX_units_ = 0;
+  int deliveredY_units_ = 0;
   int pointerX_units_ = pc::kVirtualWidth / 2;
   int pointerY_units_ = pc::kVirtualHeight / 2;
   bool cursorHidden_ = false;

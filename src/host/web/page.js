@@ -13,8 +13,10 @@ Module.page = (function () {
   const kCellStep = 6;
   const kColumns = 12;
   const kRows = 8;
-  // The side panel's width when the controls stand beside the picture.
-  const kPanelWidth_px = 300;
+  // A coin's cell on the screen, in screen pixels.
+  const kCellSize_px = 25;
+  // The side panel's least width when the controls stand beside the picture.
+  const kPanelWidth_px = 320;
   // A whole number of device pixels a screen pixel is sharper; it is taken
   // when it keeps at least this share of the largest picture that fits.
   const kWholeScaleShare = 0.85;
@@ -249,11 +251,28 @@ Module.page = (function () {
     buttons.hint.disabled = !state.pointerShown;
     buttons.continue.hidden = state.phase !== Phase.waiting && state.phase !== Phase.celebrating;
     buttons.newBoard.classList.toggle("main", state.phase === Phase.ended);
+    showHeld(state);
     showDirection(state);
     for (const listener of stateListeners) listener(state);
   }
   const stateListeners = [];
   page.onState = function (listener) { stateListeners.push(listener); };
+
+  // Presses the game has not taken yet are held for it (player/held_input.h):
+  // Continue stays down until the game reads its key, and taps made during a
+  // flip are counted until they become clicks.
+  function showHeld(state) {
+    const waiting = Module["_tessaro_presses_waiting"] ? Module["_tessaro_presses_waiting"]() : 0;
+    const held = waiting + queue.filter(function (e) { return e.kind === kKey || (e.kind === kButton && e.b); }).length;
+    buttons.continue.classList.toggle("held", held > 0 && !buttons.continue.hidden);
+    buttons.continue.setAttribute("aria-pressed", held > 0 && !buttons.continue.hidden ? "true" : "false");
+    const text = held > 0 && state.phase === Phase.playing ?
+      (held === 1 ? "1 tap held for the next click" : held + " taps held for the next clicks") : "";
+    const shown = $("held");
+    if (shown.textContent !== text) shown.textContent = text;
+    // The held count changes without the state: look again at the next frame.
+    if (held > 0) shownKey = "";
+  }
 
   // The pointer's own picture, large: white where the game's pointer
   // inverts the screen, on the board's blue.
@@ -309,8 +328,30 @@ Module.page = (function () {
     page.ended = true;
     page.status = status;
     if (message) note.textContent = message;
+    showNoticeText();
     showState();
   };
+  // The closing notice as real text under the picture, which a small screen
+  // shows too small to read.
+  function showNoticeText() {
+    $("noticeText").textContent = noticeLines(UTF8ToString(Module["_tessaro_screen_text"]())).join("\n");
+    $("notice").hidden = $("noticeText").textContent === "";
+  }
+  // The words of an 80-column screen without its frame: the box drawing and
+  // the runs of ornaments go, and the blocks that stand side by side on a
+  // row (wide gaps between them) become lines of their own.
+  function noticeLines(screen) {
+    const lines = [];
+    for (const row of screen.split("\n")) {
+      const bare = row.replace(/[\u2500-\u259f]/g, " ").replace(/([^\w\s])\1{2,}/g, " ");
+      for (const piece of bare.split(/\s{3,}/)) {
+        const text = piece.trim();
+        if (text) lines.push(text);
+      }
+    }
+    return lines;
+  }
+  page.onStart(function () { $("notice").hidden = true; $("noticeText").textContent = ""; });
 
   // A new board starts the emulated PC again at the time of day now; the
   // same board at the clock this one was dealt at.
@@ -324,10 +365,10 @@ Module.page = (function () {
   window.addEventListener("hashchange", function () { location.reload(); });
 
   // ---- Layout: the picture as large as fits, in the host's proportions
-  // (4:3); in portrait as wide as the screen with the controls under it,
-  // otherwise with the controls beside it or under it, whichever leaves the
-  // larger picture. The picture's box at scale 1, in square units, comes
-  // from the host.
+  // (4:3); in portrait as wide as the screen with the controls under it; in
+  // landscape as tall as the screen, with the controls beside it where they
+  // fit and under it where they do not. The picture's box at scale 1, in
+  // square units, comes from the host.
   const box = { width: 0, height: 0 };
   page.setPictureBox = function (width, height) {
     box.width = width;
@@ -344,16 +385,12 @@ Module.page = (function () {
     let beside = false;
     let pictureWidth = width;
     if (width > height) {
-      app.classList.remove("beside");
-      const panel = $("panel");
-      const under = Math.min(width, (height - panel.offsetHeight) * aspect);
-      const side = Math.min(width - kPanelWidth_px, height * aspect);
-      beside = side >= under;
-      pictureWidth = Math.max(box.width / ratio, beside ? side : under);
+      pictureWidth = Math.max(box.width / ratio, Math.min(width, height * aspect));
       const whole = Math.floor(pictureWidth * ratio / box.width);
       if (whole >= 1 && whole * box.width / ratio >= kWholeScaleShare * pictureWidth) {
         pictureWidth = whole * box.width / ratio;
       }
+      beside = width - pictureWidth >= kPanelWidth_px;
     }
     app.classList.toggle("beside", beside);
     canvas.style.width = pictureWidth + "px";
@@ -505,6 +542,7 @@ Module.page = (function () {
     // A finger on the panel scrolls it; only the mouse follows everywhere.
     if (event.pointerType !== "mouse" && !canvas.hasPointerCapture(event.pointerId)) return;
     movePointer(event);
+    if (isAiming(event)) return;
     if (canvas.hasPointerCapture(event.pointerId)) setButtons(event.buttons);
   });
   canvas.addEventListener("pointerdown", function (event) {
@@ -512,15 +550,35 @@ Module.page = (function () {
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
     movePointer(event);
-    setButtons(event.buttons);
     event.preventDefault();
+    if (isAiming(event)) return;
+    setButtons(event.buttons);
   });
   function releasePointer(event) {
     movePointer(event);
+    if (isAiming(event)) {
+      if (onBoard(event)) clickHere();
+      return;
+    }
     setButtons(event.buttons);
   }
   canvas.addEventListener("pointerup", releasePointer);
   canvas.addEventListener("pointercancel", function () { setButtons(0); });
+
+  // A finger aims before it clicks: the press puts the pointer on the coin it
+  // will click, sliding moves it, lifting clicks there, and lifting off the
+  // board clicks nothing. A coin is smaller than a fingertip on a phone.
+  function isAiming(event) { return event.pointerType === "touch" || event.pointerType === "pen"; }
+  function onBoard(event) {
+    const shown = canvas.getBoundingClientRect();
+    const x = (event.clientX - shown.left) * 320 / shown.width;
+    const y = (event.clientY - shown.top) * 200 / shown.height;
+    return x >= 0 && y >= 0 && x < kColumns * kCellSize_px && y < kRows * kCellSize_px;
+  }
+  function clickHere() {
+    push({ kind: kButton, a: 1, b: 1 });
+    push({ kind: kButton, a: 1, b: 0 });
+  }
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
   // A click beside the picture, on nothing that takes the focus itself,
   // gives it back to the picture, so that the game's keys still work.
@@ -529,22 +587,26 @@ Module.page = (function () {
     if (event.target.closest("button, a, input, select, textarea, summary, dialog")) return;
     if (event.target !== canvas) setTimeout(function () { canvas.focus(); }, 0);
   });
-  canvas.addEventListener("focus", function () { canvas.classList.add("focused"); });
-  canvas.addEventListener("blur", function () { canvas.classList.remove("focused"); });
+  // The focus mark is a bar under the picture, never over it.
+  canvas.addEventListener("focus", function () { $("stage").classList.add("focused"); });
+  canvas.addEventListener("blur", function () { $("stage").classList.remove("focused"); });
 
   // ---- The buttons: what the game waits for, as keys it knows.
   function onButton(button, action) {
     button.addEventListener("click", function () {
       playerActed();
       action();
-      // Back to the picture, unless the player moves between buttons by key.
-      if (button.hidden || button.disabled || !button.matches(":focus-visible")) canvas.focus();
+      // Back to the board, by key as well: the next Space clicks a coin.
+      canvas.focus();
     });
   }
   onButton(buttons.normal, function () { pushKey("1"); });
   onButton(buttons.hard, function () { pushKey("0"); });
   onButton(buttons.quit, function () { pushKey("Escape"); });
-  onButton(buttons.continue, function () { pushKey("Enter"); });
+  onButton(buttons.continue, function () {
+    pushKey("Enter");
+    showHeld(page.state || readState());
+  });
   onButton(buttons.hint, function () { page.hint(); });
   onButton(buttons.newBoard, function () { page.newBoard(); });
   onButton(buttons.sameBoard, function () { page.sameBoard(); });
@@ -902,7 +964,7 @@ Module.page = (function () {
       const coin = document.createElement("span");
       coin.className = "coin";
       coin.style.background = "#" + rgb.toString(16).padStart(6, "0");
-      $("colours").appendChild(coin);
+      $("coinCycle").appendChild(coin);
       coinColours.push(coin.style.background);
     }
     $("helpColours").textContent = "The coins turn in this order, the last back into the first: " +

@@ -24,18 +24,18 @@ std::optional<uint32_t> RestartClock(const PageEventRecord& event) {
   return static_cast<uint32_t>(event.a);
 }
 
-// Puts the pointer on the middle of a coin, held to the board.
-void MoveToCell(pc::Machine& machine, int column, int row) {
+// The middle of a coin, held to the board.
+DriverPoint CellPoint(int column, int row) {
   const player::BoardCell cell{std::clamp(column, 0, game::kColumns - 1),
                                std::clamp(row, 0, game::kRows - 1)};
   const player::ScreenPoint middle = player::CellMiddle(cell);
-  const DriverPoint point = DriverPointOfPixel(middle.x, middle.y);
-  machine.MovePointer(point.x_units, point.y_units);
+  return DriverPointOfPixel(middle.x, middle.y);
 }
 
-// The coin under the pointer; the nearest one when it is off the board.
-player::BoardCell PointerCell(const pc::Machine& machine) {
-  const auto [x, y] = PixelOfDriverPoint({machine.Mouse().X(), machine.Mouse().Y()});
+// The coin under a place of the pointer; the nearest one when it is off the
+// board.
+player::BoardCell PointerCell(const DriverPoint& place) {
+  const auto [x, y] = PixelOfDriverPoint(place);
   if (const auto cell = player::CellAt(x, y)) return *cell;
   const player::ScreenPoint last = player::CellMiddle({game::kColumns - 1, game::kRows - 1});
   const auto nearest = player::CellAt(std::min(x, last.x), std::min(y, last.y));
@@ -55,42 +55,77 @@ RestartRequest WaitForRestart() {
 
 WebHost::WebHost() : start_ms_(NowMs()), lastYield_ms_(start_ms_) {}
 
-bool WebHost::DeliverEvents(pc::Machine& machine) {
-  bool any = false;
-  for (;;) {
-    const PageEventRecord event = TakeEvent();
+DriverPoint WebHost::PointerPlace(const pc::Machine& machine) const {
+  if (const player::HeldAction* move = held_.LastMove()) return {move->x_units, move->y_units};
+  return {machine.Mouse().X(), machine.Mouse().Y()};
+}
+
+int WebHost::PressesWaiting(const pc::Machine& machine) const {
+  return held_.HeldPresses() + machine.Keys().Count();
+}
+
+bool WebHost::DeliverEvents(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  for (PageEventRecord event = TakeEvent(); event.kind != PageEvent::kNone; event = TakeEvent()) {
+    player::HeldAction action;
     switch (event.kind) {
       case PageEvent::kNone:
-        return any;
+        continue;
       case PageEvent::kKey: {
         const auto key = event.name.size() == 1 ? pc::KeyForCharacter(event.name[0])
                                                 : pc::KeyForName(event.name);
-        if (key) machine.PressKey(key->stroke, key->entersBuffer);
+        if (!key) continue;
+        action.kind = player::HeldAction::Kind::kKey;
+        action.stroke = key->stroke;
+        action.entersBuffer = key->entersBuffer;
         break;
       }
       case PageEvent::kPointer: {
-        if (event.width <= 0 || event.height <= 0) break;
+        if (event.width <= 0 || event.height <= 0) continue;
         const DriverPoint point = DriverPointAt(event.x * kScreenWidth / event.width,
                                                 event.y * kScreenHeight / event.height);
-        machine.MovePointer(point.x_units, point.y_units);
+        action.x_units = point.x_units;
+        action.y_units = point.y_units;
         break;
       }
       case PageEvent::kButton:
-        machine.SetButton(static_cast<uint16_t>(event.a), event.b != 0);
+        action.kind = player::HeldAction::Kind::kButton;
+        action.buttonBit = static_cast<uint16_t>(event.a);
+        action.down = event.b != 0;
         break;
       case PageEvent::kRestart:
         throw RestartRequest{RestartClock(event)};
-      case PageEvent::kCell:
-        MoveToCell(machine, event.a, event.b);
+      case PageEvent::kCell: {
+        const DriverPoint point = CellPoint(event.a, event.b);
+        action.x_units = point.x_units;
+        action.y_units = point.y_units;
         break;
+      }
       case PageEvent::kCellStep: {
-        const player::BoardCell from = PointerCell(machine);
-        MoveToCell(machine, from.column + event.a, from.row + event.b);
+        // From where the pointer will be once what is held has gone.
+        const player::BoardCell from = PointerCell(PointerPlace(machine));
+        const DriverPoint point = CellPoint(from.column + event.a, from.row + event.b);
+        action.x_units = point.x_units;
+        action.y_units = point.y_units;
         break;
       }
     }
-    any = true;
+    held_.Push(action);
   }
+  if (game_ == nullptr) return false;
+  const player::PollFacts facts = player::FactsAt(game_->View(), machine, kind, idle);
+  return held_.Deliver(facts, [&machine](const player::HeldAction& action) {
+    switch (action.kind) {
+      case player::HeldAction::Kind::kKey:
+        machine.PressKey(action.stroke, action.entersBuffer);
+        break;
+      case player::HeldAction::Kind::kMove:
+        machine.MovePointer(action.x_units, action.y_units);
+        break;
+      case player::HeldAction::Kind::kButton:
+        machine.SetButton(action.buttonBit, action.down);
+        break;
+    }
+  });
 }
 
 double WebHost::SinceStart_ms() const { return NowMs() - start_ms_; }
@@ -111,14 +146,15 @@ void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   // The tick count the program last read, before this poll lets time pass.
   const uint32_t ticksRead = machine.Clock().TickCount();
   if (observer_) observer_();
-  DeliverEvents(machine);
+  const bool delivered = DeliverEvents(machine, kind, idle);
   FollowClock(machine);
 
-  const PollWait wait = WaitAt(kind, idle);
+  // A press just delivered is for the program to see: no sleep before it has.
+  const PollWait wait = delivered ? PollWait::kNone : WaitAt(kind, idle);
   if (wait == PollWait::kUntilEvent) {
     ShowFrame(machine);
     WaitForEvent();
-    DeliverEvents(machine);
+    DeliverEvents(machine, kind, idle);
     FollowClock(machine);
     lastYield_ms_ = NowMs();
     return;
@@ -131,7 +167,7 @@ void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     while (machine.Clock().TickCount() == ticksRead) {
       ShowFrame(machine);
       WaitForEventOrDelay(Milliseconds(NextTickDue(machine)).count() - SinceStart_ms());
-      const bool events = DeliverEvents(machine);
+      const bool events = DeliverEvents(machine, kind, idle);
       FollowClock(machine);
       if (events) break;
     }
@@ -142,7 +178,7 @@ void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   if (NowMs() - lastYield_ms_ >= kBusyYield_ms) {
     ShowFrame(machine);
     YieldToBrowser();
-    DeliverEvents(machine);
+    DeliverEvents(machine, kind, idle);
     FollowClock(machine);
     lastYield_ms_ = NowMs();
   }

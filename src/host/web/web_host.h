@@ -24,7 +24,10 @@
 #include <functional>
 #include <optional>
 
+#include "game/game.h"
+#include "host/common/screen_geometry.h"
 #include "pc/machine.h"
+#include "player/held_input.h"
 
 namespace host::web {
 
@@ -51,10 +54,19 @@ class WebHost : public pc::Host {
   // Called at the start of every poll, before anything is delivered.
   void SetPollObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
+  // The game whose phase says when a press is heard (player/held_input.h).
+  void SetGame(const game::Game* game) { game_ = game; }
+  // Presses the player made that the game has not taken yet: held here, or
+  // keys waiting in the keyboard buffer.
+  int PressesWaiting(const pc::Machine& machine) const;
+
  private:
-  // Returns whether there was anything.
-  bool DeliverEvents(pc::Machine& machine);
+  // Takes the page's events and delivers what the game can hear now.
+  // Returns whether anything reached the machine.
+  bool DeliverEvents(pc::Machine& machine, pc::PollKind kind, bool idle);
   void FollowClock(pc::Machine& machine);
+  // Where the pointer will be once every move held has gone.
+  DriverPoint PointerPlace(const pc::Machine& machine) const;
   double SinceStart_ms() const;
 
   double start_ms_;
@@ -62,6 +74,8 @@ class WebHost : public pc::Host {
   uint64_t shownGeneration_ = ~uint64_t{0};
   pc::Frame frame_;
   std::function<void()> observer_;
+  const game::Game* game_ = nullptr;
+  player::HeldInput held_;
 };
 
 }  // namespace host::web

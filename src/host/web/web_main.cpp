@@ -31,6 +31,7 @@ namespace {
 struct Session {
   explicit Session(const pc::MachineOptions& options) : machine(options), game(machine) {
     machine.SetHost(&host);
+    host.SetGame(&game);
   }
   pc::Machine machine;
   host::web::WebHost host;
@@ -70,6 +71,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_board() {
     }
   }
   return board.data();
+}
+
+// Presses the player made that the game has not taken yet.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_presses_waiting() {
+  return session ? session->host.PressesWaiting(session->machine) : 0;
 }
 
 // The cells clicked so far in this game: column, row, column, row...
