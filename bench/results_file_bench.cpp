@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/sdl/results_file.h"
+#include "host/common/results_file.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/results_file.h"
+#include "host/common/results_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/headless/script.h"
+#include "host/common/script.h"
 #include "pc/video_adapter.h"
 
 namespace checked {

@@ -8,7 +8,7 @@
 # its `shot` and `text` commands write NAME.png and NAME.txt; standard output
 # goes to NAME.stdout and the exit status to NAME.status. A line
 # "# args: ..." in a script gives extra options (the clock).
-# tests/golden_test.cpp runs the same scripts and compares every file.
+# tests/host/headless/golden_test.cpp runs the same scripts and compares every file.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The long soak: the soak test (tests/soak_test.cpp) on a million random
+# The long soak: the soak test (tests/host/headless/soak_test.cpp) on a million random
 # inputs under AddressSanitizer and UndefinedBehaviorSanitizer. Its games are
 # played in both modes, normal and hard, and the test fails unless both were
 # reached, along with wins, counter wraps and full keyboard buffers. ctest

@@ -10,7 +10,7 @@
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
 #include "host/common/run_game.h"
-#include "host/headless/script_steps.h"
+#include "host/common/script_steps.h"
 #include "pc/screen_text.h"
 
 namespace host {

@@ -18,8 +18,8 @@
 #include <optional>
 
 #include "host/common/options.h"
-#include "host/headless/script.h"
-#include "host/headless/script_steps.h"
+#include "host/common/script.h"
+#include "host/common/script_steps.h"
 #include "pc/machine.h"
 
 namespace host {

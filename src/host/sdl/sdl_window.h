@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "host/common/options.h"
-#include "host/sdl/picture_geometry.h"
-#include "host/sdl/picture_scaler.h"
+#include "host/common/picture_geometry.h"
+#include "host/common/picture_scaler.h"
 #include "pc/machine.h"
 #include "player/canvas.h"
 

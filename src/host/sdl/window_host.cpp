@@ -4,7 +4,7 @@
 
 #include "game/game.h"
 #include "host/common/real_time.h"
-#include "host/sdl/dirty_region.h"
+#include "host/common/dirty_region.h"
 #include "player/replay_link.h"
 
 namespace host {

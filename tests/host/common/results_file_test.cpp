@@ -1,0 +1,393 @@
+// The results file: whole lines kept by any number of programs at once, every
+// good line of a damaged file kept, files of older and newer versions read,
+// and a place that cannot be written warned of once.
+#include "host/common/results_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Scratch(const std::string& name) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("tessaro-results-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+player::ResultRecord Win(int clicks) {
+  player::ResultRecord r;
+  r.date = "2026-12-24";
+  r.clock_cs = 4320000;
+  r.gameMode = 1;
+  r.outcome = player::Outcome::kWin;
+  r.clicks = clicks;
+  r.flips = clicks + 100;
+  r.par = 30;
+  return r;
+}
+
+std::string Line(const player::ResultRecord& r) { return player::FormatResult(r) + "\n"; }
+
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The files set aside beside `path`, oldest name first.
+std::vector<fs::path> Aside(const fs::path& path) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+    if (entry.path().filename().string().starts_with(path.filename().string() + ".damaged-")) {
+      found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(ResultsPath, TakesXdgDataHomeOnlyWhenAbsolute) {
+  EXPECT_EQ(DefaultResultsPath("/data", "/home/p"), fs::path("/data/tessaro/results.tsv"));
+  EXPECT_EQ(DefaultResultsPath(nullptr, "/home/p"),
+            fs::path("/home/p/.local/share/tessaro/results.tsv"));
+  EXPECT_EQ(DefaultResultsPath("", "/home/p"),
+            fs::path("/home/p/.local/share/tessaro/results.tsv"));
+  // A relative XDG_DATA_HOME is to be ignored.
+  EXPECT_EQ(DefaultResultsPath("data", "/home/p"),
+            fs::path("/home/p/.local/share/tessaro/results.tsv"));
+  EXPECT_EQ(DefaultResultsPath(nullptr, nullptr), std::nullopt);
+  // The home folder is never made; the data home may be.
+  EXPECT_EQ(DefaultResultsPlace(nullptr, "/home/p")->base, fs::path("/home/p"));
+  EXPECT_EQ(DefaultResultsPlace("/data", "/home/p")->base, fs::path());
+}
+
+TEST(ResultsFile, NewFileGetsTheHeaderThenOneWholeLineAGame) {
+  const fs::path dir = Scratch("new");
+  const fs::path path = dir / "tessaro" / "results.tsv";
+  std::ostringstream notes;
+  {
+    ResultsFile file(path, notes);
+    EXPECT_TRUE(file.ReadAll().empty());
+    EXPECT_TRUE(file.Append(Win(40)));
+    EXPECT_TRUE(file.Append(Win(35)));
+  }
+  EXPECT_EQ(Read(path), player::ResultsHeader() + Line(Win(40)) + Line(Win(35)));
+  // A later run reads them back.
+  ResultsFile again(path, notes);
+  EXPECT_EQ(again.ReadAll(), (std::vector<player::ResultRecord>{Win(40), Win(35)}));
+  const BoardHistory board = again.ReadBoard(Win(40).clock_cs);
+  EXPECT_EQ(board.Best(1), 35);
+  EXPECT_EQ(board.Best(0), std::nullopt);
+  EXPECT_EQ(again.ReadBoard(Win(40).clock_cs + 1).Best(1), std::nullopt);
+  EXPECT_EQ(notes.str(), "");
+  fs::remove_all(dir);
+}
+
+TEST(ResultsFile, WhatItWritesItReadsBack) {
+  // Counts past 16 bits (a game of many hints) are results like any other:
+  // the next run reads them, and every line before them.
+  player::ResultRecord hinted = Win(41);
+  hinted.hints = 32768;
+  player::ResultRecord moreHints = Win(42);
+  moreHints.hints = 2'000'000'000;
+  player::ResultRecord quit = Win(-32768);
+  quit.outcome = player::Outcome::kQuit;
+  quit.par.reset();
+  const std::vector<player::ResultRecord> records = {Win(40), hinted, moreHints, quit};
+  const fs::path dir = Scratch("round");
+  std::ostringstream notes;
+  {
+    ResultsFile file(dir / "results.tsv", notes);
+    for (const auto& r : records) EXPECT_TRUE(file.Append(r));
+  }
+  ResultsFile again(dir / "results.tsv", notes);
+  EXPECT_EQ(again.ReadAll(), records);
+  EXPECT_TRUE(Aside(dir / "results.tsv").empty());
+  EXPECT_EQ(notes.str(), "");
+  fs::remove_all(dir);
+}
+
+TEST(ResultsFile, EveryVersionAndDamageKeepsItsGoodLines) {
+  const std::string v1 = std::string(player::kResultHeader) + "\n";
+  const std::string v2 = player::ResultsHeader();
+  const std::string v3 =
+      "# tessaro results 3\n" + std::string(player::kResultHeader) + "\tstreak\n";
+  const std::string a = Line(Win(40));
+  const std::string b = Line(Win(35));
+  const std::string c = Line(Win(50));
+  const std::string torn = player::FormatResult(Win(45)).substr(0, 20);
+  struct Case {
+    const char* name;
+    std::string before;
+    std::vector<player::ResultRecord> read;
+    std::string after;  // after one more append of c ("" when none is kept)
+    std::string aside;  // what goes aside ("" when nothing)
+    int notes;
+  };
+  const Case cases[] = {
+      {"current", v2 + a + b, {Win(40), Win(35)}, v2 + a + b + c, "", 0},
+      {"empty", "", {}, v2 + c, "", 0},
+      // Carried forward to this version, every line kept.
+      {"older", v1 + a + b, {Win(40), Win(35)}, v2 + a + b + c, "", 0},
+      {"older, CRLF",
+       "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\r\n" + player::FormatResult(Win(40)) +
+           "\r\n",
+       {Win(40)},
+       v2 + a + c,
+       "",
+       0},
+      {"current, CRLF rows",
+       v2 + player::FormatResult(Win(40)) + "\r\n" + b,
+       {Win(40), Win(35)},
+       v2 + player::FormatResult(Win(40)) + "\r\n" + b + c,
+       "",
+       0},
+      // Read for what this program knows of it, and left as it is.
+      {"newer", v3 + player::FormatResult(Win(40)) + "\t2\n", {Win(40)}, "", "", 1},
+      {"newer, another form", "# tessaro results 3\nwhen\tclock\n1\t2\n", {}, "", "", 1},
+      // A crash in the middle of an append: the torn line alone goes aside.
+      {"torn last line", v2 + a + b + torn, {Win(40), Win(35)}, v2 + a + b + c, torn, 1},
+      {"torn older file", v1 + a + torn, {Win(40)}, v2 + a + c, torn, 1},
+      {"torn header", v2.substr(0, 10), {}, v2 + c, "", 0},
+      {"a line not a result",
+       v2 + a + "2026-12-24\tgarbage\n" + b,
+       {Win(40), Win(35)},
+       v2 + a + b + c,
+       "2026-12-24\tgarbage\n",
+       1},
+      {"an endless line",
+       v2 + a + std::string(100'000, 'x') + "\n" + b,
+       {Win(40), Win(35)},
+       v2 + a + b + c,
+       std::string(100'000, 'x') + "\n",
+       1},
+      // Not a file of this program's: set aside whole, a new one begun.
+      {"foreign", "name,score\nalice,3\n", {}, v2 + c, "name,score\nalice,3\n", 1},
+      {"binary", std::string("\0\x01\x02\xff", 4), {}, v2 + c, std::string("\0\x01\x02\xff", 4), 1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const fs::path dir = Scratch("versions");
+    const fs::path path = dir / "results.tsv";
+    Write(path, test.before);
+    std::ostringstream notes;
+    ResultsFile file(path, notes);
+    EXPECT_EQ(file.ReadAll(), test.read);
+    // A second reading finds nothing more to mend.
+    EXPECT_EQ(file.ReadAll(), test.read);
+    EXPECT_EQ(file.Append(Win(50)), !test.after.empty());
+    EXPECT_EQ(Read(path), test.after.empty() ? test.before : test.after);
+    const auto aside = Aside(path);
+    EXPECT_EQ(aside.size(), test.aside.empty() ? 0u : 1u);
+    if (!test.aside.empty() && aside.size() == 1) {
+      EXPECT_EQ(Read(aside[0]), test.aside);
+    }
+    EXPECT_EQ(Lines(notes.str()), test.notes) << notes.str();
+    fs::remove_all(dir);
+  }
+}
+
+// Runs `work` in `count` processes let go at the same moment; true when
+// every one ended well.
+bool InProcesses(int count, const std::function<bool(int)>& work) {
+  int go[2];
+  if (pipe(go) != 0) return false;
+  std::vector<pid_t> children;
+  for (int n = 0; n < count; ++n) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(go[1]);
+      char byte;
+      while (read(go[0], &byte, 1) < 0) {
+      }
+      _exit(work(n) ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  close(go[0]);
+  close(go[1]);  // all at once: each read ends
+  bool fine = true;
+  for (const pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fine = fine && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return fine;
+}
+
+TEST(ResultsFile, ManyProgramsAppendingAtOnceGiveOneHeaderAndEveryLineInOrder) {
+  constexpr int kWriters = 24;
+  constexpr int kReaders = 4;
+  constexpr int kEach = 20;
+  for (int trial = 0; trial < 5; ++trial) {
+    SCOPED_TRACE(trial);
+    const fs::path dir = Scratch("many");
+    const fs::path path = dir / "tessaro" / "results.tsv";
+    const bool fine = InProcesses(kWriters + kReaders, [&](int n) {
+      std::ostringstream notes;
+      ResultsFile file(path, notes);
+      for (int i = 0; i < kEach; ++i) {
+        if (n >= kWriters) {
+          file.ReadAll();
+          continue;
+        }
+        // A writer's clicks say who wrote it and in what order.
+        if (!file.Append(Win(1000 * (n + 1) + i))) return false;
+      }
+      return notes.str().empty();
+    });
+    EXPECT_TRUE(fine);
+    const std::string text = Read(path);
+    ASSERT_TRUE(text.starts_with(player::ResultsHeader()));
+    std::ostringstream notes;
+    const auto records = ResultsFile(path, notes).ReadAll();
+    EXPECT_EQ(notes.str(), "");
+    EXPECT_EQ(Lines(text), 2 + kWriters * kEach);
+    ASSERT_EQ(records.size(), static_cast<size_t>(kWriters * kEach));
+    std::map<int, int> next;
+    for (const auto& r : records) {
+      const int writer = r.clicks / 1000;
+      EXPECT_EQ(r.clicks % 1000, next[writer]++) << "writer " << writer;
+    }
+    EXPECT_TRUE(Aside(path).empty());
+    fs::remove_all(dir);
+  }
+}
+
+TEST(ResultsFile, AnAppendTheDiskCutsShortIsTakenBackWithoutCuttingAnotherLine) {
+  const fs::path dir = Scratch("cut");
+  const fs::path path = dir / "results.tsv";
+  const std::string before = player::ResultsHeader() + Line(Win(40));
+  Write(path, before);
+  // Another program holds the lock, in the middle of its own append.
+  const int other = open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  // A limit on file sizes a few bytes past where the line will go: it goes
+  // in only in part, as on a disk that fills.
+  const pid_t child = fork();
+  if (child == 0) {
+    close(other);  // the lock is the other program's, not this one's
+    const rlim_t size = before.size() + Line(Win(41)).size() + 5;
+    const rlimit limit{size, size};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    std::ostringstream notes;
+    ResultsFile file(path, notes);
+    _exit(!file.Append(Win(42)) && notes.str().find("plays on") != std::string::npos ? 0 : 1);
+  }
+  // Nothing goes in while the other program holds the lock.
+  usleep(200'000);
+  EXPECT_EQ(Read(path), before);
+  const std::string theirs = Line(Win(41));
+  ASSERT_EQ(write(other, theirs.data(), theirs.size()), static_cast<ssize_t>(theirs.size()));
+  close(other);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The cut line is taken back to the size under the lock: the other
+  // program's line stays whole.
+  EXPECT_EQ(Read(path), before + theirs);
+  fs::remove_all(dir);
+}
+
+TEST(ResultsFile, PlaceThatCannotBeWrittenWarnsOnceAndKeepsNothing) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& dir);
+    fs::path file;  // under dir
+    fs::path base;  // under dir; "" for none
+  };
+  const Case cases[] = {
+      // A file where the folder should be: no one, not even root, can make
+      // the folder.
+      {"a file in the way", [](const fs::path& dir) { Write(dir / "tessaro", "in the way"); },
+       "tessaro/results.tsv", ""},
+      // The file is not made where a link to nothing points.
+      {"a link to nothing",
+       [](const fs::path& dir) {
+         fs::create_directories(dir / "tessaro");
+         fs::create_symlink(dir / "kept.tsv", dir / "tessaro" / "results.tsv");
+       },
+       "tessaro/results.tsv", ""},
+      // The home folder is not made.
+      {"no home", [](const fs::path&) {}, "home/.local/share/tessaro/results.tsv", "home"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const fs::path dir = Scratch("blocked");
+    test.make(dir);
+    const auto before = [&] {
+      std::vector<fs::path> all;
+      for (const auto& entry : fs::recursive_directory_iterator(dir)) all.push_back(entry.path());
+      std::sort(all.begin(), all.end());
+      return all;
+    };
+    const auto was = before();
+    std::ostringstream notes;
+    ResultsFile file(dir / test.file, notes, test.base.empty() ? fs::path() : dir / test.base);
+    EXPECT_TRUE(file.ReadAll().empty());
+    EXPECT_FALSE(file.Append(Win(40)));
+    EXPECT_FALSE(file.Append(Win(41)));
+    EXPECT_EQ(Lines(notes.str()), 1) << notes.str();
+    EXPECT_NE(notes.str().find("plays on"), std::string::npos);
+    EXPECT_EQ(before(), was);
+    fs::remove_all(dir);
+  }
+}
+
+TEST(ResultsFile, SomethingOtherThanAFileIsLeftAloneWithOneWarning) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const fs::path dir = Scratch("device");
+  // A device where the file should be is neither read, moved nor written.
+  fs::create_symlink("/dev/full", dir / "results.tsv");
+  std::ostringstream notes;
+  ResultsFile file(dir / "results.tsv", notes);
+  EXPECT_TRUE(file.ReadAll().empty());
+  EXPECT_FALSE(file.Append(Win(40)));
+  EXPECT_FALSE(file.Append(Win(41)));
+  EXPECT_EQ(Lines(notes.str()), 1) << notes.str();
+  fs::remove_all(dir);
+}
+
+TEST(ResultsFile, ALinkToTheFileIsFollowedAndKept) {
+  const fs::path dir = Scratch("link");
+  fs::create_directories(dir / "elsewhere");
+  Write(dir / "elsewhere" / "kept.tsv", std::string(player::kResultHeader) + "\n" + Line(Win(40)));
+  fs::create_symlink(dir / "elsewhere" / "kept.tsv", dir / "results.tsv");
+  std::ostringstream notes;
+  ResultsFile file(dir / "results.tsv", notes);
+  // The older file is carried forward where it is, the link left in place.
+  EXPECT_EQ(file.ReadAll(), std::vector<player::ResultRecord>{Win(40)});
+  EXPECT_TRUE(file.Append(Win(41)));
+  EXPECT_TRUE(fs::is_symlink(dir / "results.tsv"));
+  EXPECT_EQ(Read(dir / "elsewhere" / "kept.tsv"),
+            player::ResultsHeader() + Line(Win(40)) + Line(Win(41)));
+  EXPECT_EQ(notes.str(), "");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace host
