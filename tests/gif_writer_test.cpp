@@ -279,8 +279,8 @@ TEST(GifOption, TheGifEndsOnTheRunsLastPictureAtItsPace) {
   std::string won = ReadFile(fs::path(TESSARO_TEST_DATA) / "golden" / "win_normal.script");
   const Case cases[] = {
       {"running", "--clock 10:20:30.40",
-       start +
-           "click 111 85\nsettle\nclick 36 35\nwait 100\nmove 200 150\nwait 3000\nshot last.png\n",
+       start + "shot board.png\nclick 111 85\nsettle\nclick 36 35\nwait 100\nmove 200 150\n" +
+           "wait 3000\nshot last.png\n",
        3},
       {"quit", "--clock 10:20:30.40", start + "click 111 85\nsettle\nkey Escape\nsettle\nkey a\n",
        0},
@@ -316,6 +316,14 @@ TEST(GifOption, TheGifEndsOnTheRunsLastPictureAtItsPace) {
       ASSERT_TRUE(testing_support::ReadPng(dir / "last.png", shot));
       pc::Frame shown{shot.width, shot.height, shot.pixels};
       EXPECT_TRUE(Shows(movie, movie.screens.back(), shown));
+    }
+    // On the way: the board before the first click, as the shot took it.
+    if (fs::exists(dir / "board.png")) {
+      testing_support::RgbPicture shot;
+      ASSERT_TRUE(testing_support::ReadPng(dir / "board.png", shot));
+      const pc::Frame board{shot.width, shot.height, shot.pixels};
+      EXPECT_TRUE(std::any_of(movie.screens.begin(), movie.screens.end() - 1,
+                              [&](const auto& screen) { return Shows(movie, screen, board); }));
     }
   }
 }
