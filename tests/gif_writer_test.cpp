@@ -343,6 +343,17 @@ TEST(GifOption, BadUses) {
   EXPECT_EQ(onto.status, 2);
   EXPECT_EQ(onto.err, "tessaro: --gif 'input.script' would write over the script\n");
   EXPECT_EQ(ReadFile(dir / "input.script"), script);
+  // A run that fails part way keeps the GIF there was.
+  testing_support::WriteFile(dir / "kept.gif", "kept");
+  const auto failed = RunTessaro(dir, "--headless --gif kept.gif", script + "shot nowhere/x.png\n");
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_EQ(ReadFile(dir / "kept.gif"), "kept");
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "kept.gif" || name == "input.script" || name == "stdout" ||
+                name == "stderr")
+        << name << " left behind";
+  }
   // A folder that is not there: said before the game is played.
   const auto nowhere = RunTessaro(dir, "--headless --gif missing/game.gif", script);
   EXPECT_EQ(nowhere.status, 2);
