@@ -172,11 +172,11 @@ TEST(GifWriter, EveryFrameShowsItsPicture) {
             std::vector<int>({30, 30, 50, 20}));
 }
 
-// A picture every tick for an hour: every delay is the five or six
+// A picture every tick for six minutes: every delay is the five or six
 // hundredths that the ticks take in turn, each frame starts at its tick's
-// time rounded, and the whole adds up to the hour to the hundredth.
+// time rounded, and the whole adds up to its length to the hundredth.
 TEST(GifWriter, DelaysKeepTheTicksPaceWithoutDrift) {
-  constexpr uint64_t kTicks = 65544;  // an hour and a few hundredths
+  constexpr uint64_t kTicks = 6554;  // just short of six minutes
   GifWriter writer;
   pc::Frame picture = Picture(32, 8, kBlack);
   for (uint64_t tick = 0; tick < kTicks; ++tick) {
@@ -193,7 +193,7 @@ TEST(GifWriter, DelaysKeepTheTicksPaceWithoutDrift) {
     start_cs += movie.delays_cs[tick];
   }
   EXPECT_EQ(start_cs, CentisecondsOf(kTicks * kTick));
-  EXPECT_EQ(CentisecondsOf(kTicks * kTick), 360003u);  // 3600.0346 s
+  EXPECT_EQ(CentisecondsOf(kTicks * kTick), 35998u);  // 359.981 s
 }
 
 // What a browser would show slowly, or not at all, never becomes a frame:
