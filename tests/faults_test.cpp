@@ -654,6 +654,10 @@ TEST(Faults, NoOutputWritesOverTheResultsFile) {
        {"--headless", "--script", "input.script"},
        "settle\nkey 1\ntext data/tessaro/results.tsv\n",
        "script line 3: text 'data/tessaro/results.tsv' would write over the results file"},
+      {"a GIF",
+       {"--headless", "--script", "input.script", "--gif", spelt},
+       "settle\n",
+       "tessaro: --gif '" + spelt + "' would write over the results file; nothing written"},
   };
   const std::string history =
       "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\n"
