@@ -9,7 +9,7 @@
 #                             puzzle, CBC for the solver's comparison)
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev)
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev)
 if [[ "${1:-}" == "--web" ]]; then
   # Node cuts the icons from a shot of the game (tools/web/make-icons.mjs).
   packages+=(emscripten python3)

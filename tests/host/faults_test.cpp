@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "host/common/printable.h"
-#include "host/common/stale_outputs.h"
 #include "host/common/script.h"
+#include "host/common/stale_outputs.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -654,6 +654,10 @@ TEST(Faults, NoOutputWritesOverTheResultsFile) {
        {"--headless", "--script", "input.script"},
        "settle\nkey 1\ntext data/tessaro/results.tsv\n",
        "script line 3: text 'data/tessaro/results.tsv' would write over the results file"},
+      {"a GIF",
+       {"--headless", "--script", "input.script", "--gif", spelt},
+       "settle\n",
+       "tessaro: --gif '" + spelt + "' would write over the results file; nothing written"},
   };
   const std::string history =
       "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\n"

@@ -8,7 +8,9 @@
 #include <iostream>
 
 #include "host/common/exit_status.h"
+#include "host/common/local_date.h"
 #include "host/common/printable.h"
+#include "player/daily_board.h"
 #include "player/player_keys.h"
 
 #ifndef TESSARO_VERSION
@@ -78,6 +80,9 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--clock", clockText, "the emulated time of day at start (it seeds the board)")
       ->type_name("HH:MM:SS.CC");
+  bool daily = false;
+  app.add_flag("--daily", daily,
+               "the board of today's date instead of --clock, the same for every player");
   app.add_flag("--no-mouse", options.noMouse, "start with no mouse driver installed");
   app.add_flag("--no-graphics", options.noGraphics,
                "start with a display that has no 320 x 200 16-colour mode");
@@ -106,6 +111,9 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   app.add_option("--solution", options.solutionPath,
                  "with --solve: write a script that replays headless to a win in par clicks")
       ->type_name("FILE");
+  app.add_option("--gif", options.gifPath,
+                 "with --headless --script: also write the game as an animated GIF")
+      ->type_name("FILE");
 
   try {
     app.parse(argc, argv);
@@ -119,6 +127,18 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       }
       options.clock_cs = *clock;
     }
+    if (daily) {
+      if (app.count("--clock") > 0) {
+        throw CLI::ValidationError("--daily",
+                                   "deals the board of today; it cannot be used with --clock");
+      }
+      std::string why;
+      const auto today = Today(why);
+      if (!today) throw CLI::ValidationError("--daily", why);
+      options.dailyDate = player::FormatDate(*today);
+      options.clock_cs = player::DailyClock(today->year, today->month, today->day);
+    }
+    NeedsFile(app, "--gif", options.gifPath);
     if (app.count("--solve") > 0) {
       if (solveText != "normal" && solveText != "hard") {
         throw CLI::ValidationError("--solve",
@@ -132,7 +152,8 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
           throw CLI::ValidationError(option, "window only; it cannot be used with --solve");
         }
       }
-      for (const char* option : {"--headless", "--script", "--no-mouse", "--no-graphics"}) {
+      for (const char* option :
+           {"--headless", "--script", "--no-mouse", "--no-graphics", "--gif"}) {
         if (app.count(option) > 0) {
           throw CLI::ValidationError(option, "plays the game; it cannot be used with --solve");
         }
@@ -145,6 +166,9 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     }
     if (!options.headless && !options.scriptPath.empty()) {
       throw CLI::ValidationError("--script", "needs --headless");
+    }
+    if (!options.headless && app.count("--gif") > 0) {
+      throw CLI::ValidationError("--gif", "needs --headless --script FILE");
     }
     for (const char* option : kWindowOnly) {
       if (options.headless && app.count(option) > 0) {

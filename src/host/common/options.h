@@ -28,6 +28,10 @@ struct Options {
   // --solve: the GameMode of the board to solve (1 normal, 0 hard).
   std::optional<int16_t> solveMode;
   std::string solutionPath;  // with --solve
+  std::string gifPath;       // headless: the game as an animated GIF
+  // --daily: the date whose board is dealt, YYYY-MM-DD (clock_cs holds
+  // its clock); empty otherwise.
+  std::string dailyDate;
 };
 
 constexpr uint32_t kHeadlessDefaultClock_cs = 12u * 60u * 60u * 100u;

@@ -1,14 +1,19 @@
 #include "host/headless/headless_host.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "host/common/exit_status.h"
+#include "host/common/gif_writer.h"
 #include "host/common/kept_files.h"
 #include "host/common/output_file.h"
 #include "host/common/png_writer.h"
+#include "host/common/printable.h"
 #include "host/common/run_game.h"
 #include "host/common/script_steps.h"
 #include "pc/screen_text.h"
@@ -27,6 +32,50 @@ void WriteText(const std::string& path, const pc::VideoAdapter& video) {
     file.Write("\n");
   }
   file.Close();
+}
+
+// --gif: the picture taken whenever it has changed, as time is about to
+// move on, and the GIF written whole when the run ends. The file is begun
+// before the game starts, so that a folder it cannot be written in is
+// said before the game has run for nothing.
+class GifRecording {
+ public:
+  explicit GifRecording(const std::string& path) : file_(path) {}
+
+  void Sample(const pc::Machine& machine) {
+    if (sampled_ && machine.ScreenGeneration() == generation_) return;
+    generation_ = machine.ScreenGeneration();
+    sampled_ = true;
+    machine.ComposeFrame(frame_);
+    writer_.AddFrame(frame_, machine.Clock().Elapsed());
+  }
+
+  // Ends the GIF on the picture the run left.
+  void Write(const pc::Machine& machine) {
+    Sample(machine);
+    file_.Write(writer_.Finish(machine.Clock().Elapsed()));
+    file_.Close();
+  }
+
+ private:
+  OutputFile file_;
+  GifWriter writer_;
+  pc::Frame frame_;
+  uint64_t generation_ = 0;
+  bool sampled_ = false;
+};
+
+// An output that would take the script's place is refused before the game
+// starts, as a shot onto the script is.
+void RefuseOutputOntoScript(const std::string& option, const std::string& output,
+                            const std::string& scriptPath) {
+  struct stat script {};
+  struct stat file {};
+  if (scriptPath != "-" && stat(scriptPath.c_str(), &script) == 0 &&
+      stat(output.c_str(), &file) == 0 && script.st_dev == file.st_dev &&
+      script.st_ino == file.st_ino) {
+    throw HostIoError(option + " '" + Printable(output) + "' would write over the script");
+  }
 }
 
 }  // namespace
@@ -61,6 +110,7 @@ bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool
       step = std::min(step, kind == pc::PollKind::kClock ? machine.Clock().PitClocksUntilNextTick()
                                                          : kInputPollStep_pit);
     }
+    if (beforeTimePasses) beforeTimePasses(machine);
     machine.AdvanceTime(step);
     advanced = true;
   };
@@ -137,15 +187,32 @@ int RunHeadless(const Options& options) {
   // A script that cannot be read ends the run before the game starts; one
   // that goes wrong later ends it where it does.
   try {
-    ScriptReader script(options.scriptPath, KeptFiles::OfUser());
+    const KeptFiles kept = KeptFiles::OfUser();
+    ScriptReader script(options.scriptPath, kept);
+    std::optional<GifRecording> gif;
+    if (!options.gifPath.empty()) {
+      RefuseOutputOntoScript("--gif", options.gifPath, options.scriptPath);
+      if (const auto what = kept.WrittenOver(options.gifPath)) {
+        throw HostIoError("--gif '" + Printable(options.gifPath) + "' would write over " + *what +
+                          "; nothing written");
+      }
+      gif.emplace(options.gifPath);
+    }
     pc::Machine machine(
         MachineOptionsFor(options, options.clock_cs.value_or(kHeadlessDefaultClock_cs)));
     HeadlessHost host(script);
+    if (gif) host.beforeTimePasses = [&gif](const pc::Machine& shown) { gif->Sample(shown); };
     machine.SetHost(&host);
-    const GameEnd end = PlayGame(machine);
+    GameEnd end;
+    try {
+      end = PlayGame(machine);
+    } catch (const ScriptEnded&) {
+      if (gif) gif->Write(machine);
+      return kExitScriptEnded;
+    }
+    // A fault of the game's own logic leaves no game worth a picture.
+    if (gif && end.status != kExitInternalFault) gif->Write(machine);
     return ReportEnd(machine, end);
-  } catch (const ScriptEnded&) {
-    return kExitScriptEnded;
   } catch (const ScriptError& error) {
     std::cerr << error.what() << "\n";
     return kExitUsage;

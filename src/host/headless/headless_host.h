@@ -15,6 +15,7 @@
 // script has nothing left, the run ends with exit status 3.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "host/common/options.h"
@@ -31,6 +32,10 @@ class HeadlessHost : public pc::Host {
  public:
   explicit HeadlessHost(ScriptReader& script) : script_(script) {}
   void OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) override;
+
+  // Called just before virtual time moves on: what the screen shows then
+  // is what the program left at that moment.
+  std::function<void(const pc::Machine&)> beforeTimePasses;
 
  private:
   // Runs the current command as far as it goes at this poll; true when it has

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/game.h"
-#include "host/common/real_time.h"
 #include "host/common/dirty_region.h"
+#include "host/common/real_time.h"
 #include "player/replay_link.h"
 
 namespace host {

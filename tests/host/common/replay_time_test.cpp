@@ -15,9 +15,9 @@
 
 #include "game/game.h"
 #include "host/common/real_time.h"
-#include "host/headless/headless_host.h"
 #include "host/common/script.h"
 #include "host/common/script_recorder.h"
+#include "host/headless/headless_host.h"
 #include "pc/key_codes.h"
 
 namespace host {

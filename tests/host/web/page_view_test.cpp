@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "host/headless/headless_host.h"
 #include "host/common/script.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 
