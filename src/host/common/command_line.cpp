@@ -106,6 +106,15 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   app.add_option("--solution", options.solutionPath,
                  "with --solve: write a script that replays headless to a win in par clicks")
       ->type_name("FILE");
+  app.add_option(
+         "--prove", options.proveSeconds,
+         "with --solve: seek a proof for at most SECONDS, printing the bracket as it narrows")
+      ->check(CLI::Range(0.0, 1e7).description(""))
+      ->type_name("SECONDS");
+  app.add_option("--threads", options.threads,
+                 "with --solve: the threads of the search and the proof (default: all)")
+      ->check(CLI::Range(1, 1024).description(""))
+      ->type_name("N");
 
   try {
     app.parse(argc, argv);
@@ -139,7 +148,9 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       }
       return options;
     }
-    if (app.count("--solution") > 0) throw CLI::ValidationError("--solution", "needs --solve");
+    for (const char* option : {"--solution", "--prove", "--threads"}) {
+      if (app.count(option) > 0) throw CLI::ValidationError(option, "needs --solve");
+    }
     if (options.headless && options.scriptPath.empty()) {
       throw CLI::ValidationError("--headless", "needs --script FILE");
     }

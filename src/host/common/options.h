@@ -28,6 +28,10 @@ struct Options {
   // --solve: the GameMode of the board to solve (1 normal, 0 hard).
   std::optional<int16_t> solveMode;
   std::string solutionPath;  // with --solve
+  // With --solve: the seconds of wall time to seek a proof for (--prove),
+  // and the threads of the search and the proof (--threads; none: all).
+  std::optional<double> proveSeconds;
+  std::optional<int> threads;
 };
 
 constexpr uint32_t kHeadlessDefaultClock_cs = 12u * 60u * 60u * 100u;
