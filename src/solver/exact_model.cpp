@@ -75,15 +75,6 @@ int SettleCost(const Model& model, const std::vector<int>& points, const std::ve
   throw std::logic_error("solver: a cluster cannot be settled");
 }
 
-bool IsCycle(const Counts& counts) {
-  for (std::size_t n = 0; n < counts.size(); ++n) {
-    for (int d = 1; d <= 4; ++d) {
-      if (counts[n][d] != static_cast<int>((n + 4 - static_cast<std::size_t>(d)) / 4)) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 Model BuildModel(const Grid& grid) {
@@ -226,6 +217,15 @@ int RelaxationBound(const Model&, const Counts&, int least) { return least; }
 bool HaveProver() { return true; }
 
 namespace {
+
+bool IsCycle(const Counts& counts) {
+  for (std::size_t n = 0; n < counts.size(); ++n) {
+    for (int d = 1; d <= 4; ++d) {
+      if (counts[n][d] != static_cast<int>((n + 4 - static_cast<std::size_t>(d)) / 4)) return false;
+    }
+  }
+  return true;
+}
 
 using WallClock = std::chrono::steady_clock;
 

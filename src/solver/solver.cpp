@@ -69,6 +69,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <queue>
@@ -1370,16 +1371,29 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
 
   const auto counts = PrefixCounts(directions, kMaxGame);
   if (prove) {
-    // The bound on a thread of its own beside the search.
     int bound = 0;
-    std::thread proving([&]() { bound = Bound(board, counts, effort); });
-    try {
-      solution.clicks = SearchAll(board, directions, counts, effort, progress);
-    } catch (...) {
+    if (ThreadCount(effort.threads, 2) > 1) {
+      // The bound on a thread of its own beside the search.
+      std::exception_ptr failed;
+      std::thread proving([&]() {
+        try {
+          bound = Bound(board, counts, effort);
+        } catch (const std::exception&) {
+          failed = std::current_exception();
+        }
+      });
+      try {
+        solution.clicks = SearchAll(board, directions, counts, effort, progress);
+      } catch (const std::exception&) {
+        proving.join();
+        throw;
+      }
       proving.join();
-      throw;
+      if (failed) std::rethrow_exception(failed);
+    } else {
+      solution.clicks = SearchAll(board, directions, counts, effort, progress);
+      bound = Bound(board, counts, effort);
     }
-    proving.join();
     solution.bound = std::min(bound, solution.Par());
   } else {
     // A hint takes one search per colour and the nearer mixes only: it must

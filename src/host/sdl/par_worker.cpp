@@ -43,7 +43,13 @@ void ParWorker::Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColo
       // a par or hints for.
       if (deal.board == dealt) {
         job->directions = deal.directions;
-        job->par = solver::Solve(deal.board, deal.directions).Par();
+        // The par so far, shown while the search goes on.
+        const auto shorter = [&job, &ready](int par) {
+          job->par = par;
+          job->state = static_cast<int>(State::kImproving);
+          if (job->wanted && ready) ready();
+        };
+        job->par = solver::Solve(deal.board, deal.directions, {}, shorter).Par();
         result = State::kKnown;
       }
     } catch (const std::exception&) {
@@ -65,7 +71,7 @@ std::optional<solver::Cell> ParWorker::Hint(const game::BoardColours& current,
                                             int clicksSoFar) const {
   if (!job_ || clicksSoFar < 0 || solver::IsSolved(current)) return std::nullopt;
   try {
-    if (Current() == State::kComputing) {
+    if (Current() == State::kComputing || Current() == State::kImproving) {
       // Asked before the thread is done: the directions are dealt here.
       return solver::Hint(current, solver::DealFor(gameMode_, clock_cs_).directions, clicksSoFar);
     }

@@ -18,10 +18,12 @@ namespace host {
 
 class ParWorker {
  public:
-  enum class State : uint8_t { kIdle, kComputing, kKnown, kUnavailable };
+  // kImproving: Par() is the shortest game found so far; the search goes on.
+  enum class State : uint8_t { kIdle, kComputing, kImproving, kKnown, kUnavailable };
 
-  // `ready` is called on the worker's thread when the par is known (or the
-  // solver gave up), to wake the window's thread.
+  // `ready` is called on a thread of the solver when the par so far falls
+  // and when the par is known (or the solver gave up), to wake the window's
+  // thread.
   explicit ParWorker(std::function<void()> ready) : ready_(std::move(ready)) {}
   ~ParWorker();
   ParWorker(const ParWorker&) = delete;

@@ -596,10 +596,10 @@ Module.page = (function () {
   }
 
   // ---- This game: its par, hints and result.
-  const game = { par: -1, parAsked: false, hints: 0, recorded: false, best: -1 };
+  const game = { par: -1, parAsked: false, improving: false, hints: 0, recorded: false, best: -1 };
   page.game = game;
   page.onStart(function () {
-    Object.assign(game, { par: -1, parAsked: false, hints: 0, recorded: false, best: -1 });
+    Object.assign(game, { par: -1, parAsked: false, improving: false, hints: 0, recorded: false, best: -1 });
   });
 
   // The status line of the shared player core: two lines, the coin marks in
@@ -607,7 +607,8 @@ Module.page = (function () {
   let coinColours = [];
   function showStatus() {
     const text = UTF8ToString(Module["_tessaro_status_text"](game.parAsked ? game.par : -2,
-                                                            game.best, game.hints));
+                                                            game.best, game.hints,
+                                                            game.improving ? 1 : 0));
     const lines = text.split("\n");
     $("statusFirst").textContent = lines[0] || "";
     const second = $("statusSecond");
@@ -654,7 +655,8 @@ Module.page = (function () {
         workers[name] = new Worker("solver_worker.js");
         workers[name].onmessage = function (event) {
           const answer = answers.get(event.data.id);
-          answers.delete(event.data.id);
+          // The par so far comes before the answer.
+          if (event.data.final !== false) answers.delete(event.data.id);
           if (answer) answer(event.data);
         };
         workers[name].onerror = function () { workers[name] = null; };
@@ -680,8 +682,9 @@ Module.page = (function () {
     const games = page.games;
     const asked = ask("par", { kind: "par", mode: state.mode, clock_cs: state.clock_cs }, function (reply) {
       if (page.games !== games) return;
+      game.improving = reply.final === false;
       game.par = reply.par >= 0 ? reply.par : -2;
-      page.par_ms = reply.ms;
+      if (!game.improving) page.par_ms = reply.ms;
       showStatus();
     });
     if (!asked) game.par = -2;

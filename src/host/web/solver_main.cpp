@@ -33,15 +33,21 @@ std::array<int32_t, solver::kColumns * solver::kRows> board{};
 
 }  // namespace
 
+// The worker's own function (solver_worker.js), which posts it to the page.
+EM_JS(void, js_par_so_far, (int par), { parSoFar(par); });
+
 // Where the worker puts a board for solver_hint: Board[column][row], 96 words.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t* solver_board() { return board.data(); }
 
 // The par of the board the game deals at clock_cs in gameMode (1 normal, 0
-// hard); -1 when the solver cannot say.
+// hard); -1 when the solver cannot say. Meanwhile the par so far goes to the
+// worker's parSoFar(par) each time it falls. The searches run one after the
+// other here, and give the par that threads give.
 extern "C" EMSCRIPTEN_KEEPALIVE int solver_par(int gameMode, uint32_t clock_cs) {
   try {
     const solver::Deal& deal = DealOf(gameMode, clock_cs);
-    return solver::Solve(deal.board, deal.directions).Par();
+    const auto shorter = [](int par) { js_par_so_far(par); };
+    return solver::Solve(deal.board, deal.directions, {}, shorter).Par();
   } catch (const std::exception&) {
     return -1;
   }
