@@ -777,7 +777,7 @@ Module.page = (function () {
     const stored = storedResults();
     const added = withString(stored, function (s) {
       return withString(date, function (d) {
-        return UTF8ToString(Module["_tessaro_results_add"](s, d, game.hints, game.par));
+        return UTF8ToString(Module["_tessaro_results_add"](s, d, game.hints, game.improving ? -1 : game.par));
       });
     });
     saveResults(added);
