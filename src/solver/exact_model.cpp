@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -230,41 +232,53 @@ bool IsCycle(const Counts& counts) {
 using WallClock = std::chrono::steady_clock;
 
 // Reports the bracket as it narrows: a new best game at once, a bound that
-// rose by a tenth of a click at most once a second.
+// rose by a tenth of a click at most once a second. Only the whole
+// programme's figures count: the models CBC makes for its heuristics and its
+// threads have bounds of their own parts. The clones share one record.
 class Reporter : public CbcEventHandler {
  public:
   Reporter(const std::function<void(const ProofStep&)>& step, WallClock::time_point start, int best)
-      : step_(step), start_(start), best_(best) {}
+      : shared_(std::make_shared<Shared>()) {
+    shared_->step = step;
+    shared_->start = start;
+    shared_->best = best;
+  }
   Reporter(const Reporter&) = default;
   CbcEventHandler* clone() const override { return new Reporter(*this); }
 
   CbcAction event(CbcEvent whichEvent) override {
-    if (!model_ || !step_) return noAction;
+    if (!model_ || model_->parentModel() != nullptr || !shared_->step) return noAction;
     if (whichEvent != node && whichEvent != solution && whichEvent != heuristicSolution &&
         whichEvent != treeStatus) {
       return noAction;
     }
-    const double seconds = std::chrono::duration<double>(WallClock::now() - start_).count();
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    Shared& s = *shared_;
+    const double seconds = std::chrono::duration<double>(WallClock::now() - s.start).count();
     const int best = model_->getSolutionCount() > 0
                          ? static_cast<int>(std::lround(model_->getObjValue()))
-                         : best_;
+                         : s.best;
     const double bound = std::floor(model_->getBestPossibleObjValue() * 10 + 1e-6) / 10;
-    const bool better = best_ == 0 || best < best_;
-    if (better || (bound > bound_ && seconds >= shown_ + 1)) {
-      best_ = std::min(best_ == 0 ? best : best_, best);
-      bound_ = std::max(bound_, bound);
-      shown_ = seconds;
-      step_({best_, bound_, seconds});
+    const bool better = best > 0 && (s.best == 0 || best < s.best);
+    if (better || (bound > s.bound && seconds >= s.shown + 1)) {
+      if (better) s.best = best;
+      s.bound = std::max(s.bound, std::min(bound, static_cast<double>(s.best)));
+      s.shown = seconds;
+      s.step({s.best, s.bound, seconds});
     }
     return noAction;
   }
 
  private:
-  std::function<void(const ProofStep&)> step_;
-  WallClock::time_point start_;
-  int best_ = 0;
-  double bound_ = 0;
-  double shown_ = -1;
+  struct Shared {
+    std::mutex lock;
+    std::function<void(const ProofStep&)> step;
+    WallClock::time_point start;
+    int best = 0;
+    double bound = 0;
+    double shown = -1;
+  };
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace
