@@ -37,8 +37,13 @@
 // all reachable. The clicks are then laid out along the sequence, each
 // direction's clicks in turn, and the game is played on a copy of the board;
 // it ends at the first click that leaves one colour, which can only be
-// earlier than planned. The search draws on its own generator, seeded by the
-// board, so a board has the same par on every run and machine.
+// earlier than planned. Each target colour is searched from several seeds
+// (Effort::seeds), every search a job of its own for any of the threads,
+// drawing on its own generator seeded by the board, the colour and the seed;
+// the par is the shortest game, the first in the order of the jobs among
+// equals, so a board has the same par on every run, machine and number of
+// threads. The searches of one seed differ by many clicks, and four seeds
+// gave more than four times the moves.
 //
 // The bound. Take the board's mixed second differences, one at each inner
 // corner where four coins meet (11 x 7 of them):
@@ -60,7 +65,10 @@
 // than the cut and on most boards gives a little more. Beside them, every
 // game of up to Effort::shortGameDepth clicks is tried outright, so a board
 // won in so few clicks gets its exact par, and any other a bound one more
-// than that depth.
+// than that depth. Where the build has COIN-OR CLP, the relaxation of the
+// exact model (exact_model.h: clusters of up to four points of the whole
+// grid's second differences, edges included, and the direction counts) is
+// the last word; it runs on a thread of its own beside the search.
 #include "solver/solver.h"
 
 #include <algorithm>
