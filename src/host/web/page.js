@@ -680,8 +680,11 @@ Module.page = (function () {
     // for either.
     worker("hint");
     const games = page.games;
+    const asked_ms = performance.now();
+    page.par_first_ms = undefined;
     const asked = ask("par", { kind: "par", mode: state.mode, clock_cs: state.clock_cs }, function (reply) {
       if (page.games !== games) return;
+      if (page.par_first_ms === undefined) page.par_first_ms = performance.now() - asked_ms;
       game.improving = reply.final === false;
       game.par = reply.par >= 0 ? reply.par : -2;
       if (!game.improving) page.par_ms = reply.ms;
