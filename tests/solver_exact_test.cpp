@@ -3,6 +3,8 @@
 // known because it made them; the proving mode's games win.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -172,6 +174,14 @@ TEST(ExactModel, ParIsTheSameOnAnyNumberOfThreads) {
   }
   EXPECT_EQ(games[0], games[1]);
   EXPECT_EQ(games[0], games[2]);
+  // Split over parts, as the page's workers split it: the shortest of the
+  // parts' games is as long.
+  effort.parts = 4;
+  std::size_t shortest = SIZE_MAX;
+  for (effort.part = 0; effort.part < effort.parts; ++effort.part) {
+    shortest = std::min(shortest, solver::Solve(deal.board, deal.directions, effort).clicks.size());
+  }
+  EXPECT_EQ(shortest, games[0].size());
 }
 
 // `--prove`: progress lines, then the last line as --solve prints it; the

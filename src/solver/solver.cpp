@@ -1338,11 +1338,19 @@ std::vector<Cell> SearchAll(const Board& board, const Directions& directions,
                             const std::vector<std::array<int, 5>>& counts, const Effort& effort,
                             const Progress& progress) {
   const int seeds = std::max(effort.seeds, 1);
-  const int jobs = kColours * seeds;
+  const int parts = std::max(effort.parts, 1);
+  if (effort.part < 0 || effort.part >= parts) {
+    throw std::invalid_argument("part " + std::to_string(effort.part) + " is not one of 0.." +
+                                std::to_string(parts - 1));
+  }
+  // This call's share: the searches whose number is part modulo parts.
+  const int all = kColours * seeds;
+  const int jobs = (all - effort.part + parts - 1) / parts;
   std::vector<std::vector<Cell>> games(static_cast<std::size_t>(jobs));
   std::mutex lock;
   std::size_t shown = SIZE_MAX;
-  RunJobs(jobs, ThreadCount(effort.threads, jobs), [&](int k) {
+  RunJobs(jobs, ThreadCount(effort.threads, jobs), [&](int j) {
+    const int k = effort.part + j * parts;
     // Colours first: the first few jobs each give a game of their own.
     SplitMix random{BoardSeed(board) ^ (0x9E3779B97F4A7C15ull * static_cast<uint64_t>(k + 1))};
     const Plan plan =
@@ -1354,7 +1362,7 @@ std::vector<Cell> SearchAll(const Board& board, const Directions& directions,
       shown = game.size();
       if (progress) progress(static_cast<int>(shown));
     }
-    games[static_cast<std::size_t>(k)] = std::move(game);
+    games[static_cast<std::size_t>(j)] = std::move(game);
   });
   std::vector<Cell> best;
   for (std::vector<Cell>& game : games) {

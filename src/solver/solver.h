@@ -101,6 +101,11 @@ struct Effort {
   // Threads the searches share; 0 for as many as the machine has. The
   // result is the same for any number.
   int threads = 0;
+  // The share of the searches this call makes, for callers that split them
+  // over processes of their own (the page's workers): those whose number
+  // modulo `parts` is `part`. The par is the shortest of the parts' games.
+  int part = 0;
+  int parts = 1;
 };
 
 // Told the length of each game found that is shorter than every one before
@@ -128,7 +133,7 @@ bool CanProve();
 // The exact model of the board (see exact_model.h), started from `start`
 // (what Solve gave) as the game to beat, for at most `seconds` of wall time
 // on `threads` threads: a game no longer and a bound no lower than
-// start's. Calls `step` as the bracket narrows, on the caller's thread.
+// start's. Calls `step` as the bracket narrows, one call at a time.
 // Gives `start` back where the build has no exact solver.
 Solution Prove(const Board& board, const Directions& directions, const Solution& start,
                double seconds, int threads, const std::function<void(const ProofStep&)>& step = {});

@@ -679,18 +679,32 @@ Module.page = (function () {
     // for it to load, and not earlier, so that the first frame does not wait
     // for either.
     worker("hint");
+    // The searches split over a few workers, each its share (the par is
+    // the shortest of their games, whatever the split): the par so far is
+    // the least any has sent, the par the least once all have answered.
     const games = page.games;
     const asked_ms = performance.now();
+    const parts = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+    let waiting = parts, least = -1, failed = false;
     page.par_first_ms = undefined;
-    const asked = ask("par", { kind: "par", mode: state.mode, clock_cs: state.clock_cs }, function (reply) {
-      if (page.games !== games) return;
-      if (page.par_first_ms === undefined) page.par_first_ms = performance.now() - asked_ms;
-      game.improving = reply.final === false;
-      game.par = reply.par >= 0 ? reply.par : -2;
-      if (!game.improving) page.par_ms = reply.ms;
-      showStatus();
-    });
-    if (!asked) game.par = -2;
+    for (let part = 0; part < parts; ++part) {
+      const message = { kind: "par", mode: state.mode, clock_cs: state.clock_cs, part: part, parts: parts };
+      const asked = ask("par" + part, message, function (reply) {
+        if (page.games !== games) return;
+        if (page.par_first_ms === undefined) page.par_first_ms = performance.now() - asked_ms;
+        if (reply.par >= 0 && (least < 0 || reply.par < least)) least = reply.par;
+        if (reply.final !== false) {
+          --waiting;
+          failed = failed || reply.par < 0;
+        }
+        game.improving = waiting > 0 && least >= 0;
+        game.par = failed ? -2 : (waiting > 0 && least < 0 ? -1 : least);
+        if (waiting === 0) page.par_ms = performance.now() - asked_ms;
+        showStatus();
+      });
+      if (!asked) failed = true;
+    }
+    if (failed) game.par = -2;
   }
 
   page.hintAvailable = function () { return typeof Worker === "function"; };

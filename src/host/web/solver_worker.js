@@ -1,5 +1,6 @@
 // The solver's worker: par and hints for the page, away from the page's
-// thread. Messages in: { kind: "par", id, mode, clock_cs } and
+// thread. Messages in: { kind: "par", id, mode, clock_cs, part, parts } (this
+// worker's share of the searches) and
 // { kind: "hint", id, mode, clock_cs, clicks, board, last } (96 colours,
 // Board[column][row]; last: null, or the [column, row] of the last of the
 // clicks when the board is the one before it); out: the same kind and id
@@ -26,7 +27,8 @@ function answer(message) {
   const start = performance.now();
   if (message.kind === "par") {
     parAsked = message.id;
-    const par = Module._solver_par(message.mode, message.clock_cs);
+    const par = Module._solver_par(message.mode, message.clock_cs, message.part || 0,
+                                   message.parts || 1);
     postMessage({ kind: "par", id: message.id, par: par, ms: performance.now() - start });
   } else if (message.kind === "hint") {
     HEAP32.set(message.board, Module._solver_board() >> 2);
