@@ -696,6 +696,10 @@ Module.page = (function () {
         if (reply.final !== false) {
           --waiting;
           failed = failed || reply.par < 0;
+          // Its share done, the worker goes, and with it what its module
+          // holds and compiles; the next board starts another.
+          if (workers["par" + part]) workers["par" + part].terminate();
+          workers["par" + part] = null;
         }
         game.improving = waiting > 0 && least >= 0;
         game.par = failed ? -2 : (waiting > 0 && least < 0 ? -1 : least);
