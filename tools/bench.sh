@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints every performance figure: the game's benchmarks (Google Benchmark),
-# the solver over 100 boards of each mode beside COIN-OR CBC's figures
-# (tessaro_solver_bench), the window (tools/window-bench.sh) and the web page
+# the solver over 20 boards of each mode beside the exact model's figures
+# after 30 s on 5 of them (tessaro_solver_bench), the window (tools/window-bench.sh) and the web page
 # (tools/web.sh bench).
 # docs/performance.md sets them beside their goals. Extra arguments go to the
 # benchmark binary, e.g. --benchmark_filter=TurnCoin.

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs what building Tessaro needs on Debian, skipping what is there.
-#   tools/setup.sh          what the game needs to build and play
+#   tools/setup.sh          what the game needs to build and play (with COIN-OR
+#                           CLP and CBC for the solver's relaxation and --prove)
 #   tools/setup.sh --web      what the web page needs to build and be served
 #   tools/setup.sh --package  also what the Debian package needs to be built
 #   tools/setup.sh --test     also what the tests, sanitizers, web page, window
 #                             tests and the installed program's checks need, and
 #                             the benchmarks (the window probe, the yardstick
-#                             puzzle, CBC for the solver's comparison)
+#                             puzzle)
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev)
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev
+          libcli11-dev coinor-libclp-dev coinor-libcbc-dev)
 if [[ "${1:-}" == "--web" ]]; then
   # Node cuts the icons from a shot of the game (tools/web/make-icons.mjs).
   packages+=(emscripten python3)
@@ -23,7 +25,7 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
              clang-format xvfb xauth xdotool xclip imagemagick strace emscripten chromium python3
              libx11-dev libxdamage-dev libxext-dev libxtst-dev libxfixes-dev sgt-puzzles
-             dbus-daemon coinor-cbc)
+             dbus-daemon)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 

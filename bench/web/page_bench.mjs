@@ -183,8 +183,11 @@ try {
   // idle figure is taken once it is done.
   const hasSolver = await page.evaluate(() => Boolean(Module.page.game));
   if (hasSolver) {
-    await page.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 60000 });
-    console.log(`par of the board found in ${(await page.evaluate(() => Module.page.par_ms)).toFixed(0)} ms`);
+    await page.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null,
+                               { timeout: 120000 });
+    console.log(`par of the board found in ${(await page.evaluate(() => Module.page.par_ms)).toFixed(0)} ms` +
+                ` (the par so far first shown after ` +
+                `${(await page.evaluate(() => Module.page.par_first_ms)).toFixed(0)} ms)`);
     const hidden = await page.evaluate(() =>
       [...document.querySelectorAll("button")].filter((b) => b.hidden).map((b) => b.id).join(" "));
     console.log(`buttons shown in still play: all but those for other phases (${hidden})`);

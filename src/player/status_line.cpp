@@ -27,6 +27,9 @@ std::string Par(const StatusFacts& facts) {
       return "Par " + std::to_string(facts.par);
     case ParState::kComputing:
       return "Par ...";
+    case ParState::kImproving:
+      // The 8 x 8 font has no ellipsis.
+      return "Par " + std::to_string(facts.par) + "...";
     case ParState::kNone:
     case ParState::kUnavailable:
       break;

@@ -26,6 +26,7 @@ inline constexpr std::string_view kCoinMark = "\u25A0";  // ■, code page 437 0
 enum class ParState : uint8_t {
   kNone,       // no board dealt yet
   kComputing,  // the solver is at work
+  kImproving,  // a game of `par` clicks is known; the solver seeks a shorter one
   kKnown,
   kUnavailable,  // the solver could not say
 };

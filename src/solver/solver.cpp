@@ -37,8 +37,13 @@
 // all reachable. The clicks are then laid out along the sequence, each
 // direction's clicks in turn, and the game is played on a copy of the board;
 // it ends at the first click that leaves one colour, which can only be
-// earlier than planned. The search draws on its own generator, seeded by the
-// board, so a board has the same par on every run and machine.
+// earlier than planned. Each target colour is searched from several seeds
+// (Effort::seeds), every search a job of its own for any of the threads,
+// drawing on its own generator seeded by the board, the colour and the seed;
+// the par is the shortest game, the first in the order of the jobs among
+// equals, so a board has the same par on every run, machine and number of
+// threads. The searches of one seed differ by many clicks, and four seeds
+// gave more than four times the moves.
 //
 // The bound. Take the board's mixed second differences, one at each inner
 // corner where four coins meet (11 x 7 of them):
@@ -60,20 +65,32 @@
 // than the cut and on most boards gives a little more. Beside them, every
 // game of up to Effort::shortGameDepth clicks is tried outright, so a board
 // won in so few clicks gets its exact par, and any other a bound one more
-// than that depth.
+// than that depth. Where the build has COIN-OR CLP, the relaxation of the
+// exact model (exact_model.h: clusters of up to four points of the whole
+// grid's second differences, edges included, and the direction counts) is
+// the last word; it runs on a thread of its own beside the search.
 #include "solver/solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <queue>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "game/game.h"
 #include "pc/machine.h"
 #include "platform/numbers.h"
+#include "solver/exact_model.h"
 
 namespace solver {
 
@@ -1255,9 +1272,126 @@ uint64_t BoardSeed(const Board& board) {
 
 namespace {
 
+// One search of the vertical part for one target colour, from its own seed,
+// balanced into a plan.
+Plan SearchColour(const Board& board, int target, const std::vector<std::array<int, 5>>& counts,
+                  int64_t moves, SplitMix& random, int slack) {
+  Need need;
+  for (int c = 0; c < kColumns; ++c) {
+    for (int r = 0; r < kRows; ++r) need[c][r] = Mod8(target - board[c][r]);
+  }
+  Search search(need, counts);
+  search.Start(Need{});
+  search.Anneal(moves, random, kHot, kCold);
+  return Balance(search.Vertical(), search.Horizontal(), counts, slack);
+}
+
+// The number of threads a search may use: as asked, else the machine's, and
+// one where the build has no threads.
+int ThreadCount(int asked, int jobs) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)asked;
+  (void)jobs;
+  return 1;
+#else
+  const int machine = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(asked > 0 ? asked : std::max(machine, 1), 1, std::max(jobs, 1));
+#endif
+}
+
+// Runs job(0) .. job(jobs - 1) on `threads` threads, in order of index as
+// threads come free. Fewer threads than asked when the system gives no more
+// (a thread needs memory for its stack): the jobs and so the answer are the
+// same. A job that throws stops the rest from starting, and its exception
+// comes out here once every thread has ended.
+void RunJobs(int jobs, int threads, const std::function<void(int)>& job) {
+  std::atomic<int> next{0};
+  std::mutex failedMutex;
+  std::exception_ptr failed;
+  const auto work = [&]() {
+    try {
+      for (int k = next++; k < jobs; k = next++) job(k);
+    } catch (...) {
+      next = jobs;
+      const std::lock_guard lock(failedMutex);
+      if (!failed) failed = std::current_exception();
+    }
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)threads;
+  work();
+#else
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& thread : pool) thread.join();
+#endif
+  if (failed) std::rethrow_exception(failed);
+}
+
+// The bound: the best of the packings of corners and clusters, the games
+// too short to have been missed, and the exact model's relaxation.
+int Bound(const Board& board, const std::vector<std::array<int, 5>>& counts, const Effort& effort) {
+  CornerSet corners{};
+  const int cornerBound = CornerBound(board, corners);
+  const int packed = std::max(
+      {effort.shortGameDepth + 1, cornerBound, ClusterBound(board, BoardSeed(board), corners), 1});
+  if (!exact::HaveRelaxation()) return packed;
+  return exact::RelaxationBound(exact::BuildModel(exact::GridOf(board)), counts, packed);
+}
+
+// The search for par: every target colour from several seeds of its own,
+// each search a job for any thread. The searches never share a generator
+// and the best plan is the shortest, the first in the order of colours and
+// seeds among equals, so par does not depend on the threads or the order
+// in which they finish.
+std::vector<Cell> SearchAll(const Board& board, const Directions& directions,
+                            const std::vector<std::array<int, 5>>& counts, const Effort& effort,
+                            const Progress& progress) {
+  const int seeds = std::max(effort.seeds, 1);
+  const int parts = std::max(effort.parts, 1);
+  if (effort.part < 0 || effort.part >= parts) {
+    throw std::invalid_argument("part " + std::to_string(effort.part) + " is not one of 0.." +
+                                std::to_string(parts - 1));
+  }
+  // This call's share: the searches whose number is part modulo parts.
+  const int all = kColours * seeds;
+  const int jobs = (all - effort.part + parts - 1) / parts;
+  std::vector<std::vector<Cell>> games(static_cast<std::size_t>(jobs));
+  std::mutex lock;
+  std::size_t shown = SIZE_MAX;
+  RunJobs(jobs, ThreadCount(effort.threads, jobs), [&](int j) {
+    const int k = effort.part + j * parts;
+    // Colours first: the first few jobs each give a game of their own.
+    SplitMix random{BoardSeed(board) ^ (0x9E3779B97F4A7C15ull * static_cast<uint64_t>(k + 1))};
+    const Plan plan =
+        SearchColour(board, k % kColours, counts, effort.moves, random, kBalanceSlack);
+    std::vector<Cell> game;
+    if (plan.length != kNoCost) game = Play(board, plan, directions);
+    std::lock_guard<std::mutex> hold(lock);
+    if (!game.empty() && game.size() < shown) {
+      shown = game.size();
+      if (progress) progress(static_cast<int>(shown));
+    }
+    games[static_cast<std::size_t>(j)] = std::move(game);
+  });
+  std::vector<Cell> best;
+  for (std::vector<Cell>& game : games) {
+    if (!game.empty() && (best.empty() || game.size() < best.size())) best = std::move(game);
+  }
+  if (best.empty()) throw std::logic_error("solver: no plan fits the directions");
+  return best;
+}
+
 // The search, and with `prove` the bound; a hint needs no bound.
 Solution SolveGame(const Board& board, const Directions& directions, const Effort& effort,
-                   bool prove) {
+                   bool prove, const Progress& progress = {}) {
   Solution solution;
   if (IsSolved(board)) return solution;
 
@@ -1269,37 +1403,60 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
   }
 
   const auto counts = PrefixCounts(directions, kMaxGame);
-  SplitMix random{BoardSeed(board)};
-  Plan best;
-  for (int target = 0; target < kColours; ++target) {
-    Need need;
-    for (int c = 0; c < kColumns; ++c) {
-      for (int r = 0; r < kRows; ++r) need[c][r] = Mod8(target - board[c][r]);
-    }
-    Search search(need, counts);
-    search.Start(Need{});
-    search.Anneal(effort.moves, random, kHot, kCold);
-    // A hint takes the nearer mixes only: it must answer at once.
-    Plan plan = Balance(search.Vertical(), search.Horizontal(), counts,
-                        prove ? kBalanceSlack : kHintBalanceSlack);
-    if (plan.length < best.length) best = std::move(plan);
-  }
-  if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
-  solution.clicks = Play(board, best, directions);
   if (prove) {
-    CornerSet corners{};
-    const int cornerBound = CornerBound(board, corners);
-    solution.bound = std::max({effort.shortGameDepth + 1, cornerBound,
-                               ClusterBound(board, BoardSeed(board), corners), 1});
+    int bound = 0;
+    // The bound on a thread of its own beside the search, where the system
+    // gives one.
+    std::exception_ptr failed;
+    std::optional<std::thread> proving;
+    if (ThreadCount(effort.threads, 2) > 1) {
+      try {
+        proving.emplace([&]() {
+          try {
+            bound = Bound(board, counts, effort);
+          } catch (...) {
+            failed = std::current_exception();
+          }
+        });
+      } catch (const std::system_error&) {
+        proving.reset();
+      }
+    }
+    if (proving) {
+      try {
+        solution.clicks = SearchAll(board, directions, counts, effort, progress);
+      } catch (...) {
+        proving->join();
+        throw;
+      }
+      proving->join();
+      if (failed) std::rethrow_exception(failed);
+    } else {
+      solution.clicks = SearchAll(board, directions, counts, effort, progress);
+      bound = Bound(board, counts, effort);
+    }
+    solution.bound = std::min(bound, solution.Par());
+  } else {
+    // A hint takes one search per colour and the nearer mixes only: it must
+    // answer at once.
+    SplitMix random{BoardSeed(board)};
+    Plan best;
+    for (int target = 0; target < kColours; ++target) {
+      Plan plan = SearchColour(board, target, counts, effort.moves, random, kHintBalanceSlack);
+      if (plan.length < best.length) best = std::move(plan);
+    }
+    if (best.length == kNoCost) throw std::logic_error("solver: no plan fits the directions");
+    solution.clicks = Play(board, best, directions);
   }
   return solution;
 }
 
 }  // namespace
 
-Solution Solve(const Board& board, const Directions& directions, const Effort& effort) {
+Solution Solve(const Board& board, const Directions& directions, const Effort& effort,
+               const Progress& progress) {
   CheckBoard(board);
-  return SolveGame(board, directions, effort, true);
+  return SolveGame(board, directions, effort, true, progress);
 }
 
 std::vector<Cell> HintGame(const Board& current, const Directions& directions, int clicksSoFar) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/random.h"
@@ -90,16 +91,52 @@ struct Solution {
 // that a board has the same par on every machine. The defaults are those of
 // `tessaro --solve`.
 struct Effort {
-  // Trial changes of the search, for each of the eight target colours.
-  int64_t moves = 280000;
+  // Trial changes of one search; there is one search for each of the eight
+  // target colours and each seed.
+  int64_t moves = 600000;
+  // Searches of each target colour, each from a generator of its own.
+  int seeds = 4;
   // Every game of up to this many clicks is tried outright.
   int shortGameDepth = 3;
+  // Threads the searches share; 0 for as many as the machine has. The
+  // result is the same for any number.
+  int threads = 0;
+  // The share of the searches this call makes, for callers that split them
+  // over processes of their own (the page's workers): those whose number
+  // modulo `parts` is `part`. The par is the shortest of the parts' games.
+  int part = 0;
+  int parts = 1;
 };
+
+// Told the length of each game found that is shorter than every one before
+// it, while the search goes on: the par so far. Called on a thread of the
+// search, one call at a time.
+using Progress = std::function<void(int par)>;
 
 // Bad input (a colour outside 0..7; for Hint also a solved board, or a
 // click count below 0 or above the game's 32767) throws std::invalid_argument
 // with a message that names it. A solved board has par 0.
-Solution Solve(const Board& board, const Directions& directions, const Effort& effort = {});
+Solution Solve(const Board& board, const Directions& directions, const Effort& effort = {},
+               const Progress& progress = {});
+
+// How far a proof has come: the shortest game known, and the exact model's
+// bound as its branch and cut stands (not rounded), after `seconds`.
+struct ProofStep {
+  int best = 0;
+  double bound = 0;
+  double seconds = 0;
+};
+
+// Whether the build holds the exact solver (COIN-OR CBC) that Prove needs.
+bool CanProve();
+
+// The exact model of the board (see exact_model.h), started from `start`
+// (what Solve gave) as the game to beat, for at most `seconds` of wall time
+// on `threads` threads: a game no longer and a bound no lower than
+// start's. Calls `step` as the bracket narrows, one call at a time.
+// Gives `start` back where the build has no exact solver.
+Solution Prove(const Board& board, const Directions& directions, const Solution& start,
+               double seconds, int threads, const std::function<void(const ProofStep&)>& step = {});
 
 // From a position reached after clicksSoFar clicks: a winning game from
 // there, found by a quick search (< 50 ms), its clicks[k] of direction

@@ -64,6 +64,8 @@ TEST(StatusLine, EachPhaseSaysWhatMatters) {
   const Case cases[] = {
       {"prompt", Phase::kModePrompt, Ending::kNone, ParState::kNone, "1 normal", "Colours"},
       {"computing", Phase::kPlaying, Ending::kNone, ParState::kComputing, "Clicks 12", "Par ..."},
+      {"improving", Phase::kPlaying, Ending::kNone, ParState::kImproving, "Clicks 12",
+       "Par 23...  Best 25"},
       {"no par", Phase::kPlaying, Ending::kNone, ParState::kUnavailable, "Flips 85", "Par -"},
       {"won", Phase::kCelebrating, Ending::kWin, ParState::kKnown, "Won: Clicks 12", "Par 23"},
       {"quit", Phase::kClosingNotice, Ending::kQuit, ParState::kKnown, "Quit: Clicks 12",

@@ -155,6 +155,11 @@ TEST(SolveCommand, BadCombinationsAreUsageErrors) {
       {"--solve normal --record x", "--record"},
       {"--solve normal --no-mouse", "--no-mouse"},
       {"--solution x", "--solution"},
+      {"--prove 5", "--prove"},
+      {"--threads 2", "--threads"},
+      {"--solve normal --prove -1", "--prove"},
+      {"--solve normal --prove soon", "--prove"},
+      {"--solve hard --threads 0", "--threads"},
       {"--solve normal --clock 25:00:00.00", "--clock"},
   };
   for (const auto& [arguments, named] : cases) {

@@ -317,7 +317,7 @@ test("after one visit the page loads and plays with the server gone", async ({ b
     await settle(page);
     await assertCanvas(page, headlessShot(clickLines(1, [[112, 87]])), "offline");
     // The solver's worker comes from the copy too.
-    await page.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 30000 });
+    await page.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null, { timeout: 30000 });
     await context.close();
   } finally {
     await server.stop();
@@ -338,7 +338,7 @@ test("par when the solver has it, and a hint moves the pointer without holding u
   await page.mouse.click(point.x, point.y);
   await settle(page);
   assert.ok(await page.evaluate(() => Module.page.frames) > framesBefore);
-  await page.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 30000 });
+  await page.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null, { timeout: 30000 });
   assert.match(await page.textContent("#statusSecond"), /^Par \d+ {1,2}Best -/);
   await page.keyboard.press("h");
   await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 10000 });

@@ -29,7 +29,7 @@ try {
   const point = await pagePointFor(page, 150, 60);
   await page.mouse.move(point.x, point.y);
   await settle(page);
-  await page.waitForFunction(() => !Module.page.game || Module.page.game.par >= 0, null, { timeout: 60000 });
+  await page.waitForFunction(() => !Module.page.game || Module.page.game.par >= 0 && !Module.page.game.improving, null, { timeout: 60000 });
   await page.screenshot({ path: output });
   console.log(`wrote ${output}`);
 
@@ -46,7 +46,7 @@ try {
       await phone.touchscreen.tap(at.x, at.y);
       await settle(phone);
     }
-    await phone.waitForFunction(() => Module.page.game.par >= 0, null, { timeout: 60000 });
+    await phone.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null, { timeout: 60000 });
     await phone.tap("#hint");
     await phone.waitForFunction(() => Module.page.game.hints === 1);
     await settle(phone);

@@ -114,6 +114,15 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
   app.add_option("--gif", options.gifPath,
                  "with --headless --script: also write the game as an animated GIF")
       ->type_name("FILE");
+  app.add_option(
+         "--prove", options.proveSeconds,
+         "with --solve: seek a proof for at most SECONDS, printing the bracket as it narrows")
+      ->check(CLI::Range(0.0, 1e7).description(""))
+      ->type_name("SECONDS");
+  app.add_option("--threads", options.threads,
+                 "with --solve: the threads of the search and the proof (default: all)")
+      ->check(CLI::Range(1, 1024).description(""))
+      ->type_name("N");
 
   try {
     app.parse(argc, argv);
@@ -160,7 +169,9 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       }
       return options;
     }
-    if (app.count("--solution") > 0) throw CLI::ValidationError("--solution", "needs --solve");
+    for (const char* option : {"--solution", "--prove", "--threads"}) {
+      if (app.count(option) > 0) throw CLI::ValidationError(option, "needs --solve");
+    }
     if (options.headless && options.scriptPath.empty()) {
       throw CLI::ValidationError("--headless", "needs --script FILE");
     }

@@ -32,6 +32,10 @@ struct Options {
   // --daily: the date whose board is dealt, YYYY-MM-DD (clock_cs holds
   // its clock); empty otherwise.
   std::string dailyDate;
+  // With --solve: the seconds of wall time to seek a proof for (--prove),
+  // and the threads of the search and the proof (--threads; none: all).
+  std::optional<double> proveSeconds;
+  std::optional<int> threads;
 };
 
 constexpr uint32_t kHeadlessDefaultClock_cs = 12u * 60u * 60u * 100u;

@@ -15,8 +15,8 @@ struct ParWorker::Job {
   std::atomic<int> state{static_cast<int>(State::kComputing)};
   std::atomic<int> par{0};
   std::atomic<bool> wanted{true};
-  // Written by the par thread before it stores a state other than
-  // kComputing; then the hint thread's alone.
+  // Written by the par thread before it stores kKnown or kUnavailable (the
+  // par so far, kImproving, comes before it); then the hint thread's alone.
   std::optional<solver::HintPlan> plan;
 };
 
@@ -73,7 +73,13 @@ void ParWorker::Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColo
       // A deal the solver does not see as the game does is no board to give
       // a par or hints for.
       if (deal.board == dealt) {
-        const solver::Solution solution = solver::Solve(deal.board, deal.directions);
+        // The par so far, shown while the search goes on.
+        const auto shorter = [&job, &ready](int par) {
+          job->par = par;
+          job->state = static_cast<int>(State::kImproving);
+          if (job->wanted && ready) ready();
+        };
+        const solver::Solution solution = solver::Solve(deal.board, deal.directions, {}, shorter);
         job->plan.emplace(deal.directions);
         job->plan->Follow(deal.board, 0, solution.clicks);
         job->par = solution.Par();
@@ -123,8 +129,10 @@ void ParWorker::AnswerHints() {
     // A question waits for its game's par: the par's game is the one the
     // hints follow from the deal.
     desk.changed.wait(lock, [&] {
-      return desk.stop || (desk.question &&
-                           desk.question->job->state.load() != static_cast<int>(State::kComputing));
+      if (desk.stop) return true;
+      if (!desk.question) return false;
+      const auto state = static_cast<State>(desk.question->job->state.load());
+      return state == State::kKnown || state == State::kUnavailable;
     });
     if (desk.stop) return;
     const Desk::Question question = std::move(*desk.question);

@@ -24,7 +24,8 @@ namespace host {
 
 class ParWorker {
  public:
-  enum class State : uint8_t { kIdle, kComputing, kKnown, kUnavailable };
+  // kImproving: Par() is the shortest game found so far; the search goes on.
+  enum class State : uint8_t { kIdle, kComputing, kImproving, kKnown, kUnavailable };
 
   // The answer to AskHint: the position asked about and its hint; no cell
   // when the board is solved or no deal is known.

@@ -60,7 +60,11 @@ fs::path AsideName(const fs::path& path, int n) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   fs::path aside = path;
-  aside += std::string(".damaged-") + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+  std::string name = std::string(".damaged-") + stamp;
+  // Appended, not "-" + a temporary: g++ 12 at -O3 takes that for an
+  // overlapping copy (-Wrestrict).
+  if (n > 1) name.append(1, '-').append(std::to_string(n));
+  aside += name;
   return aside;
 }
 

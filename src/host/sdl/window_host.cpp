@@ -46,6 +46,8 @@ player::ParState ParStateOf(ParWorker::State state) {
   switch (state) {
     case ParWorker::State::kComputing:
       return player::ParState::kComputing;
+    case ParWorker::State::kImproving:
+      return player::ParState::kImproving;
     case ParWorker::State::kKnown:
       return player::ParState::kKnown;
     case ParWorker::State::kUnavailable:

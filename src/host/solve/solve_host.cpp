@@ -1,8 +1,11 @@
 #include "host/solve/solve_host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "host/common/exit_status.h"
 #include "host/common/host_error.h"
@@ -56,11 +59,35 @@ std::string WinningScript(int16_t gameMode, uint32_t clock_cs,
   return script.str();
 }
 
+std::string ProofLine(const solver::ProofStep& step) {
+  const auto seconds = static_cast<long>(step.seconds);
+  char text[96];
+  // Rounded up, as in SolveLine; the bound as the proof has it, to a tenth.
+  const double gap = step.bound > 0 ? std::ceil(100 * (step.best - step.bound) / step.bound) : 100;
+  std::snprintf(text, sizeof text, "best %d, bound %.1f, gap %.0f %%, %ld:%02ld", step.best,
+                step.bound, std::max(gap, 0.0), seconds / 60, seconds % 60);
+  return text;
+}
+
 int RunSolve(const Options& options) {
   const uint32_t clock_cs = options.clock_cs.value_or(kHeadlessDefaultClock_cs);
   const int16_t gameMode = *options.solveMode;
+  if (options.proveSeconds && !solver::CanProve()) {
+    std::cerr << "tessaro: --prove: this build has no exact solver (COIN-OR CBC is not built in)\n";
+    return kExitUsage;
+  }
   const solver::Deal deal = solver::DealFor(gameMode, clock_cs);
-  const solver::Solution solution = solver::Solve(deal.board, deal.directions);
+  solver::Effort effort;
+  effort.threads = options.threads.value_or(0);
+  solver::Solution solution = solver::Solve(deal.board, deal.directions, effort);
+  if (options.proveSeconds) {
+    const int threads =
+        options.threads.value_or(static_cast<int>(std::thread::hardware_concurrency()));
+    std::cout << ProofLine({solution.Par(), static_cast<double>(solution.bound), 0}) << std::endl;
+    solution = solver::Prove(
+        deal.board, deal.directions, solution, *options.proveSeconds, threads,
+        [](const solver::ProofStep& step) { std::cout << ProofLine(step) << std::endl; });
+  }
   if (!options.solutionPath.empty()) {
     if (const auto what = KeptFiles::OfUser().WrittenOver(options.solutionPath)) {
       std::cerr << "tessaro: --solution '" << Printable(options.solutionPath)

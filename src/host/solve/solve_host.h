@@ -14,6 +14,9 @@ namespace host {
 // longer the par is than the bound, in whole per cent rounded up.
 std::string SolveLine(const solver::Solution& solution);
 
+// A progress line of `--prove`: "best 113, bound 97.4, gap 16 %, 0:42".
+std::string ProofLine(const solver::ProofStep& step);
+
 // A script for `--headless --script` with the same clock: it picks the mode,
 // plays the clicks, lets the celebration run, and reaches the closing notice
 // through the summary. With summaryText / summaryShot non-empty it also

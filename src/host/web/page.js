@@ -657,10 +657,10 @@ Module.page = (function () {
   }
 
   // ---- This game: its par, hints and result.
-  const game = { par: -1, parAsked: false, hints: 0, recorded: false, best: -1 };
+  const game = { par: -1, parAsked: false, improving: false, hints: 0, recorded: false, best: -1 };
   page.game = game;
   page.onStart(function () {
-    Object.assign(game, { par: -1, parAsked: false, hints: 0, recorded: false, best: -1 });
+    Object.assign(game, { par: -1, parAsked: false, improving: false, hints: 0, recorded: false, best: -1 });
   });
 
   // The status line of the shared player core: two lines, the coin marks in
@@ -668,7 +668,8 @@ Module.page = (function () {
   let coinColours = [];
   function showStatus() {
     const text = UTF8ToString(Module["_tessaro_status_text"](game.parAsked ? game.par : -2,
-                                                            game.best, game.hints));
+                                                            game.best, game.hints,
+                                                            game.improving ? 1 : 0));
     const lines = text.split("\n");
     $("statusFirst").textContent = lines[0] || "";
     const second = $("statusSecond");
@@ -715,7 +716,8 @@ Module.page = (function () {
         workers[name] = new Worker("solver_worker.js");
         workers[name].onmessage = function (event) {
           const answer = answers.get(event.data.id);
-          answers.delete(event.data.id);
+          // The par so far comes before the answer.
+          if (event.data.final !== false) answers.delete(event.data.id);
           if (answer) answer(event.data);
         };
         workers[name].onerror = function () { workers[name] = null; };
@@ -738,14 +740,36 @@ Module.page = (function () {
     // for it to load, and not earlier, so that the first frame does not wait
     // for either.
     worker("hint");
+    // The searches split over a few workers, each its share (the par is
+    // the shortest of their games, whatever the split): the par so far is
+    // the least any has sent, the par the least once all have answered.
     const games = page.games;
-    const asked = ask("par", { kind: "par", mode: state.mode, clock_cs: state.clock_cs }, function (reply) {
-      if (page.games !== games) return;
-      game.par = reply.par >= 0 ? reply.par : -2;
-      page.par_ms = reply.ms;
-      showStatus();
-    });
-    if (!asked) game.par = -2;
+    const asked_ms = performance.now();
+    const parts = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+    let waiting = parts, least = -1, failed = false;
+    page.par_first_ms = undefined;
+    for (let part = 0; part < parts; ++part) {
+      const message = { kind: "par", mode: state.mode, clock_cs: state.clock_cs, part: part, parts: parts };
+      const asked = ask("par" + part, message, function (reply) {
+        if (page.games !== games) return;
+        if (page.par_first_ms === undefined) page.par_first_ms = performance.now() - asked_ms;
+        if (reply.par >= 0 && (least < 0 || reply.par < least)) least = reply.par;
+        if (reply.final !== false) {
+          --waiting;
+          failed = failed || reply.par < 0;
+          // Its share done, the worker goes, and with it what its module
+          // holds and compiles; the next board starts another.
+          if (workers["par" + part]) workers["par" + part].terminate();
+          workers["par" + part] = null;
+        }
+        game.improving = waiting > 0 && least >= 0;
+        game.par = failed ? -2 : (waiting > 0 && least < 0 ? -1 : least);
+        if (waiting === 0) page.par_ms = performance.now() - asked_ms;
+        showStatus();
+      });
+      if (!asked) failed = true;
+    }
+    if (failed) game.par = -2;
   }
 
   page.hintAvailable = function () { return typeof Worker === "function"; };
@@ -881,7 +905,7 @@ Module.page = (function () {
     const stored = storedResults();
     const added = withString(stored, function (s) {
       return withString(date, function (d) {
-        return UTF8ToString(Module["_tessaro_results_add"](s, d, game.hints, game.par));
+        return UTF8ToString(Module["_tessaro_results_add"](s, d, game.hints, game.improving ? -1 : game.par));
       });
     });
     saveResults(added);

@@ -50,15 +50,27 @@ std::array<int32_t, solver::kColumns * solver::kRows> board{};
 
 }  // namespace
 
+// The worker's own function (solver_worker.js), which posts it to the page.
+EM_JS(void, js_par_so_far, (int par), { parSoFar(par); });
+
 // Where the worker puts a board for solver_hint: Board[column][row], 96 words.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t* solver_board() { return board.data(); }
 
 // The par of the board the game deals at clock_cs in gameMode (1 normal, 0
-// hard); -1 when the solver cannot say.
-extern "C" EMSCRIPTEN_KEEPALIVE int solver_par(int gameMode, uint32_t clock_cs) {
+// hard) as far as this worker's share of the searches goes (part of parts,
+// see solver::Effort); -1 when the solver cannot say. Meanwhile the par so
+// far goes to the worker's parSoFar(par) each time it falls. The searches
+// of a share run one after the other here; the shortest over the shares is
+// the par that threads give.
+extern "C" EMSCRIPTEN_KEEPALIVE int solver_par(int gameMode, uint32_t clock_cs, int part,
+                                               int parts) {
   try {
     const solver::Deal& deal = DealOf(gameMode, clock_cs);
-    return solver::Solve(deal.board, deal.directions).Par();
+    const auto shorter = [](int par) { js_par_so_far(par); };
+    solver::Effort effort;
+    effort.part = part;
+    effort.parts = parts;
+    return solver::Solve(deal.board, deal.directions, effort, shorter).Par();
   } catch (const std::exception&) {
     return -1;
   }

@@ -1,10 +1,12 @@
 // The solver's worker: par and hints for the page, away from the page's
-// thread. Messages in: { kind: "par", id, mode, clock_cs } and
+// thread. Messages in: { kind: "par", id, mode, clock_cs, part, parts } (this
+// worker's share of the searches) and
 // { kind: "hint", id, mode, clock_cs, clicks, board, last } (96 colours,
 // Board[column][row]; last: null, or the [column, row] of the last of the
 // clicks when the board is the one before it); out: the same kind and id
 // with par, or with column and row (-1 when there is none), and the time
-// taken in ms.
+// taken in ms. A par search also sends { kind: "par", id, par, final: false }
+// each time the par so far falls, before its answer.
 "use strict";
 let ready = false;
 const pending = [];
@@ -16,10 +18,17 @@ var Module = {
 };
 importScripts("tessaro_solver.js");
 
+let parAsked = 0;
+function parSoFar(par) {
+  postMessage({ kind: "par", id: parAsked, par: par, final: false });
+}
+
 function answer(message) {
   const start = performance.now();
   if (message.kind === "par") {
-    const par = Module._solver_par(message.mode, message.clock_cs);
+    parAsked = message.id;
+    const par = Module._solver_par(message.mode, message.clock_cs, message.part || 0,
+                                   message.parts || 1);
     postMessage({ kind: "par", id: message.id, par: par, ms: performance.now() - start });
   } else if (message.kind === "hint") {
     HEAP32.set(message.board, Module._solver_board() >> 2);

@@ -88,14 +88,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* tessaro_coin_colours() {
 }
 
 // The status line of the shared player core, its two lines joined by a line
-// feed. par < 0: none yet (-1 computing, -2 unavailable); best < 0: none.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_status_text(int par, int best, int hints) {
+// feed. par < 0: none yet (-1 computing, -2 unavailable); best < 0: none;
+// improving: par is the par so far.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_status_text(int par, int best, int hints,
+                                                                int improving) {
   static std::string text;
   if (!session) return "";
   player::StatusFacts facts;
-  facts.parState = par >= 0    ? player::ParState::kKnown
-                   : par == -1 ? player::ParState::kComputing
-                               : player::ParState::kUnavailable;
+  facts.parState = par >= 0 && improving ? player::ParState::kImproving
+                   : par >= 0            ? player::ParState::kKnown
+                   : par == -1           ? player::ParState::kComputing
+                                         : player::ParState::kUnavailable;
   facts.par = par;
   if (best >= 0) facts.best = best;
   facts.hints = hints;

@@ -27,13 +27,16 @@ class ParWorkerTest : public ::testing::Test {
   ParWorker worker{[this] {
     std::lock_guard lock(mutex);
     ++readyCalls;
+    const ParWorker::State state = worker.Current();
+    if (state == ParWorker::State::kImproving) shown.push_back(worker.Par());
+    done = done || state == ParWorker::State::kKnown || state == ParWorker::State::kUnavailable;
     changed.notify_all();
   }};
 
-  // Waits for the worker's call from its thread.
+  // Waits for the worker's last call from its thread: the par known, or none.
   bool AwaitReady() {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(60), [this] { return readyCalls > 0; });
+    return changed.wait_for(lock, std::chrono::seconds(60), [this] { return done; });
   }
 
   // Asks for a hint and waits for its answer.
@@ -53,18 +56,32 @@ class ParWorkerTest : public ::testing::Test {
   std::mutex mutex;
   std::condition_variable changed;
   int readyCalls = 0;
+  bool done = false;
+  std::vector<int> shown;  // the par so far at each call while the search went on
 };
 
 TEST_F(ParWorkerTest, GivesTheSolversParForTheDealtBoard) {
   for (const int16_t mode : {int16_t{1}, int16_t{0}}) {
     SCOPED_TRACE(mode == 1 ? "normal" : "hard");
-    readyCalls = 0;
+    {
+      std::lock_guard lock(mutex);
+      readyCalls = 0;
+      done = false;
+      shown.clear();
+    }
     const solver::Deal deal = solver::DealFor(mode, kNoon_cs);
     worker.Start(mode, kNoon_cs, deal.board);
     ASSERT_TRUE(AwaitReady());
     ASSERT_EQ(worker.Current(), ParWorker::State::kKnown);
     const solver::Solution solution = solver::Solve(deal.board, deal.directions);
     EXPECT_EQ(worker.Par(), solution.Par());
+    // The par so far came first, only ever falling, to the par.
+    {
+      std::lock_guard lock(mutex);
+      ASSERT_FALSE(shown.empty());
+      for (std::size_t k = 1; k < shown.size(); ++k) EXPECT_LT(shown[k], shown[k - 1]);
+      EXPECT_EQ(shown.back(), solution.Par());
+    }
 
     // The first hint is the first click of the par's game; none once the
     // board is solved.

@@ -1,0 +1,451 @@
+#include "solver/exact_model.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#if TESSARO_HAS_CLP
+#include <ClpSimplex.hpp>
+#include <CoinPackedMatrix.hpp>
+#endif
+#if TESSARO_HAS_CBC
+#include <CbcEventHandler.hpp>
+#include <CbcModel.hpp>
+#include <CbcSolver.hpp>
+#include <OsiClpSolverInterface.hpp>
+#endif
+
+namespace solver::exact {
+
+namespace {
+
+inline int Mod8(int v) { return v & 7; }
+
+// The fewest clicks that give a cluster's points what they need: a breadth
+// first search over its 8^k states, each click (as it changes the cluster)
+// one step.
+int SettleCost(const Model& model, const std::vector<int>& points, const std::vector<int>& clicks) {
+  const int k = static_cast<int>(points.size());
+  const auto code = [&](const std::array<int, 4>& v) {
+    int at = 0;
+    for (int i = k - 1; i >= 0; --i) at = at * 8 + Mod8(v[i]);
+    return at;
+  };
+  std::set<int> steps;
+  for (const int j : clicks) {
+    std::array<int, 4> v{};
+    for (const auto& [point, by] : model.changes[j]) {
+      for (int i = 0; i < k; ++i) {
+        if (points[i] == point) v[i] += by;
+      }
+    }
+    if (const int step = code(v); step != 0) steps.insert(step);
+  }
+  std::array<int, 4> want{};
+  for (int i = 0; i < k; ++i) want[i] = model.need[points[i]];
+  const int goal = code(want);
+  if (goal == 0) return 0;
+  const int states = 1 << (3 * k);
+  std::vector<int> distance(static_cast<std::size_t>(states), -1);
+  std::deque<int> frontier{0};
+  distance[0] = 0;
+  // Adding two codes digit by digit, modulo 8 each.
+  const auto add = [k](int a, int b) {
+    int sum = 0;
+    for (int i = 0; i < k; ++i)
+      sum |= ((((a >> (3 * i)) & 7) + ((b >> (3 * i)) & 7)) & 7) << (3 * i);
+    return sum;
+  };
+  while (!frontier.empty()) {
+    const int at = frontier.front();
+    frontier.pop_front();
+    for (const int step : steps) {
+      const int to = add(at, step);
+      if (distance[to] >= 0) continue;
+      distance[to] = distance[at] + 1;
+      if (to == goal) return distance[to];
+      frontier.push_back(to);
+    }
+  }
+  throw std::logic_error("solver: a cluster cannot be settled");
+}
+
+}  // namespace
+
+Model BuildModel(const Grid& grid) {
+  Model model;
+  const int columns = model.columns = grid.columns;
+  const int rows = model.rows = grid.rows;
+  if (columns < 2 || rows < 2 || static_cast<int>(grid.colour.size()) != columns * rows) {
+    throw std::invalid_argument("solver: a grid needs at least 2 x 2 coins, each with a colour");
+  }
+  const auto point = [rows](int c, int r) { return c * rows + r; };
+  const auto colour = [&](int c, int r) {
+    return c < 0 || r < 0 ? 0 : grid.colour[static_cast<std::size_t>(point(c, r))];
+  };
+  model.need.assign(static_cast<std::size_t>(columns * rows), 0);
+  for (int c = 0; c < columns; ++c) {
+    for (int r = 0; r < rows; ++r) {
+      if (c == 0 && r == 0) continue;
+      model.need[point(c, r)] =
+          Mod8(-(colour(c, r) - colour(c - 1, r) - colour(c, r - 1) + colour(c - 1, r - 1)));
+    }
+  }
+  model.changes.resize(static_cast<std::size_t>(model.Clicks()));
+  for (int d = 1; d <= 4; ++d) {
+    for (int c = 0; c < columns; ++c) {
+      for (int r = 0; r < rows; ++r) {
+        // The run as columns [c0, c1) and rows [r0, r1).
+        int c0 = c, c1 = c + 1, r0 = 0, r1 = r + 1;
+        if (d == 2) r0 = r, r1 = rows;
+        if (d == 3) c0 = 0, c1 = c + 1, r0 = r, r1 = r + 1;
+        if (d == 4) c0 = c, c1 = columns, r0 = r, r1 = r + 1;
+        auto& changes = model.changes[static_cast<std::size_t>(((d - 1) * columns + c) * rows + r)];
+        const int corners[4][3] = {{c0, r0, 1}, {c1, r0, -1}, {c0, r1, -1}, {c1, r1, 1}};
+        for (const auto& [pc, pr, by] : corners) {
+          if (pc < columns && pr < rows && (pc != 0 || pr != 0))
+            changes.emplace_back(point(pc, pr), by);
+        }
+      }
+    }
+  }
+  // Every connected set of up to four points (point 0 left out).
+  std::vector<std::vector<int>> touching(static_cast<std::size_t>(columns * rows));
+  for (int j = 0; j < model.Clicks(); ++j) {
+    for (const auto& [p, by] : model.changes[j]) touching[p].push_back(j);
+  }
+  std::set<std::vector<int>> seen;
+  std::vector<std::vector<int>> grow;
+  for (int p = 1; p < columns * rows; ++p) grow.push_back({p});
+  while (!grow.empty()) {
+    std::vector<int> set = std::move(grow.back());
+    grow.pop_back();
+    std::sort(set.begin(), set.end());
+    if (!seen.insert(set).second) continue;
+    if (set.size() == 4) continue;
+    for (const int p : set) {
+      const int c = p / rows, r = p % rows;
+      const int around[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
+      for (const auto& [nc, nr] : around) {
+        if (nc < 0 || nc >= columns || nr < 0 || nr >= rows || (nc == 0 && nr == 0)) continue;
+        const int q = point(nc, nr);
+        if (std::find(set.begin(), set.end(), q) != set.end()) continue;
+        std::vector<int> bigger = set;
+        bigger.push_back(q);
+        grow.push_back(std::move(bigger));
+      }
+    }
+  }
+  for (const std::vector<int>& points : seen) {
+    Model::Cluster cluster;
+    cluster.points = points;
+    std::set<int> clicks;
+    for (const int p : points) clicks.insert(touching[p].begin(), touching[p].end());
+    cluster.clicks.assign(clicks.begin(), clicks.end());
+    cluster.weight = SettleCost(model, cluster.points, cluster.clicks);
+    if (cluster.weight > 0) model.clusters.push_back(std::move(cluster));
+  }
+  return model;
+}
+
+#if TESSARO_HAS_CLP
+
+bool HaveRelaxation() { return true; }
+
+int RelaxationBound(const Model& model, const Counts& counts, int least) {
+  const int clicks = model.Clicks();
+  const int perDirection = model.columns * model.rows;
+  CoinPackedMatrix matrix(false, 0, 0);
+  matrix.setDimensions(0, clicks);
+  std::vector<double> rowLower, rowUpper;
+  for (const Model::Cluster& cluster : model.clusters) {
+    std::vector<int> index(cluster.clicks.begin(), cluster.clicks.end());
+    std::vector<double> ones(index.size(), 1.0);
+    matrix.appendRow(static_cast<int>(index.size()), index.data(), ones.data());
+    rowLower.push_back(cluster.weight);
+    rowUpper.push_back(COIN_DBL_MAX);
+  }
+  // The four direction totals, free at first.
+  const int firstCount = static_cast<int>(rowLower.size());
+  for (int d = 0; d < 4; ++d) {
+    std::vector<int> index(static_cast<std::size_t>(perDirection));
+    for (int i = 0; i < perDirection; ++i) index[i] = d * perDirection + i;
+    std::vector<double> ones(index.size(), 1.0);
+    matrix.appendRow(perDirection, index.data(), ones.data());
+    rowLower.push_back(0);
+    rowUpper.push_back(COIN_DBL_MAX);
+  }
+  std::vector<double> columnLower(static_cast<std::size_t>(clicks), 0.0);
+  std::vector<double> columnUpper(static_cast<std::size_t>(clicks), COIN_DBL_MAX);
+  std::vector<double> objective(static_cast<std::size_t>(clicks), 1.0);
+  ClpSimplex lp;
+  lp.setLogLevel(0);
+  lp.loadProblem(matrix, columnLower.data(), columnUpper.data(), objective.data(), rowLower.data(),
+                 rowUpper.data());
+  lp.dual();
+  if (!lp.isProvenOptimal()) return least;
+  int length = std::max(least, static_cast<int>(std::ceil(lp.objectiveValue() - 1e-6)));
+  // Then the first length whose direction counts the relaxation allows.
+  const int longest = static_cast<int>(counts.size()) - 1;
+  for (; length <= longest; ++length) {
+    for (int d = 0; d < 4; ++d) {
+      lp.setRowBounds(firstCount + d, counts[length][d + 1], counts[length][d + 1]);
+    }
+    lp.dual();
+    if (lp.isProvenOptimal()) return length;
+    // Only a proof of infeasibility rules a length out.
+    if (!lp.isProvenPrimalInfeasible()) return length;
+  }
+  return length;
+}
+
+#else
+
+bool HaveRelaxation() { return false; }
+
+int RelaxationBound(const Model&, const Counts&, int least) { return least; }
+
+#endif
+
+#if TESSARO_HAS_CBC
+
+bool HaveProver() { return true; }
+
+namespace {
+
+bool IsCycle(const Counts& counts) {
+  for (std::size_t n = 0; n < counts.size(); ++n) {
+    for (int d = 1; d <= 4; ++d) {
+      if (counts[n][d] != static_cast<int>((n + 4 - static_cast<std::size_t>(d)) / 4)) return false;
+    }
+  }
+  return true;
+}
+
+using WallClock = std::chrono::steady_clock;
+
+// Reports the bracket as it narrows: a new best game at once, a bound that
+// rose by a tenth of a click at most once a second. Only the whole
+// programme's figures count: the models CBC makes for its heuristics and its
+// threads have bounds of their own parts. The clones share one record.
+class Reporter : public CbcEventHandler {
+ public:
+  Reporter(const std::function<void(const ProofStep&)>& step, WallClock::time_point start, int best)
+      : shared_(std::make_shared<Shared>()) {
+    shared_->step = step;
+    shared_->start = start;
+    shared_->best = best;
+  }
+  Reporter(const Reporter&) = default;
+  CbcEventHandler* clone() const override { return new Reporter(*this); }
+
+  CbcAction event(CbcEvent whichEvent) override {
+    if (!model_ || model_->parentModel() != nullptr || !shared_->step) return noAction;
+    if (whichEvent != node && whichEvent != solution && whichEvent != heuristicSolution &&
+        whichEvent != treeStatus) {
+      return noAction;
+    }
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    Shared& s = *shared_;
+    const double seconds = std::chrono::duration<double>(WallClock::now() - s.start).count();
+    const int best = model_->getSolutionCount() > 0
+                         ? static_cast<int>(std::lround(model_->getObjValue()))
+                         : s.best;
+    const double bound = std::floor(model_->getBestPossibleObjValue() * 10 + 1e-6) / 10;
+    const bool better = best > 0 && (s.best == 0 || best < s.best);
+    if (better || (bound > s.bound && seconds >= s.shown + 1)) {
+      if (better) s.best = best;
+      s.bound = std::max(s.bound, std::min(bound, static_cast<double>(s.best)));
+      s.shown = seconds;
+      s.step({s.best, s.bound, seconds});
+    }
+    return noAction;
+  }
+
+ private:
+  struct Shared {
+    std::mutex lock;
+    std::function<void(const ProofStep&)> step;
+    WallClock::time_point start;
+    int best = 0;
+    double bound = 0;
+    double shown = -1;
+  };
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace
+
+ProofResult Prove(const Model& model, const Counts& counts, const std::vector<int>& incumbent,
+                  int best, int least, double seconds, int threads,
+                  const std::function<void(const ProofStep&)>& step) {
+  const auto start = WallClock::now();
+  const int clicks = model.Clicks();
+  const int points = model.Points();
+  const int perDirection = model.columns * model.rows;
+  const bool cycle = IsCycle(counts);
+  const int longest = static_cast<int>(counts.size()) - 1;
+  const int most = best > 0 ? best : std::min(longest, least + 8 * points);
+  // Columns: the clicks, one k per point but point 0 (the multiple of 8 its
+  // sum leaves), and for a sequence other than the cycle one z per length.
+  const int firstK = clicks;
+  const int firstZ = firstK + points - 1;
+  const int lengths = cycle ? 0 : most - least + 1;
+  const int columns = firstZ + lengths;
+  std::vector<double> columnLower(static_cast<std::size_t>(columns), 0.0);
+  std::vector<double> columnUpper(static_cast<std::size_t>(columns), most);
+  std::vector<double> objective(static_cast<std::size_t>(columns), 0.0);
+  for (int j = 0; j < clicks; ++j) objective[j] = 1;
+  for (int p = 1; p < points; ++p) {
+    columnLower[firstK + p - 1] = -most;
+    columnUpper[firstK + p - 1] = most;
+  }
+  for (int n = 0; n < lengths; ++n) columnUpper[firstZ + n] = 1;
+
+  CoinPackedMatrix matrix(false, 0, 0);
+  matrix.setDimensions(0, columns);
+  std::vector<double> rowLower, rowUpper;
+  const auto row = [&](const std::vector<int>& index, const std::vector<double>& value, double lo,
+                       double hi) {
+    matrix.appendRow(static_cast<int>(index.size()), index.data(), value.data());
+    rowLower.push_back(lo);
+    rowUpper.push_back(hi);
+  };
+  {
+    std::vector<std::vector<int>> index(static_cast<std::size_t>(points));
+    std::vector<std::vector<double>> value(static_cast<std::size_t>(points));
+    for (int j = 0; j < clicks; ++j) {
+      for (const auto& [p, by] : model.changes[j]) {
+        index[p].push_back(j);
+        value[p].push_back(by);
+      }
+    }
+    for (int p = 1; p < points; ++p) {
+      index[p].push_back(firstK + p - 1);
+      value[p].push_back(-8);
+      row(index[p], value[p], model.need[p], model.need[p]);
+    }
+  }
+  for (const Model::Cluster& cluster : model.clusters) {
+    row(cluster.clicks, std::vector<double>(cluster.clicks.size(), 1.0), cluster.weight,
+        COIN_DBL_MAX);
+  }
+  const auto directionTerms = [&](int d, double sign, std::vector<int>& index,
+                                  std::vector<double>& value) {
+    for (int i = 0; i < perDirection; ++i) {
+      index.push_back((d - 1) * perDirection + i);
+      value.push_back(sign);
+    }
+  };
+  if (cycle) {
+    // The cycle's counts: up >= down >= left >= right >= up - 1.
+    const int pairs[4][2] = {{1, 2}, {2, 3}, {3, 4}, {1, 4}};
+    for (const auto& [a, b] : pairs) {
+      std::vector<int> index;
+      std::vector<double> value;
+      directionTerms(a, 1, index, value);
+      directionTerms(b, -1, index, value);
+      row(index, value, 0, 1);
+    }
+  } else {
+    std::vector<int> index;
+    for (int n = 0; n < lengths; ++n) index.push_back(firstZ + n);
+    row(index, std::vector<double>(index.size(), 1.0), 1, 1);
+    for (int d = 1; d <= 4; ++d) {
+      std::vector<int> terms;
+      std::vector<double> value;
+      directionTerms(d, 1, terms, value);
+      for (int n = 0; n < lengths; ++n) {
+        terms.push_back(firstZ + n);
+        value.push_back(-counts[least + n][d]);
+      }
+      row(terms, value, 0, 0);
+    }
+  }
+  {
+    std::vector<int> index;
+    for (int j = 0; j < clicks; ++j) index.push_back(j);
+    row(index, std::vector<double>(index.size(), 1.0), least, most);
+  }
+
+  OsiClpSolverInterface solver;
+  solver.loadProblem(matrix, columnLower.data(), columnUpper.data(), objective.data(),
+                     rowLower.data(), rowUpper.data());
+  for (int j = 0; j < columns; ++j) solver.setInteger(j);
+  solver.messageHandler()->setLogLevel(0);
+  solver.getModelPtr()->setLogLevel(0);
+
+  CbcModel cbc(solver);
+  CbcSolverUsefulData usefulData;
+  CbcMain0(cbc, usefulData);
+  cbc.setLogLevel(0);
+  cbc.messageHandler()->setLogLevel(0);
+  if (best > 0 && static_cast<int>(incumbent.size()) == clicks) {
+    std::vector<double> x(static_cast<std::size_t>(columns), 0.0);
+    for (int j = 0; j < clicks; ++j) x[j] = incumbent[j];
+    for (int p = 1; p < points; ++p) {
+      int sum = 0;
+      for (int j = 0; j < clicks; ++j) {
+        for (const auto& [q, by] : model.changes[j]) {
+          if (q == p) sum += by * incumbent[j];
+        }
+      }
+      x[firstK + p - 1] = (sum - model.need[p]) / 8;
+    }
+    if (!cycle) x[firstZ + best - least] = 1;
+    cbc.setBestSolution(x.data(), columns, best, true);
+  }
+  Reporter reporter(step, start, best);
+  cbc.passInEventHandler(&reporter);
+  // Through CBC's own driver, for its cuts and heuristics as its program
+  // uses them; the limit in wall time.
+  const std::string limit = std::to_string(std::max(seconds, 0.0));
+  const std::string threadCount = std::to_string(std::max(threads, 1));
+  const char* arguments[] = {"tessaro",           "-log",    "0",    "-slog",       "0",
+                             "-timeMode",         "elapsed", "-sec", limit.c_str(), "-threads",
+                             threadCount.c_str(), "-solve",  "-quit"};
+  CbcMain1(
+      static_cast<int>(std::size(arguments)), arguments, cbc, [](CbcModel*, int) { return 0; },
+      usefulData);
+
+  ProofResult result;
+  result.best = best;
+  const double* found = cbc.bestSolution();
+  if (found && cbc.getSolutionCount() > 0) {
+    const int length = static_cast<int>(std::lround(cbc.getObjValue()));
+    if (best == 0 || length < best) {
+      result.best = length;
+      result.clicks.resize(static_cast<std::size_t>(clicks));
+      for (int j = 0; j < clicks; ++j) result.clicks[j] = static_cast<int>(std::lround(found[j]));
+    }
+  }
+  const bool proven = cbc.isProvenOptimal() || cbc.isProvenInfeasible();
+  result.bound = std::max(least, static_cast<int>(std::ceil(cbc.getBestPossibleObjValue() - 1e-6)));
+  if (proven && result.best > 0) result.bound = result.best;
+  if (result.best > 0) result.bound = std::min(result.bound, result.best);
+  result.optimal = result.best > 0 && result.bound == result.best;
+  return result;
+}
+
+#else
+
+bool HaveProver() { return false; }
+
+ProofResult Prove(const Model&, const Counts&, const std::vector<int>&, int best, int least, double,
+                  int, const std::function<void(const ProofStep&)>&) {
+  ProofResult result;
+  result.best = best;
+  result.bound = least;
+  return result;
+}
+
+#endif
+
+}  // namespace solver::exact

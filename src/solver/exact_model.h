@@ -1,0 +1,99 @@
+// The exact model of a board: which counts of clicks of each direction at
+// each cell win it, as an integer programme, and what its relaxation proves.
+//
+// The model. A game's board depends only on x(d, c, r), the clicks of
+// direction d at cell (c, r). Take the board's second differences over the
+// whole grid, a zero row and column added before the first:
+//   G(c, r) = f(c, r) - f(c-1, r) - f(c, r-1) + f(c-1, r-1),
+// a unimodular change of the 96 values. A click's run is a rectangle, which
+// changes G by +-1 at its four corners alone (fewer where a corner falls off
+// the board). The target colour moves G(0, 0) only, so with that point left
+// out the 95 others need G = -(the board's G) modulo 8, whatever the colour:
+// one model for all eight. A game of N clicks also has exactly the counts of
+// each direction that the first N directions of the sequence have.
+//
+// The relaxation. Dropping integrality leaves nothing of the rows modulo 8,
+// so valid inequalities carry the bound: for each cluster of up to four
+// adjacent points, the clicks that touch it number at least the fewest that
+// settle its points alone (a shortest path over its 8^k states, the clicks
+// as steps). The linear programme's optimum over those inequalities and the
+// direction counts, rounded up, is a bound; it is at least the packing of
+// disjoint clusters that the search's own bound finds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "solver/solver.h"
+
+namespace solver::exact {
+
+// A board of any size (the rules are the same): colour[c * rows + r].
+struct Grid {
+  int columns = 0;
+  int rows = 0;
+  std::vector<int> colour;
+};
+
+inline Grid GridOf(const Board& board) {
+  Grid grid{kColumns, kRows, std::vector<int>(kColumns * kRows)};
+  for (int c = 0; c < kColumns; ++c) {
+    for (int r = 0; r < kRows; ++r) grid.colour[c * kRows + r] = board[c][r];
+  }
+  return grid;
+}
+
+// Click variables are numbered ((d - 1) * columns + c) * rows + r, d 1..4.
+struct Model {
+  int columns = 0;
+  int rows = 0;
+  // For each click, the points it changes and by how much (+-1). Point
+  // c * rows + r; point 0 is never listed.
+  std::vector<std::vector<std::pair<int, int>>> changes;
+  // What each point needs, modulo 8 (point 0: nothing).
+  std::vector<int> need;
+  struct Cluster {
+    std::vector<int> points;
+    std::vector<int> clicks;  // every click that changes one of its points
+    int weight = 0;           // the fewest clicks that settle it alone
+  };
+  // The clusters that need at least one click.
+  std::vector<Cluster> clusters;
+  int Clicks() const { return 4 * columns * rows; }
+  int Points() const { return columns * rows; }
+};
+
+Model BuildModel(const Grid& grid);
+
+// counts[N][d]: clicks of direction d (1..4) among the first N of the
+// sequence.
+using Counts = std::vector<std::array<int, 5>>;
+
+// Whether the build has the linear and the integer solver (COIN-OR CLP and
+// CBC). Without them RelaxationBound gives 0 and Prove does nothing.
+bool HaveRelaxation();
+bool HaveProver();
+
+// No game is shorter than this, from `least` on (a bound known already):
+// the first length from `least` whose direction counts the relaxation
+// allows. `least` itself when the relaxation is not built in.
+int RelaxationBound(const Model& model, const Counts& counts, int least);
+
+struct ProofResult {
+  std::vector<int> clicks;  // counts per click variable of the best game; empty: none better
+  int best = 0;
+  int bound = 0;
+  bool optimal = false;
+};
+
+// The integer programme, started from `incumbent` (counts per click
+// variable of a game of `best` clicks, or empty with best 0 for none), for
+// at most `seconds` of wall time on `threads` threads; `least` is a bound
+// known already. Calls `step` as the bracket narrows.
+ProofResult Prove(const Model& model, const Counts& counts, const std::vector<int>& incumbent,
+                  int best, int least, double seconds, int threads,
+                  const std::function<void(const ProofStep&)>& step);
+
+}  // namespace solver::exact
