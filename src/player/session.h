@@ -157,6 +157,7 @@ class Session {
   uint32_t Clock() const { return clock_cs_; }
   int Hints() const { return hints_; }
   bool Dealt() const { return dealt_; }
+  bool ResultKept() const { return resultKept_; }
   const std::vector<BoardCell>& Clicks() const { return clicks_; }
 
  private:
