@@ -42,22 +42,6 @@ uint16_t ButtonBit(uint8_t sdlButton) {
   }
 }
 
-player::ParState ParStateOf(ParWorker::State state) {
-  switch (state) {
-    case ParWorker::State::kComputing:
-      return player::ParState::kComputing;
-    case ParWorker::State::kImproving:
-      return player::ParState::kImproving;
-    case ParWorker::State::kKnown:
-      return player::ParState::kKnown;
-    case ParWorker::State::kUnavailable:
-      return player::ParState::kUnavailable;
-    case ParWorker::State::kIdle:
-      break;
-  }
-  return player::ParState::kNone;
-}
-
 // An event type of the window's own; 0 when SDL has none left.
 Uint32 RegisterEvent() {
   const Uint32 first = SDL_RegisterEvents(1);
@@ -85,27 +69,24 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
         ready.type = event;
         SDL_PushEvent(&ready);
       }),
+      workerPar_(par_),
+      fileResults_(history_),
+      session_(workerPar_),
       strip_(player::kStripWidth_px, window.StripHeight()) {}
 
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
                         ReplayFeeder* replay) {
   game_ = &game;
   held_.Clear();
-  clock_cs_ = clock_cs;
-  results_ = results;
   replay_ = replay;
-  parStarted_ = false;
-  resultKept_ = false;
   // Read while the game starts: the best is wanted once the board is dealt.
-  if (results_ != nullptr) history_.Start(*results_, clock_cs);
-  hints_ = 0;
-  hintPresses_ = 0;
-  hintAsked_.reset();
-  hintAnswer_.reset();
+  if (results != nullptr) history_.Start(*results, clock_cs);
+  fileResults_.Use(results);
+  // A replay is someone else's game, played again: its result is not kept.
+  session_.Begin(clock_cs, results != nullptr ? &fileResults_ : nullptr, replay == nullptr);
   clickAfterHint_ = false;
   pressUnread_ = false;
   hintMark_.reset();
-  helpShown_ = false;
   buttonsDown_ = 0;
   buttonKey_ = SDLK_UNKNOWN;
   shownGeneration_ = ~uint64_t{0};
@@ -114,18 +95,12 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   // Nothing of the last machine's screen is waiting for its answer.
   answerPending_ = false;
   stripDeferred_ = false;
-  answerModeKey_ = nextModeKey_;
-  nextModeKey_.reset();
-  answering_ = answerModeKey_.has_value();
-  clicks_.clear();
-  clicksSeen_ = 0;
-  note_.clear();
   // The title names the board too, with or without the strip.
   window_.SetTitle("Tessaro " + player::FormatClockText(clock_cs));
 }
 
 void WindowHost::SetPlain(bool plain) {
-  plain_ = plain;
+  session_.SetPlain(plain);
   window_.ShowStrip(!plain);
   repaint_ = true;
 }
@@ -185,29 +160,20 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     hintMark_.reset();
     repaint_ = true;
   }
-  if (helpShown_) ShowHelp(machine);
+  if (session_.HelpShown()) ShowHelp(machine);
   AnswerModePrompt(machine, kind, idle);
   // The start texts and the prompt the window answers are not shown: the
   // board follows them within milliseconds.
-  if (answering_) return;
+  if (session_.Answering()) return;
   if (ShowFrameNow(Pacing(machine), SinceStart())) Present(machine);
 }
 
 void WindowHost::AnswerModePrompt(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  if (game_ == nullptr || !answering_) return;
-  const game::Phase phase = game_->View().CurrentPhase();
-  if (phase != game::Phase::kStarting && phase != game::Phase::kModePrompt) {
-    answering_ = false;
-    return;
-  }
-  // The key goes in as the player's did, once the game waits for it.
-  if (!answerModeKey_ || phase != game::Phase::kModePrompt || kind != pc::PollKind::kInput ||
-      !idle) {
-    return;
-  }
+  if (game_ == nullptr) return;
+  const auto key = session_.PromptAnswer(game_->View(), kind == pc::PollKind::kInput && idle);
+  if (!key) return;
   AwaitAnswer(machine);
-  PressKey(machine, KeyForTypedCharacter(static_cast<char32_t>(*answerModeKey_)));
-  answerModeKey_.reset();
+  PressKey(machine, KeyForTypedCharacter(static_cast<char32_t>(*key)));
 }
 
 void WindowHost::WatchTheGame(pc::Machine& machine) {
@@ -217,44 +183,22 @@ void WindowHost::WatchTheGame(pc::Machine& machine) {
   if (!iconSet_ && times_.LastShown() && view.CurrentPhase() != game::Phase::kStarting) {
     SetIconOnce(machine);
   }
-  if (view.CurrentPhase() == game::Phase::kPlaying && view.ClickCount() != clicksSeen_) {
-    // The game counts a click and reads the pointer again only on its
-    // next pass: every poll between sees the clicked cell.
-    if (view.ClickCount() == clicksSeen_ + 1) {
-      clicks_.push_back({view.CurrentColumn(), view.CurrentRow()});
-    }
-    clicksSeen_ = view.ClickCount();
-  }
-  if (!parStarted_ && view.CurrentPhase() == game::Phase::kPlaying) {
-    parStarted_ = true;
-    lastModeKey_ = view.GameMode() == 1 ? '1' : '0';
-    trace_.Dealt();
-    par_.Start(view.GameMode(), clock_cs_, view.Board());
-  }
-  if (view.HowEnded() == game::Ending::kQuit || view.HowEnded() == game::Ending::kWin) {
-    KeepResult();
-  }
+  const bool keptBefore = session_.ResultKept();
+  if (session_.Watch(view)) trace_.Dealt();
+  if (session_.ResultKept() != keptBefore) stripDrawn_ = false;
 }
 
 void WindowHost::KeepResult() {
-  if (game_ == nullptr || resultKept_) return;
-  const game::GameView view = game_->View();
-  if (view.HowEnded() != game::Ending::kQuit && view.HowEnded() != game::Ending::kWin) return;
-  Keep(view.HowEnded() == game::Ending::kWin ? player::Outcome::kWin : player::Outcome::kQuit);
+  if (game_ != nullptr && session_.KeepResult(game_->View())) stripDrawn_ = false;
 }
 
 void WindowHost::KeepLeftGame() {
-  if (game_ == nullptr || resultKept_) return;
-  const game::GameView view = game_->View();
-  if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
-    return;
-  }
-  Keep(player::Outcome::kLeft);
+  if (game_ != nullptr && session_.KeepLeftGame(game_->View())) stripDrawn_ = false;
 }
 
 void WindowHost::KeepAtLostDisplay(const pc::Machine& machine) {
   if (recorder_ != nullptr) recorder_->WaitUntil(machine.Clock().Elapsed());
-  if (game_ == nullptr || resultKept_) return;
+  if (game_ == nullptr) return;
   // A game that has ended is kept as it ended; one still in play is left
   // where it stood.
   if (game_->View().HowEnded() != game::Ending::kNone) {
@@ -262,24 +206,6 @@ void WindowHost::KeepAtLostDisplay(const pc::Machine& machine) {
   } else {
     KeepLeftGame();
   }
-}
-
-void WindowHost::Keep(player::Outcome outcome) {
-  resultKept_ = true;
-  // A replay is someone else's game, played again.
-  if (results_ == nullptr || replay_ != nullptr) return;
-  const game::GameView view = game_->View();
-  player::ResultRecord record;
-  record.date = LocalDate();
-  record.clock_cs = clock_cs_;
-  record.gameMode = view.GameMode();
-  record.outcome = outcome;
-  record.clicks = view.PlayerClicks();
-  record.flips = view.PlayerFlips();
-  record.hints = hints_;
-  if (par_.Current() == ParWorker::State::kKnown) record.par = par_.Par();
-  if (results_->Append(record)) history_.Add(record);
-  stripDrawn_ = false;
 }
 
 void WindowHost::SetIconOnce(const pc::Machine& machine) {
@@ -304,8 +230,12 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
         // Shift, Ctrl and Alt alone are left for Alt+Enter; a held key's
         // repeats are not a new press.
         if (event.key.repeat != 0 || IsModifier(event.key.keysym.sym)) break;
-        const player::PlayerKey key = PlayerKeyFor(event.key.keysym.sym, event.key.keysym.mod);
-        const player::KeyAction action = player::ActionFor(key, Situation(true));
+        player::KeyPress press;
+        press.key = PlayerKeyFor(event.key.keysym.sym, event.key.keysym.mod);
+        press.afterRun = true;
+        std::optional<game::GameView> view;
+        if (game_ != nullptr) view = game_->View();
+        const player::KeyAction action = session_.Press(press, view ? &*view : nullptr).action;
         switch (action) {
           case player::KeyAction::kToggleFullScreen:
             ToggleFullScreen();
@@ -315,7 +245,7 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
           case player::KeyAction::kNewBoardAtPrompt:
           case player::KeyAction::kSameBoard:
           case player::KeyAction::kSameBoardAtPrompt:
-            PlayNext(action, event.key.timestamp);
+            PlayNext(event.key.timestamp);
             return action == player::KeyAction::kNewBoard ||
                            action == player::KeyAction::kNewBoardAtPrompt
                        ? AfterRun::kNewBoard
@@ -384,19 +314,9 @@ void WindowHost::WaitUntil(std::optional<nanoseconds> wakeAt) const {
 }
 
 const player::Canvas* WindowHost::Strip(const pc::Machine& machine) {
-  if (plain_ || game_ == nullptr) return nullptr;
+  if (session_.Plain() || game_ == nullptr) return nullptr;
   const game::GameView view = game_->View();
-  player::StatusFacts facts;
-  facts.parState = ParStateOf(par_.Current());
-  facts.par = par_.Par();
-  // The best is shown from the deal on.
-  if (results_ != nullptr && parStarted_) facts.best = history_.Best(view.GameMode());
-  facts.hints = hints_;
-  facts.board_cs = clock_cs_;
-  facts.marks = marks_;
-  facts.note = note_;
-  facts = player::WithGameFacts(facts, view);
-  player::StatusLine line = player::StatusText(facts);
+  player::StatusLine line = player::StatusText(session_.Facts(view));
   const bool atNotice =
       machine.Video().Mode() == pc::VideoMode::kText80x25 &&
       (view.HowEnded() == game::Ending::kQuit || view.HowEnded() == game::Ending::kWin);
@@ -427,7 +347,7 @@ void WindowHost::Present(pc::Machine& machine) {
   const pc::Frame* shown = &frame_;
   const bool playing = game_ != nullptr && game_->View().CurrentPhase() == game::Phase::kPlaying &&
                        frame_.width == pc::kGraphicsWidth;
-  const bool colourMarks = playing && marks_ && !plain_;
+  const bool colourMarks = playing && session_.Marks() && !session_.Plain();
   const bool hintMark = playing && HintMarkShown();
   if (colourMarks || hintMark) {
     player::Canvas marked(frame_.width, frame_.height, frame_.pixels);
@@ -474,7 +394,7 @@ void WindowHost::Present(pc::Machine& machine) {
     const game::Phase phase = game_->View().CurrentPhase();
     if (phase == game::Phase::kPlaying || phase == game::Phase::kModePrompt) {
       newGameTraced_ = true;
-      trace_.NewGameShown(player::FormatClockText(clock_cs_),
+      trace_.NewGameShown(player::FormatClockText(session_.Clock()),
                           phase == game::Phase::kPlaying ? "board" : "mode prompt");
     }
   }
@@ -486,22 +406,12 @@ void WindowHost::AwaitAnswer(const pc::Machine& machine) {
   times_.Pressed(SteadyClock::now());
 }
 
-player::KeySituation WindowHost::Situation(bool afterRun) const {
-  player::KeySituation situation;
-  if (game_ != nullptr) {
-    const game::GameView view = game_->View();
-    situation.phase = view.CurrentPhase();
-    situation.pointerShown = view.PointerShown();
-  }
-  situation.helpShown = helpShown_;
-  situation.afterRun = afterRun;
-  return situation;
-}
-
 void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
   const bool replaying = replay_ != nullptr && !replay_->Ended();
   // A note stays until the player's next press.
-  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) SetNote("");
+  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
+    if (session_.SetNote("")) StripNews();
+  }
   switch (event.type) {
     case SDL_QUIT:
       throw WindowClosed{};
@@ -613,13 +523,19 @@ void WindowHost::HandleText(pc::Machine& machine, const SDL_TextInputEvent& even
 bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, SDL_Keycode sym) {
   using player::KeyAction;
   const bool replaying = replay_ != nullptr && !replay_->Ended();
-  const KeyAction action = player::ActionFor(key, Situation(false));
+  player::KeyPress press;
+  press.key = key;
+  press.repeat = repeat;
+  press.replaying = replaying;
+  std::optional<game::GameView> view;
+  if (game_ != nullptr) view = game_->View();
+  const player::KeyReply reply = session_.Press(press, view ? &*view : nullptr);
+  const KeyAction action = reply.action;
+  if (reply.repaint) repaint_ = true;
   switch (action) {
     case KeyAction::kToGame:
       return false;
     case KeyAction::kShowHelp:
-      if (!repeat) helpShown_ = true;
-      return true;
     case KeyAction::kCloseHelp:
       return true;
     case KeyAction::kNewBoard:
@@ -628,8 +544,7 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
     case KeyAction::kSameBoardAtPrompt:
       if (repeat) return true;
       ReleaseButtons(machine);
-      KeepLeftGame();
-      PlayNext(action, sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
+      PlayNext(sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
       throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt};
     case KeyAction::kCopyLink:
       if (!repeat) CopyLink();
@@ -639,7 +554,7 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       return true;
     case KeyAction::kButton:
       if (repeat || replaying) return true;
-      if (hintPresses_ > 0) {
+      if (session_.HintsWaiting()) {
         if (!clickAfterHint_ && buttonKey_ == SDLK_UNKNOWN) {
           clickAfterHint_ = true;
           clickReleased_ = sym == SDLK_UNKNOWN;
@@ -656,16 +571,12 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       }
       return true;
     case KeyAction::kHint:
-      if (!repeat && !replaying) Hint(machine);
+      if (!repeat && !replaying) ServeHint(machine);
       return true;
     case KeyAction::kTogglePlain:
-      if (!repeat) SetPlain(!plain_);
+      if (!repeat) window_.ShowStrip(!session_.Plain());
       return true;
     case KeyAction::kToggleMarks:
-      if (!repeat) {
-        marks_ = !marks_;
-        repaint_ = true;
-      }
       return true;
     case KeyAction::kToggleFullScreen:
       if (!repeat) ToggleFullScreen();
@@ -677,39 +588,19 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
   return false;
 }
 
-void WindowHost::PlayNext(player::KeyAction action, uint32_t eventTimestamp_ms) {
-  const bool atPrompt = action == player::KeyAction::kNewBoardAtPrompt ||
-                        action == player::KeyAction::kSameBoardAtPrompt;
-  nextModeKey_ = atPrompt ? std::nullopt : lastModeKey_;
+void WindowHost::PlayNext(uint32_t eventTimestamp_ms) {
   trace_.NewGameAsked(eventTimestamp_ms);
   newGameTraced_ = false;
 }
 
 void WindowHost::CopyLink() {
   if (game_ == nullptr) return;
-  player::ReplayLink link;
-  link.clock_cs = clock_cs_;
-  link.gameMode = lastModeKey_ == '0' ? 0 : 1;
-  const game::Phase phase = game_->View().CurrentPhase();
-  const bool dealt = phase != game::Phase::kStarting && phase != game::Phase::kModePrompt;
-  if (dealt) link.gameMode = game_->View().GameMode();
-  // Every click must be a cell of the board for the link to replay them.
-  const bool onBoard = std::all_of(clicks_.begin(), clicks_.end(), [](const player::BoardCell& c) {
-    return c.column >= 0 && c.column < kColumns && c.row >= 0 && c.row < kRows;
-  });
-  if (dealt && onBoard) link.moves = clicks_;
-  const std::string text = player::FormatReplayLink(link);
-  if (SDL_SetClipboardText(text.c_str()) != 0) {
-    SetNote("The link could not be copied");
-    return;
-  }
-  SetNote(link.moves.empty() ? "Board link copied"
-                             : "Link copied: " + std::to_string(link.moves.size()) + " clicks");
+  const player::CopiedLink link = session_.LinkToCopy(game_->View());
+  const bool copied = SDL_SetClipboardText(link.text.c_str()) == 0;
+  if (session_.NoteCopied(copied, link.clicks)) StripNews();
 }
 
-void WindowHost::SetNote(std::string note) {
-  if (note == note_) return;
-  note_ = std::move(note);
+void WindowHost::StripNews() {
   stripDrawn_ = false;
   stripRefresh_ = true;
 }
@@ -745,58 +636,30 @@ void WindowHost::StepPointer(pc::Machine& machine, player::PlayerKey arrow) {
   MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
 }
 
-void WindowHost::Hint(pc::Machine& machine) {
-  if (game_ == nullptr) return;
-  const ParWorker::State state = par_.Current();
-  if (state == ParWorker::State::kIdle || state == ParWorker::State::kUnavailable) return;
-  ++hintPresses_;
-  ServeHint(machine);
-}
-
 void WindowHost::ServeHint(pc::Machine& machine) {
-  if (hintPresses_ == 0 || game_ == nullptr) return;
-  if (auto answer = par_.TakeHint()) {
-    hintAnswer_ = std::move(answer);
-    hintAsked_.reset();
-  }
-  const game::GameView view = game_->View();
-  if (view.CurrentPhase() != game::Phase::kPlaying ||
-      par_.Current() == ParWorker::State::kUnavailable) {
-    // The game has left the board (or has no hints): nothing to point at.
-    hintPresses_ = 0;
-    hintAnswer_.reset();
-    hintAsked_.reset();
-    clickAfterHint_ = false;
-    return;
-  }
-  // A hint is for the position the game waits in: its pointer up, and no
-  // press of the player's still on its way to the game (the click the
-  // press makes goes where the pointer is when the game reads it).
+  if (game_ == nullptr || !session_.HintsWaiting()) return;
+  // The click a press makes goes where the pointer is when the game reads
+  // it: a hint waits for a press still on its way.
   const bool pressOnItsWay =
       buttonsDown_ != 0 || (pressUnread_ && machine.Mouse().StateGeneration() == pressGeneration_);
-  if (!view.PointerShown() || pressOnItsWay) return;
-  const int clicks = view.ClickCount();
-  if (hintAnswer_ && hintAnswer_->board == view.Board() && hintAnswer_->clicksSoFar == clicks) {
-    const std::optional<solver::Cell> cell = hintAnswer_->cell;
-    const int presses = hintPresses_;
-    hintPresses_ = 0;
-    hintAnswer_.reset();
-    if (cell) {
-      hints_ += presses;
-      trace_.HintShown(cell->column, cell->row, presses);
-      ShowHint(machine, *cell);
-    }
-    ClickAfterHint(machine);
-    return;
-  }
-  // The answer came for a position the game has since left: asked again.
-  if (!hintAsked_ || hintAsked_->first != view.Board() || hintAsked_->second != clicks) {
-    par_.AskHint(view.Board(), clicks);
-    hintAsked_.emplace(view.Board(), clicks);
+  const player::HintServed served = session_.ServeHint(game_->View(), pressOnItsWay);
+  switch (served.outcome) {
+    case player::HintOutcome::kNone:
+      break;
+    case player::HintOutcome::kDropped:
+      clickAfterHint_ = false;
+      break;
+    case player::HintOutcome::kAnswered:
+      if (served.cell) {
+        trace_.HintShown(served.cell->column, served.cell->row, served.presses);
+        ShowHint(machine, *served.cell);
+      }
+      ClickAfterHint(machine);
+      break;
   }
 }
 
-void WindowHost::ShowHint(pc::Machine& machine, solver::Cell cell) {
+void WindowHost::ShowHint(pc::Machine& machine, player::BoardCell cell) {
   const player::ScreenPoint middle = player::CellMiddle({cell.column, cell.row});
   MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
   hintMark_ = cell;
@@ -873,7 +736,7 @@ void WindowHost::ShowHelp(pc::Machine& machine) {
         break;
     }
   }
-  helpShown_ = false;
+  session_.CloseHelp();
   // The clock stood still: the time the help was up never reaches the PC.
   times_.Pause(SteadyClock::now() - pausedAt);
   // The mouse button that closed the help is not a click.

@@ -29,6 +29,7 @@
 #include "host/common/replay_feeder.h"
 #include "host/common/results_file.h"
 #include "host/common/script_recorder.h"
+#include "host/common/session_services.h"
 #include "host/common/window_times.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/latency_trace.h"
@@ -38,6 +39,7 @@
 #include "player/held_input.h"
 #include "player/panels.h"
 #include "player/replay_link.h"
+#include "player/session.h"
 
 namespace host {
 
@@ -87,7 +89,7 @@ class WindowHost : public pc::Host {
   void SetPlain(bool plain);
   // The recording holds the first game only.
   void StopRecording() { recorder_ = nullptr; }
-  void SetMarks(bool marks) { marks_ = marks; }
+  void SetMarks(bool marks) { session_.SetMarks(marks); }
 
  private:
   using SteadyClock = std::chrono::steady_clock;
@@ -101,7 +103,6 @@ class WindowHost : public pc::Host {
   // Gives the game's mode prompt the key that answered the last one, once
   // the game waits for it.
   void AnswerModePrompt(pc::Machine& machine, pc::PollKind kind, bool idle);
-  void Keep(player::Outcome outcome);
   void AwaitAnswer(const pc::Machine& machine);
   void Handle(pc::Machine& machine, const SDL_Event& event);
   void HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& key);
@@ -113,11 +114,10 @@ class WindowHost : public pc::Host {
   void MovePointer(pc::Machine& machine, int windowX, int windowY);
   void MovePointerTo(pc::Machine& machine, int x_units, int y_units);
   void StepPointer(pc::Machine& machine, player::PlayerKey arrow);
-  // H asks the par worker; the answer moves the pointer and marks the cell
-  // when it comes, for the position the game then waits in.
-  void Hint(pc::Machine& machine);
+  // The hint asked with H moves the pointer and marks the cell when it
+  // comes, for the position the game then waits in.
   void ServeHint(pc::Machine& machine);
-  void ShowHint(pc::Machine& machine, solver::Cell cell);
+  void ShowHint(pc::Machine& machine, player::BoardCell cell);
   // A keyboard click waits for the hint asked before it, so that H and then
   // Space click the hinted cell.
   void ClickAfterHint(pc::Machine& machine);
@@ -132,13 +132,12 @@ class WindowHost : public pc::Host {
   // The help panel until a key or a button; the game's clock stands still.
   void ShowHelp(pc::Machine& machine);
   void WatchTheGame(pc::Machine& machine);
-  player::KeySituation Situation(bool afterRun) const;
-  // The player asks for another game: says how its mode prompt is to be
-  // answered, and notes the moment for the trace.
-  void PlayNext(player::KeyAction action, uint32_t eventTimestamp_ms);
+  // The player asks for another game: the moment noted for the trace.
+  void PlayNext(uint32_t eventTimestamp_ms);
   // The board's replay link, its clicks so far, to the clipboard.
   void CopyLink();
-  void SetNote(std::string note);
+  // The strip has news: drawn afresh, in a frame of its own if need be.
+  void StripNews();
   // The strip drawn afresh for the game as it is now.
   const player::Canvas* Strip(const pc::Machine& machine);
   void SetIconOnce(const pc::Machine& machine);
@@ -170,24 +169,18 @@ class WindowHost : public pc::Host {
 
   // The game and what the window keeps beside it.
   const game::Game* game_ = nullptr;
-  uint32_t clock_cs_ = 0;
-  ResultsFile* results_ = nullptr;
   ReplayFeeder* replay_ = nullptr;
   // The event that wakes the window when the par is known; registered
   // before the worker, which sends it from its thread.
   Uint32 parReadyEvent_ = 0;
   ParWorker par_;
-  bool parStarted_ = false;
-  bool resultKept_ = false;
   // The event that wakes the window when the board's history is read.
   Uint32 historyReadyEvent_ = 0;
   HistoryWorker history_;
-  int hints_ = 0;
-  // H presses waiting for their answer, the question asked for them, and
-  // the answer come for a position the game has not settled in yet.
-  int hintPresses_ = 0;
-  std::optional<std::pair<game::BoardColours, int>> hintAsked_;
-  std::optional<ParWorker::HintAnswer> hintAnswer_;
+  WorkerPar workerPar_;
+  FileResults fileResults_;
+  // The run of games: keys, restarts, help, hints, results, the status.
+  player::Session session_;
   // A press of Space or Enter held until those presses are answered, and
   // whether its key is already up.
   bool clickAfterHint_ = false;
@@ -197,28 +190,12 @@ class WindowHost : public pc::Host {
   bool pressUnread_ = false;
   // The hinted cell is marked around the game's picture until then, or
   // until the game takes a click.
-  std::optional<solver::Cell> hintMark_;
+  std::optional<player::BoardCell> hintMark_;
   int hintMarkClicks_ = 0;
   std::chrono::nanoseconds hintMarkUntil_{};
-  bool plain_ = false;
-  bool marks_ = false;
-  bool helpShown_ = false;
   bool iconSet_ = false;
-  // The mode key of the last game that got past its prompt ('1' or '0'),
-  // the one to give the next game's prompt, and whether this game's
-  // prompt is the window's to answer: its frames wait for the board.
-  std::optional<char> lastModeKey_;
-  std::optional<char> nextModeKey_;
-  std::optional<char> answerModeKey_;
-  bool answering_ = false;
   // The trace waits for the new game's first frame.
   bool newGameTraced_ = true;
-  // The cells clicked in this game, for its replay link.
-  std::vector<player::BoardCell> clicks_;
-  int16_t clicksSeen_ = 0;
-  // A word in the strip for the player (the link copied), until the next
-  // press.
-  std::string note_;
   // Space or Enter holds the button down while it is held.
   SDL_Keycode buttonKey_ = SDLK_UNKNOWN;
   // When SDL stamped the key-down being handled.

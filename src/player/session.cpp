@@ -1,0 +1,234 @@
+#include "player/session.h"
+
+#include <algorithm>
+
+namespace player {
+
+namespace {
+
+constexpr int kColumns = 12;
+constexpr int kRows = 8;
+
+bool PastThePrompt(game::Phase phase) {
+  return phase != game::Phase::kStarting && phase != game::Phase::kModePrompt;
+}
+
+bool IsRestart(KeyAction action) {
+  return action == KeyAction::kNewBoard || action == KeyAction::kSameBoard ||
+         action == KeyAction::kNewBoardAtPrompt || action == KeyAction::kSameBoardAtPrompt;
+}
+
+}  // namespace
+
+void Session::Begin(uint32_t clock_cs, ResultStore* store, bool keep) {
+  clock_cs_ = clock_cs;
+  store_ = store;
+  keep_ = keep;
+  dealt_ = false;
+  resultKept_ = false;
+  hints_ = 0;
+  hintPresses_ = 0;
+  hintAsked_.reset();
+  hintAnswer_.reset();
+  helpShown_ = false;
+  answerModeKey_ = nextModeKey_;
+  nextModeKey_.reset();
+  answering_ = answerModeKey_.has_value();
+  clicks_.clear();
+  clicksSeen_ = 0;
+  note_.clear();
+}
+
+bool Session::Watch(const game::GameView& view) {
+  if (view.CurrentPhase() == game::Phase::kPlaying && view.ClickCount() != clicksSeen_) {
+    // The game counts a click and reads the pointer again only on its
+    // next pass: every poll between sees the clicked cell.
+    if (view.ClickCount() == clicksSeen_ + 1) {
+      clicks_.push_back({view.CurrentColumn(), view.CurrentRow()});
+    }
+    clicksSeen_ = view.ClickCount();
+  }
+  bool dealtNow = false;
+  if (!dealt_ && view.CurrentPhase() == game::Phase::kPlaying) {
+    dealt_ = true;
+    dealtNow = true;
+    lastModeKey_ = view.GameMode() == 1 ? '1' : '0';
+    par_.Start(view.GameMode(), clock_cs_, view.Board());
+  }
+  KeepResult(view);
+  return dealtNow;
+}
+
+std::optional<char> Session::PromptAnswer(const game::GameView& view, bool waiting) {
+  if (!answering_) return std::nullopt;
+  const game::Phase phase = view.CurrentPhase();
+  if (phase != game::Phase::kStarting && phase != game::Phase::kModePrompt) {
+    answering_ = false;
+    return std::nullopt;
+  }
+  // The key goes in as the player's did, once the game waits for it.
+  if (!answerModeKey_ || phase != game::Phase::kModePrompt || !waiting) return std::nullopt;
+  const char key = *answerModeKey_;
+  answerModeKey_.reset();
+  return key;
+}
+
+KeySituation Session::Situation(const game::GameView* view, bool afterRun) const {
+  KeySituation situation;
+  if (view != nullptr) {
+    situation.phase = view->CurrentPhase();
+    situation.pointerShown = view->PointerShown();
+  }
+  situation.helpShown = helpShown_;
+  situation.afterRun = afterRun;
+  return situation;
+}
+
+KeyReply Session::Press(const KeyPress& press, const game::GameView* view) {
+  KeyReply reply;
+  reply.action = ActionFor(press.key, Situation(view, press.afterRun));
+  reply.taken = reply.action != KeyAction::kToGame;
+  if (press.repeat) return reply;
+  if (IsRestart(reply.action)) {
+    if (view != nullptr) KeepLeftGame(*view);
+    const bool atPrompt = reply.action == KeyAction::kNewBoardAtPrompt ||
+                          reply.action == KeyAction::kSameBoardAtPrompt;
+    nextModeKey_ = atPrompt ? std::nullopt : lastModeKey_;
+    return reply;
+  }
+  switch (reply.action) {
+    case KeyAction::kShowHelp:
+      helpShown_ = true;
+      break;
+    case KeyAction::kHint:
+      if (!press.replaying && view != nullptr) AskHint();
+      break;
+    case KeyAction::kTogglePlain:
+      plain_ = !plain_;
+      reply.repaint = true;
+      break;
+    case KeyAction::kToggleMarks:
+      marks_ = !marks_;
+      reply.repaint = true;
+      break;
+    default:
+      break;
+  }
+  return reply;
+}
+
+bool Session::KeepResult(const game::GameView& view) {
+  if (resultKept_) return false;
+  if (view.HowEnded() != game::Ending::kQuit && view.HowEnded() != game::Ending::kWin) {
+    return false;
+  }
+  Keep(view, view.HowEnded() == game::Ending::kWin ? Outcome::kWin : Outcome::kQuit);
+  return true;
+}
+
+bool Session::KeepLeftGame(const game::GameView& view) {
+  if (resultKept_) return false;
+  if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
+    return false;
+  }
+  Keep(view, Outcome::kLeft);
+  return true;
+}
+
+void Session::Keep(const game::GameView& view, Outcome outcome) {
+  resultKept_ = true;
+  if (store_ == nullptr || !keep_) return;
+  ResultRecord record;
+  record.clock_cs = clock_cs_;
+  record.gameMode = view.GameMode();
+  record.outcome = outcome;
+  record.clicks = view.PlayerClicks();
+  record.flips = view.PlayerFlips();
+  record.hints = hints_;
+  if (par_.Current() == ParState::kKnown) record.par = par_.Par();
+  store_->Keep(record);
+}
+
+bool Session::AskHint() {
+  const ParState state = par_.Current();
+  if (state == ParState::kNone || state == ParState::kUnavailable) return false;
+  ++hintPresses_;
+  return true;
+}
+
+HintServed Session::ServeHint(const game::GameView& view, bool pressOnItsWay) {
+  HintServed served;
+  if (hintPresses_ == 0) return served;
+  if (auto answer = par_.TakeHint()) {
+    hintAnswer_ = std::move(answer);
+    hintAsked_.reset();
+  }
+  if (view.CurrentPhase() != game::Phase::kPlaying || par_.Current() == ParState::kUnavailable) {
+    // The game has left the board (or has no hints): nothing to point at.
+    hintPresses_ = 0;
+    hintAnswer_.reset();
+    hintAsked_.reset();
+    served.outcome = HintOutcome::kDropped;
+    return served;
+  }
+  // A hint is for the position the game waits in: its pointer up, and no
+  // press of the player's still on its way to the game.
+  if (!view.PointerShown() || pressOnItsWay) return served;
+  const int clicks = view.ClickCount();
+  if (hintAnswer_ && hintAnswer_->board == view.Board() && hintAnswer_->clicksSoFar == clicks) {
+    served.outcome = HintOutcome::kAnswered;
+    served.cell = hintAnswer_->cell;
+    served.presses = hintPresses_;
+    hintPresses_ = 0;
+    hintAnswer_.reset();
+    if (served.cell) hints_ += served.presses;
+    return served;
+  }
+  // The answer came for a position the game has since left: asked again.
+  if (!hintAsked_ || hintAsked_->first != view.Board() || hintAsked_->second != clicks) {
+    par_.AskHint(view.Board(), clicks);
+    hintAsked_.emplace(view.Board(), clicks);
+  }
+  return served;
+}
+
+CopiedLink Session::LinkToCopy(const game::GameView& view) const {
+  ReplayLink link;
+  link.clock_cs = clock_cs_;
+  link.gameMode = lastModeKey_ == '0' ? 0 : 1;
+  const bool dealt = PastThePrompt(view.CurrentPhase());
+  if (dealt) link.gameMode = view.GameMode();
+  // Every click must be a cell of the board for the link to replay them.
+  const bool onBoard = std::all_of(clicks_.begin(), clicks_.end(), [](const BoardCell& c) {
+    return c.column >= 0 && c.column < kColumns && c.row >= 0 && c.row < kRows;
+  });
+  if (dealt && onBoard) link.moves = clicks_;
+  return {FormatReplayLink(link), static_cast<int>(link.moves.size())};
+}
+
+bool Session::NoteCopied(bool copied, int clicks) {
+  if (!copied) return SetNote("The link could not be copied");
+  return SetNote(clicks == 0 ? "Board link copied"
+                             : "Link copied: " + std::to_string(clicks) + " clicks");
+}
+
+bool Session::SetNote(std::string note) {
+  if (note == note_) return false;
+  note_ = std::move(note);
+  return true;
+}
+
+StatusFacts Session::Facts(const game::GameView& view) const {
+  StatusFacts facts;
+  facts.parState = par_.Current();
+  facts.par = par_.Par();
+  // The best is shown from the deal on.
+  if (store_ != nullptr && dealt_) facts.best = store_->Best(view.GameMode());
+  facts.hints = hints_;
+  facts.board_cs = clock_cs_;
+  facts.marks = marks_;
+  facts.note = note_;
+  return WithGameFacts(facts, view);
+}
+
+}  // namespace player

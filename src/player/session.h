@@ -1,0 +1,194 @@
+// A player's run of games, whatever shows it: the middle layer between the
+// game and a front end. The front end turns its events into player keys and
+// draws; the session says what each key does where it is pressed, and keeps
+// what lasts from game to game and within one: which board comes next and how
+// its mode prompt is answered, help shown or not, the plain picture and the
+// colour marks, the hints asked and given, the par, the clicks for the
+// replay link, the note in the status line and the result kept at the end.
+//
+// It reads the game only through its view and owns no machine and no clock:
+// what the game is to hear (a pointer moved, a button, a key) the front end
+// delivers, as it would a player's own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game_view.h"
+#include "player/player_keys.h"
+#include "player/replay_link.h"
+#include "player/result_record.h"
+#include "player/status_line.h"
+
+namespace player {
+
+// The answer to a hint asked: the position asked about and its cell; no
+// cell when the board is solved or no deal is known.
+struct HintAnswer {
+  game::BoardColours board{};
+  int clicksSoFar = 0;
+  std::optional<BoardCell> cell;
+};
+
+// The front end's solver, at work away from its frames (a thread in the
+// window, a worker on the page).
+class ParSource {
+ public:
+  virtual ~ParSource() = default;
+  // The game dealt at clock_cs in gameMode, to solve; hints asked before
+  // are forgotten.
+  virtual void Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColours& dealt) = 0;
+  // kNone before the first Start.
+  virtual ParState Current() const = 0;
+  virtual int Par() const = 0;
+  // One question at a time: a new one replaces one not taken up yet.
+  virtual void AskHint(const game::BoardColours& board, int clicksSoFar) = 0;
+  // The answer to the last question taken up, once.
+  virtual std::optional<HintAnswer> TakeHint() = 0;
+};
+
+// Where the results of finished games are kept.
+class ResultStore {
+ public:
+  virtual ~ResultStore() = default;
+  // The record comes without its date: the store dates it as it keeps it.
+  virtual void Keep(const ResultRecord& record) = 0;
+  // The fewest clicks of a win kept for this board in this mode.
+  virtual std::optional<int> Best(int16_t gameMode) const = 0;
+};
+
+struct KeyPress {
+  PlayerKey key = PlayerKey::kOther;
+  bool repeat = false;     // a held key's repeat
+  bool afterRun = false;   // at the closing notice, the run over
+  bool replaying = false;  // a replay plays the game: the player watches
+};
+
+// What the front end is to do after a key (beyond what the session did to
+// itself): the action is ActionFor's, `taken` false when the key goes to
+// the game after all.
+struct KeyReply {
+  KeyAction action = KeyAction::kToGame;
+  bool taken = false;
+  // The picture is to be drawn whole again (a toggle changed it).
+  bool repaint = false;
+};
+
+// How a waiting hint stands after a look at the game.
+enum class HintOutcome : uint8_t {
+  kNone,      // no hint asked, or its answer still to come
+  kDropped,   // the game left the board (or has no hints): forgotten
+  kAnswered,  // the answer came for the position the game waits in
+};
+struct HintServed {
+  HintOutcome outcome = HintOutcome::kNone;
+  std::optional<BoardCell> cell;
+  int presses = 0;
+};
+
+// The replay link and the number of clicks it holds.
+struct CopiedLink {
+  std::string text;
+  int clicks = 0;
+};
+
+class Session {
+ public:
+  explicit Session(ParSource& par) : par_(par) {}
+
+  // A new game on a fresh machine, dealt at clock_cs. Its results go to
+  // `store` (none: none kept, none shown) and are kept only when `keep`
+  // (a replay is someone else's game, played again). The new game's mode
+  // prompt is answered as the last game's was when the player asked for
+  // that.
+  void Begin(uint32_t clock_cs, ResultStore* store, bool keep);
+
+  // A look at the game at one of its polls: the clicks counted, the deal
+  // (true the once the board is first seen dealt: par starts then), and the
+  // result kept when the game has ended.
+  bool Watch(const game::GameView& view);
+
+  // The key to answer the game's mode prompt with, once, when it waits for
+  // it (`waiting`: the game reads input and has nothing else to do).
+  std::optional<char> PromptAnswer(const game::GameView& view, bool waiting);
+  // The mode prompt is the session's to answer: what the game shows until
+  // the board is dealt is not worth a frame.
+  bool Answering() const { return answering_; }
+
+  KeySituation Situation(const game::GameView* view, bool afterRun) const;
+  // A player's key where it is pressed. Help, the toggles, the hint and
+  // the next board's prompt answer are the session's own; a game left for
+  // another board is kept as left.
+  KeyReply Press(const KeyPress& press, const game::GameView* view);
+  void CloseHelp() { helpShown_ = false; }
+
+  // The result of a game that has ended, if not kept yet. True when kept
+  // now.
+  bool KeepResult(const game::GameView& view);
+  // A game the player leaves while it is played (another board asked for,
+  // the window gone), kept as left.
+  bool KeepLeftGame(const game::GameView& view);
+
+  // A hint press: asked of the solver when it has or may have an answer.
+  // False when it is taken and nothing comes of it.
+  bool AskHint();
+  bool HintsWaiting() const { return hintPresses_ > 0; }
+  // The waiting hint for the game as it is now; `pressOnItsWay`: a press
+  // of the player's the game has not read yet (the click goes where the
+  // pointer is then, so the hint waits for it).
+  HintServed ServeHint(const game::GameView& view, bool pressOnItsWay);
+
+  CopiedLink LinkToCopy(const game::GameView& view) const;
+  // The note that says how the copy went; true when the note changed.
+  bool NoteCopied(bool copied, int clicks);
+  // True when it changed.
+  bool SetNote(std::string note);
+
+  StatusFacts Facts(const game::GameView& view) const;
+
+  void SetPlain(bool plain) { plain_ = plain; }
+  void SetMarks(bool marks) { marks_ = marks; }
+  bool Plain() const { return plain_; }
+  bool Marks() const { return marks_; }
+  bool HelpShown() const { return helpShown_; }
+  uint32_t Clock() const { return clock_cs_; }
+  int Hints() const { return hints_; }
+  bool Dealt() const { return dealt_; }
+  bool ResultKept() const { return resultKept_; }
+  const std::vector<BoardCell>& Clicks() const { return clicks_; }
+
+ private:
+  void Keep(const game::GameView& view, Outcome outcome);
+
+  ParSource& par_;
+  ResultStore* store_ = nullptr;
+  bool keep_ = false;
+  uint32_t clock_cs_ = 0;
+  bool dealt_ = false;
+  bool resultKept_ = false;
+  int hints_ = 0;
+  // Hint presses waiting for their answer, the question asked for them,
+  // and the answer come for a position the game has not settled in yet.
+  int hintPresses_ = 0;
+  std::optional<std::pair<game::BoardColours, int>> hintAsked_;
+  std::optional<HintAnswer> hintAnswer_;
+  bool plain_ = false;
+  bool marks_ = false;
+  bool helpShown_ = false;
+  // The mode key of the last game that got past its prompt ('1' or '0'),
+  // the one to give the next game's prompt, and whether this game's prompt
+  // is the session's to answer.
+  std::optional<char> lastModeKey_;
+  std::optional<char> nextModeKey_;
+  std::optional<char> answerModeKey_;
+  bool answering_ = false;
+  std::vector<BoardCell> clicks_;
+  int16_t clicksSeen_ = 0;
+  // A word in the status line for the player until their next press.
+  std::string note_;
+};
+
+}  // namespace player

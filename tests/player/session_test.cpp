@@ -1,0 +1,388 @@
+// The player's session: what each key does in each situation and what it
+// leaves the front end to do, how the next game's prompt is answered, the
+// hints asked and given, the result kept once, the replay link and the
+// status line's facts. A fake solver and a fake store stand in for the
+// window's threads and results file and the page's worker and storage.
+#include "player/session.h"
+
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
+
+namespace {
+
+using game::Ending;
+using game::Phase;
+using player::HintOutcome;
+using player::KeyAction;
+using player::KeyPress;
+using player::Outcome;
+using player::ParState;
+using player::PlayerKey;
+
+class FakePar : public player::ParSource {
+ public:
+  void Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColours&) override {
+    ++starts;
+    startedMode = gameMode;
+    startedClock = clock_cs;
+    state = ParState::kComputing;
+  }
+  ParState Current() const override { return state; }
+  int Par() const override { return par; }
+  void AskHint(const game::BoardColours& board, int clicksSoFar) override {
+    ++questions;
+    asked = {board, clicksSoFar, std::nullopt};
+  }
+  std::optional<player::HintAnswer> TakeHint() override { return std::exchange(answer, {}); }
+
+  ParState state = ParState::kNone;
+  int par = 0;
+  int starts = 0;
+  int16_t startedMode = -1;
+  uint32_t startedClock = 0;
+  int questions = 0;
+  player::HintAnswer asked;
+  std::optional<player::HintAnswer> answer;
+};
+
+class FakeStore : public player::ResultStore {
+ public:
+  void Keep(const player::ResultRecord& record) override { kept.push_back(record); }
+  std::optional<int> Best(int16_t gameMode) const override {
+    return gameMode == 1 ? std::optional<int>(31) : std::nullopt;
+  }
+  std::vector<player::ResultRecord> kept;
+};
+
+struct SessionRig {
+  SessionRig() { session.Begin(123456, &store, true); }
+
+  void At(Phase phase, Ending ending = Ending::kNone) {
+    game.Progress.phase = phase;
+    game.Progress.ending = ending;
+  }
+  void ShowPointer() {
+    pc::MouseRegisters show{pc::mouse_service::kShowPointer, 0, 0, 0};
+    machine.Mouse().Int33(show);
+  }
+  // The game counts a click on a cell.
+  void Click(int column, int row) {
+    game.CurrentColumn = static_cast<int16_t>(column);
+    game.CurrentRow = static_cast<int16_t>(row);
+    ++game.ClickCount;
+    session.Watch(game.View());
+  }
+  player::KeyReply Press(PlayerKey key, bool afterRun = false, bool repeat = false) {
+    const game::GameView view = game.View();
+    return session.Press(KeyPress{key, repeat, afterRun, false}, &view);
+  }
+
+  pc::Machine machine;
+  game::Game game{machine};
+  FakePar par;
+  FakeStore store;
+  player::Session session{par};
+};
+
+// Key in situation -> the action, whether the key is the session's, and
+// what the session changed in itself.
+TEST(Session, KeysInEachSituation) {
+  struct Case {
+    const char* name;
+    PlayerKey key;
+    Phase phase;
+    bool pointer;  // the game's pointer is up
+    bool afterRun;
+    KeyAction action;
+    bool taken;
+    bool helpAfter;
+    bool plainAfter;
+    bool marksAfter;
+  };
+  const Case cases[] = {
+      {"F1 while playing", PlayerKey::kHelp, Phase::kPlaying, false, false, KeyAction::kShowHelp,
+       true, true, false, false},
+      {"F1 at the prompt", PlayerKey::kHelp, Phase::kModePrompt, false, false, KeyAction::kShowHelp,
+       true, true, false, false},
+      {"F5 while playing", PlayerKey::kPlain, Phase::kPlaying, false, false,
+       KeyAction::kTogglePlain, true, false, true, false},
+      {"F6 while playing", PlayerKey::kMarks, Phase::kPlaying, false, false,
+       KeyAction::kToggleMarks, true, false, false, true},
+      {"N while playing goes to the game", PlayerKey::kLetterN, Phase::kPlaying, false, false,
+       KeyAction::kToGame, false, false, false, false},
+      {"N at the closing notice", PlayerKey::kLetterN, Phase::kEnded, false, true,
+       KeyAction::kNewBoard, true, false, false, false},
+      {"R at the closing notice", PlayerKey::kLetterR, Phase::kEnded, false, true,
+       KeyAction::kSameBoard, true, false, false, false},
+      {"F5 at the closing notice closes", PlayerKey::kPlain, Phase::kEnded, false, true,
+       KeyAction::kClose, true, false, false, false},
+      {"Ctrl+C at the closing notice", PlayerKey::kCopyLink, Phase::kEnded, false, true,
+       KeyAction::kCopyLink, true, false, false, false},
+      {"arrow while playing", PlayerKey::kUp, Phase::kPlaying, true, false, KeyAction::kMovePointer,
+       true, false, false, false},
+      {"Space while playing", PlayerKey::kButton, Phase::kPlaying, true, false, KeyAction::kButton,
+       true, false, false, false},
+      {"arrow before the pointer shows", PlayerKey::kUp, Phase::kPlaying, false, false,
+       KeyAction::kToGame, false, false, false, false},
+      {"H while playing", PlayerKey::kHint, Phase::kPlaying, true, false, KeyAction::kHint, true,
+       false, false, false},
+      {"H before the pointer shows", PlayerKey::kHint, Phase::kPlaying, false, false,
+       KeyAction::kToGame, false, false, false, false},
+      {"full screen while playing", PlayerKey::kFullScreen, Phase::kPlaying, false, false,
+       KeyAction::kToggleFullScreen, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRig rig;
+    rig.At(c.phase);
+    if (c.pointer) rig.ShowPointer();
+    const player::KeyReply reply = rig.Press(c.key, c.afterRun);
+    EXPECT_EQ(reply.action, c.action);
+    EXPECT_EQ(reply.taken, c.taken);
+    EXPECT_EQ(reply.repaint, c.plainAfter || c.marksAfter);
+    EXPECT_EQ(rig.session.HelpShown(), c.helpAfter);
+    EXPECT_EQ(rig.session.Plain(), c.plainAfter);
+    EXPECT_EQ(rig.session.Marks(), c.marksAfter);
+  }
+}
+
+TEST(Session, HelpTakesEveryKeyAndARepeatChangesNothing) {
+  SessionRig rig;
+  rig.At(Phase::kPlaying);
+  EXPECT_EQ(rig.Press(PlayerKey::kHelp, false, true).action, KeyAction::kShowHelp);
+  EXPECT_FALSE(rig.session.HelpShown());
+  rig.Press(PlayerKey::kHelp);
+  ASSERT_TRUE(rig.session.HelpShown());
+  const player::KeyReply reply = rig.Press(PlayerKey::kPlain);
+  EXPECT_EQ(reply.action, KeyAction::kCloseHelp);
+  EXPECT_FALSE(rig.session.Plain());
+  rig.session.CloseHelp();
+  rig.Press(PlayerKey::kMarks, false, true);
+  EXPECT_FALSE(rig.session.Marks());
+}
+
+// The next game's prompt is answered as the last game's was, unless the
+// player asked to choose; a game left for another board is kept as left.
+TEST(Session, RestartsAnswerTheNextPromptAsAsked) {
+  struct Case {
+    const char* name;
+    PlayerKey key;
+    bool afterRun;
+    std::optional<char> answer;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"F2 in play", PlayerKey::kNewBoard, false, '0', 1},
+      {"F3 in play", PlayerKey::kSameBoard, false, '0', 1},
+      {"Shift+F2 in play", PlayerKey::kNewBoardAtPrompt, false, std::nullopt, 1},
+      {"Shift+F3 in play", PlayerKey::kSameBoardAtPrompt, false, std::nullopt, 1},
+      {"N at the end", PlayerKey::kLetterN, true, '0', 0},
+      {"R at the end", PlayerKey::kLetterR, true, '0', 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRig rig;
+    rig.game.GameMode = 0;
+    rig.At(Phase::kPlaying);
+    rig.session.Watch(rig.game.View());
+    if (c.afterRun) rig.At(Phase::kEnded);
+    rig.Press(c.key, c.afterRun);
+    EXPECT_EQ(rig.store.kept.size(), c.kept);
+    if (c.kept == 1) {
+      EXPECT_EQ(rig.store.kept[0].outcome, Outcome::kLeft);
+    }
+
+    rig.session.Begin(99, &rig.store, true);
+    EXPECT_EQ(rig.session.Answering(), c.answer.has_value());
+    rig.At(Phase::kModePrompt);
+    EXPECT_EQ(rig.session.PromptAnswer(rig.game.View(), false), std::nullopt);
+    EXPECT_EQ(rig.session.PromptAnswer(rig.game.View(), true), c.answer);
+    // Once only.
+    EXPECT_EQ(rig.session.PromptAnswer(rig.game.View(), true), std::nullopt);
+    rig.At(Phase::kPlaying);
+    rig.session.PromptAnswer(rig.game.View(), true);
+    EXPECT_FALSE(rig.session.Answering());
+  }
+}
+
+TEST(Session, TheFirstPromptIsThePlayers) {
+  SessionRig rig;
+  rig.At(Phase::kModePrompt);
+  EXPECT_FALSE(rig.session.Answering());
+  EXPECT_EQ(rig.session.PromptAnswer(rig.game.View(), true), std::nullopt);
+}
+
+TEST(Session, TheDealStartsTheParOnce) {
+  SessionRig rig;
+  rig.At(Phase::kModePrompt);
+  EXPECT_FALSE(rig.session.Watch(rig.game.View()));
+  rig.At(Phase::kPlaying);
+  rig.game.GameMode = 0;
+  EXPECT_TRUE(rig.session.Watch(rig.game.View()));
+  EXPECT_FALSE(rig.session.Watch(rig.game.View()));
+  EXPECT_EQ(rig.par.starts, 1);
+  EXPECT_EQ(rig.par.startedMode, 0);
+  EXPECT_EQ(rig.par.startedClock, 123456u);
+}
+
+// The result is kept once, as the game ended, with the par when known and
+// the hints given; not kept when the session is told not to keep.
+TEST(Session, KeepsTheResultOnce) {
+  struct Case {
+    const char* name;
+    Ending ending;
+    bool keep;
+    ParState par;
+    size_t kept;
+    Outcome outcome;
+    std::optional<int> parKept;
+  };
+  const Case cases[] = {
+      {"a win, par known", Ending::kWin, true, ParState::kKnown, 1, Outcome::kWin, 40},
+      {"a quit, par computing", Ending::kQuit, true, ParState::kComputing, 1, Outcome::kQuit,
+       std::nullopt},
+      {"a trap", Ending::kTrap, true, ParState::kKnown, 0, Outcome::kWin, std::nullopt},
+      {"a replay's win", Ending::kWin, false, ParState::kKnown, 0, Outcome::kWin, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRig rig;
+    rig.session.Begin(777, &rig.store, c.keep);
+    rig.At(Phase::kPlaying);
+    rig.session.Watch(rig.game.View());
+    rig.par.state = c.par;
+    rig.par.par = 40;
+    rig.game.Progress.finalClicks = 44;
+    rig.At(Phase::kWaitingForKey, c.ending);
+    rig.session.Watch(rig.game.View());
+    rig.session.Watch(rig.game.View());
+    EXPECT_FALSE(rig.session.KeepLeftGame(rig.game.View()));
+    ASSERT_EQ(rig.store.kept.size(), c.kept);
+    if (c.kept == 0) continue;
+    const player::ResultRecord& record = rig.store.kept[0];
+    EXPECT_EQ(record.outcome, c.outcome);
+    EXPECT_EQ(record.clock_cs, 777u);
+    EXPECT_EQ(record.clicks, 44);
+    EXPECT_EQ(record.par, c.parKept);
+  }
+}
+
+// H asks the solver, and the answer is given only for the position the game
+// waits in, pointer up and no press on its way; the presses it answers are
+// counted as hints only when it names a cell.
+TEST(Session, HintsAreGivenForThePositionTheGameWaitsIn) {
+  SessionRig rig;
+  rig.At(Phase::kPlaying);
+  rig.ShowPointer();
+  // No solver at work yet: H is taken and nothing comes of it.
+  EXPECT_EQ(rig.Press(PlayerKey::kHint).action, KeyAction::kHint);
+  EXPECT_FALSE(rig.session.HintsWaiting());
+  rig.session.Watch(rig.game.View());
+  rig.Press(PlayerKey::kHint);
+  rig.Press(PlayerKey::kHint);
+  EXPECT_TRUE(rig.session.HintsWaiting());
+
+  // A press on its way: nothing asked yet.
+  EXPECT_EQ(rig.session.ServeHint(rig.game.View(), true).outcome, HintOutcome::kNone);
+  EXPECT_EQ(rig.par.questions, 0);
+  // Asked once for the position, however often looked at.
+  EXPECT_EQ(rig.session.ServeHint(rig.game.View(), false).outcome, HintOutcome::kNone);
+  EXPECT_EQ(rig.session.ServeHint(rig.game.View(), false).outcome, HintOutcome::kNone);
+  EXPECT_EQ(rig.par.questions, 1);
+  EXPECT_EQ(rig.par.asked.clicksSoFar, 0);
+  // An answer for a position the game has left is asked again.
+  rig.par.answer = player::HintAnswer{rig.game.Board, 0, player::BoardCell{3, 4}};
+  rig.Click(1, 1);
+  EXPECT_EQ(rig.session.ServeHint(rig.game.View(), false).outcome, HintOutcome::kNone);
+  EXPECT_EQ(rig.par.questions, 2);
+  EXPECT_EQ(rig.par.asked.clicksSoFar, 1);
+  rig.par.answer = player::HintAnswer{rig.game.Board, 1, player::BoardCell{3, 4}};
+  const player::HintServed served = rig.session.ServeHint(rig.game.View(), false);
+  EXPECT_EQ(served.outcome, HintOutcome::kAnswered);
+  EXPECT_EQ(served.cell, (player::BoardCell{3, 4}));
+  EXPECT_EQ(served.presses, 2);
+  EXPECT_EQ(rig.session.Hints(), 2);
+  EXPECT_FALSE(rig.session.HintsWaiting());
+
+  // A solved board's answer names no cell: not counted.
+  rig.Press(PlayerKey::kHint);
+  rig.par.answer = player::HintAnswer{rig.game.Board, 1, std::nullopt};
+  EXPECT_EQ(rig.session.ServeHint(rig.game.View(), false).outcome, HintOutcome::kAnswered);
+  EXPECT_EQ(rig.session.Hints(), 2);
+
+  // The game leaves the board: the waiting presses are dropped.
+  rig.Press(PlayerKey::kHint);
+  rig.At(Phase::kWaitingForKey, Ending::kQuit);
+  EXPECT_EQ(rig.session.ServeHint(rig.game.View(), false).outcome, HintOutcome::kDropped);
+  EXPECT_FALSE(rig.session.HintsWaiting());
+}
+
+TEST(Session, TheLinkHoldsTheClicksOnTheBoard) {
+  struct Case {
+    const char* name;
+    Phase phase;
+    std::vector<player::BoardCell> clicks;
+    int linked;
+  };
+  const Case cases[] = {
+      {"before the deal", Phase::kModePrompt, {}, 0},
+      {"two clicks", Phase::kPlaying, {{0, 0}, {11, 7}}, 2},
+      {"a click off the board", Phase::kPlaying, {{2, 2}, {12, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRig rig;
+    rig.At(c.phase);
+    rig.session.Watch(rig.game.View());
+    for (const player::BoardCell& cell : c.clicks) rig.Click(cell.column, cell.row);
+    const player::CopiedLink link = rig.session.LinkToCopy(rig.game.View());
+    EXPECT_EQ(link.clicks, c.linked);
+    player::ReplayLink expected;
+    expected.clock_cs = 123456;
+    if (c.linked > 0) expected.moves = c.clicks;
+    EXPECT_EQ(link.text, player::FormatReplayLink(expected));
+  }
+}
+
+TEST(Session, NotesSayHowTheCopyWent) {
+  SessionRig rig;
+  EXPECT_TRUE(rig.session.NoteCopied(true, 0));
+  EXPECT_EQ(rig.session.Facts(rig.game.View()).note, "Board link copied");
+  EXPECT_FALSE(rig.session.NoteCopied(true, 0));
+  rig.session.NoteCopied(true, 3);
+  EXPECT_EQ(rig.session.Facts(rig.game.View()).note, "Link copied: 3 clicks");
+  rig.session.NoteCopied(false, 3);
+  EXPECT_EQ(rig.session.Facts(rig.game.View()).note, "The link could not be copied");
+  EXPECT_TRUE(rig.session.SetNote(""));
+  EXPECT_EQ(rig.session.Facts(rig.game.View()).note, "");
+}
+
+// The status line's facts: par from the solver, the best from the deal on
+// and only with a store, the board's clock, the hints and the marks.
+TEST(Session, StatusFacts) {
+  SessionRig rig;
+  rig.par.state = ParState::kKnown;
+  rig.par.par = 29;
+  rig.At(Phase::kModePrompt);
+  player::StatusFacts facts = rig.session.Facts(rig.game.View());
+  EXPECT_EQ(facts.parState, ParState::kKnown);
+  EXPECT_EQ(facts.par, 29);
+  EXPECT_EQ(facts.best, std::nullopt);
+  EXPECT_EQ(facts.board_cs, 123456u);
+  rig.At(Phase::kPlaying);
+  rig.session.Watch(rig.game.View());
+  rig.session.SetMarks(true);
+  facts = rig.session.Facts(rig.game.View());
+  EXPECT_EQ(facts.best, 31);
+  EXPECT_TRUE(facts.marks);
+  EXPECT_EQ(facts.phase, Phase::kPlaying);
+
+  rig.session.Begin(5, nullptr, false);
+  rig.session.Watch(rig.game.View());
+  EXPECT_EQ(rig.session.Facts(rig.game.View()).best, std::nullopt);
+}
+
+}  // namespace
