@@ -36,8 +36,8 @@ struct ParWorker::Desk {
   bool stop = false;
 };
 
-ParWorker::ParWorker(std::function<void()> ready)
-    : ready_(std::move(ready)), desk_(std::make_shared<Desk>()) {
+ParWorker::ParWorker(std::function<void()> ready, const solver::Effort& effort)
+    : ready_(std::move(ready)), effort_(effort), desk_(std::make_shared<Desk>()) {
   hintThread_ = std::thread([this] { AnswerHints(); });
 }
 
@@ -62,7 +62,8 @@ void ParWorker::Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColo
   }
   // Even the deal is made again on the thread: it draws all the coin
   // pictures first, which the window's thread has no time for.
-  std::thread([job = job_, desk = desk_, gameMode, clock_cs, dealt, ready = ready_]() {
+  std::thread([job = job_, desk = desk_, gameMode, clock_cs, dealt, ready = ready_,
+               effort = effort_]() {
     // The solver works only when a processor has nothing else to do, so
     // that the window's thread never waits for one.
     const sched_param idle{};
@@ -79,7 +80,8 @@ void ParWorker::Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColo
           job->state = static_cast<int>(State::kImproving);
           if (job->wanted && ready) ready();
         };
-        const solver::Solution solution = solver::Solve(deal.board, deal.directions, {}, shorter);
+        const solver::Solution solution =
+            solver::Solve(deal.board, deal.directions, effort, shorter);
         job->plan.emplace(deal.directions);
         job->plan->Follow(deal.board, 0, solution.clicks);
         job->par = solution.Par();

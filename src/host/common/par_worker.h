@@ -38,7 +38,9 @@ class ParWorker {
   // `ready` is called on a worker's thread when the par is known (or the
   // solver gave up) and when a hint is answered, to wake the window's
   // thread.
-  explicit ParWorker(std::function<void()> ready);
+  // `effort` is the solver's, as --solve makes it unless a test asks for a
+  // quicker search.
+  explicit ParWorker(std::function<void()> ready, const solver::Effort& effort = {});
   ~ParWorker();
   ParWorker(const ParWorker&) = delete;
   ParWorker& operator=(const ParWorker&) = delete;
@@ -66,6 +68,7 @@ class ParWorker {
   void AnswerHints();
 
   std::function<void()> ready_;
+  solver::Effort effort_;
   std::shared_ptr<Job> job_;
   std::shared_ptr<Desk> desk_;
   std::thread hintThread_;

@@ -22,16 +22,27 @@ namespace {
 constexpr uint32_t kNoon_cs = 12u * 360000u;
 constexpr uint32_t kHalfPastNine_cs = 9u * 360000u + 30u * 6000u;
 
+// A quicker search than the window's: the same rules, the par of fewer
+// trials, so that the tests take seconds, also under the sanitizers.
+solver::Effort Quick() {
+  solver::Effort effort;
+  effort.moves = 30000;
+  effort.seeds = 1;
+  return effort;
+}
+
 class ParWorkerTest : public ::testing::Test {
  public:
   ParWorker worker{[this] {
-    std::lock_guard lock(mutex);
-    ++readyCalls;
-    const ParWorker::State state = worker.Current();
-    if (state == ParWorker::State::kImproving) shown.push_back(worker.Par());
-    done = done || state == ParWorker::State::kKnown || state == ParWorker::State::kUnavailable;
-    changed.notify_all();
-  }};
+                     std::lock_guard lock(mutex);
+                     ++readyCalls;
+                     const ParWorker::State state = worker.Current();
+                     if (state == ParWorker::State::kImproving) shown.push_back(worker.Par());
+                     done = done || state == ParWorker::State::kKnown ||
+                            state == ParWorker::State::kUnavailable;
+                     changed.notify_all();
+                   },
+                   Quick()};
 
   // Waits for the worker's last call from its thread: the par known, or none.
   bool AwaitReady() {
@@ -73,7 +84,7 @@ TEST_F(ParWorkerTest, GivesTheSolversParForTheDealtBoard) {
     worker.Start(mode, kNoon_cs, deal.board);
     ASSERT_TRUE(AwaitReady());
     ASSERT_EQ(worker.Current(), ParWorker::State::kKnown);
-    const solver::Solution solution = solver::Solve(deal.board, deal.directions);
+    const solver::Solution solution = solver::Solve(deal.board, deal.directions, Quick());
     EXPECT_EQ(worker.Par(), solution.Par());
     // The par so far came first, only ever falling, to the par.
     {
@@ -105,7 +116,7 @@ TEST_F(ParWorkerTest, AHintAskedBeforeTheParFollowsTheParsGame) {
   const auto hint = AskAndWait(deal.board, 0);
   ASSERT_TRUE(hint.has_value());
   EXPECT_EQ(worker.Current(), ParWorker::State::kKnown);
-  EXPECT_EQ(hint->cell, solver::Solve(deal.board, deal.directions).clicks.front());
+  EXPECT_EQ(hint->cell, solver::Solve(deal.board, deal.directions, Quick()).clicks.front());
 }
 
 TEST_F(ParWorkerTest, NoParForABoardTheClockDoesNotDeal) {
@@ -260,7 +271,7 @@ TEST_F(ParWorkerTest, FollowingEveryHintWinsOnARealMachine) {
     EXPECT_EQ(view.PlayerClicks(), static_cast<int>(c.ownClicks.size()) + player.hints);
     if (c.ownClicks.empty()) {
       const solver::Deal deal = solver::DealFor(c.modeKey == '1' ? 1 : 0, kHalfPastNine_cs);
-      EXPECT_EQ(view.PlayerClicks(), solver::Solve(deal.board, deal.directions).Par());
+      EXPECT_EQ(view.PlayerClicks(), solver::Solve(deal.board, deal.directions, Quick()).Par());
     }
   }
 }
