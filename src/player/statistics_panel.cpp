@@ -117,8 +117,7 @@ void DrawPlot(Canvas& panel, int y, int gameMode, const ModeFigures& figures) {
       if (to - from < 1) from = to - 1;
       panel.Fill(x, from, kSlot_px - 1, to - from + 1, kWon);
     } else {
-      panel.Fill(x, bottom + 2, kSlot_px - 1, 2,
-                 game.outcome == Outcome::kWin ? kNoPar : kNotWon);
+      panel.Fill(x, bottom + 2, kSlot_px - 1, 2, game.outcome == Outcome::kWin ? kNoPar : kNotWon);
     }
     x += kSlot_px;
   }
