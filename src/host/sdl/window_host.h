@@ -29,6 +29,7 @@
 #include "host/common/replay_feeder.h"
 #include "host/common/results_file.h"
 #include "host/common/script_recorder.h"
+#include "host/common/statistics_worker.h"
 #include "host/common/window_times.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/latency_trace.h"
@@ -129,8 +130,11 @@ class WindowHost : public pc::Host {
   // (player/held_input.h), and records it as it goes.
   void DeliverHeld(pc::Machine& machine, const player::PollFacts& facts);
   player::PollFacts FactsAt(const pc::Machine& machine, pc::PollKind kind, bool idle) const;
-  // The help panel until a key or a button; the game's clock stands still.
-  void ShowHelp(pc::Machine& machine);
+  // The help panel, or the statistics, until a key or a button; the game's
+  // clock stands still.
+  enum class Panel { kHelp, kStatistics };
+  void ShowPanel(pc::Machine& machine, Panel panel);
+  void DrawStatistics(player::Canvas& panel) const;
   void WatchTheGame(pc::Machine& machine);
   player::KeySituation Situation(bool afterRun) const;
   // The player asks for another game: says how its mode prompt is to be
@@ -182,6 +186,9 @@ class WindowHost : public pc::Host {
   // The event that wakes the window when the board's history is read.
   Uint32 historyReadyEvent_ = 0;
   HistoryWorker history_;
+  // The event that wakes the statistics panel when the results are read.
+  Uint32 statisticsReadyEvent_ = 0;
+  StatisticsWorker statistics_;
   int hints_ = 0;
   // H presses waiting for their answer, the question asked for them, and
   // the answer come for a position the game has not settled in yet.
@@ -203,6 +210,7 @@ class WindowHost : public pc::Host {
   bool plain_ = false;
   bool marks_ = false;
   bool helpShown_ = false;
+  bool statisticsShown_ = false;
   bool iconSet_ = false;
   // The mode key of the last game that got past its prompt ('1' or '0'),
   // the one to give the next game's prompt, and whether this game's
