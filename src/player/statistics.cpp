@@ -37,6 +37,21 @@ int NthValue(const std::map<int, int64_t>& histogram, int64_t index) {
   return histogram.empty() ? 0 : histogram.rbegin()->first;
 }
 
+// Text as a JSON string: the labels and notes are plain text of this
+// program's own, with line feeds.
+std::string StringJson(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') json += '\\';
+    if (c == '\n') {
+      json += "\\n";
+      continue;
+    }
+    json += c;
+  }
+  return json + "\"";
+}
+
 std::string NumberJson(std::optional<double> value) {
   if (!value) return "null";
   char text[32];
@@ -158,7 +173,37 @@ std::string StatisticsJson(const Statistics& statistics) {
     }
     json += "]}";
   }
+  json += ",\"rows\":[";
+  bool first = true;
+  for (const FigureRow& row : FigureRows(statistics)) {
+    if (!first) json += ",";
+    first = false;
+    json += "[" + StringJson(row.label) + "," + StringJson(row.normal) + "," +
+            StringJson(row.hard) + "]";
+  }
+  json += "],\"note\":" + StringJson(statistics.Empty() ? kNoGamesNote : "");
   return json + "}";
+}
+
+std::vector<FigureRow> FigureRows(const Statistics& statistics) {
+  using Figure = std::string (*)(const ModeFigures&);
+  constexpr std::pair<std::string_view, Figure> kRows[] = {
+      {"Games played", [](const ModeFigures& m) { return std::to_string(m.played); }},
+      {"Games won", [](const ModeFigures& m) { return std::to_string(m.won); }},
+      {"Best over par",
+       [](const ModeFigures& m) {
+         return OverParText(m.bestOverPar ? std::optional<double>(*m.bestOverPar) : std::nullopt);
+       }},
+      {"Median over par", [](const ModeFigures& m) { return OverParText(m.medianOverPar); }},
+      {"Daily wins in a row",
+       [](const ModeFigures& m) { return std::to_string(m.currentRun_days); }},
+      {"Longest daily run", [](const ModeFigures& m) { return std::to_string(m.longestRun_days); }},
+  };
+  std::vector<FigureRow> rows;
+  for (const auto& [label, figure] : kRows) {
+    rows.push_back({label, figure(statistics.modes[1]), figure(statistics.modes[0])});
+  }
+  return rows;
 }
 
 std::string OverParText(std::optional<double> overPar) {

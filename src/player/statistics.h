@@ -93,13 +93,29 @@ class StatisticsGatherer {
   std::array<Mode, 2> modes_;
 };
 
+// What the panel and the page say for a history of no games.
+inline constexpr std::string_view kNoGamesNote =
+    "No games kept yet.\n\nEach game finished is counted here:\nwon, quit or left.";
+
+// The table of figures as the panel and the page show it: each row's
+// label, then its text for normal play and for hard play.
+struct FigureRow {
+  std::string_view label;
+  std::string normal;
+  std::string hard;
+};
+std::vector<FigureRow> FigureRows(const Statistics& statistics);
+
 // The figures of a stored results text (the page's): its header, then one
 // result a line; lines that are no result are passed over.
 Statistics StatisticsOfText(std::string_view text, const Date& today);
 
-// The figures as JSON: {"normal": {...}, "hard": {...}}, each with played,
-// won, best and median (null when none), currentRun, longestRun and last,
-// an array of {"outcome": "win"|"quit"|"left", "overPar": number|null}.
+// The figures as JSON: {"normal": {...}, "hard": {...}, "rows": [...],
+// "note": "..."}. Each mode has played, won, best and median (null when
+// none), currentRun, longestRun and last, an array of {"outcome":
+// "win"|"quit"|"left", "overPar": number|null}; rows are FigureRows as
+// [label, normal, hard]; note is kNoGamesNote for a history of no games,
+// else empty.
 std::string StatisticsJson(const Statistics& statistics);
 
 // Clicks over par as the panel and the page show it: "+3", "0", "-1",

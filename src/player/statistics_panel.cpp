@@ -52,24 +52,11 @@ std::string ModeTitle(int gameMode) { return gameMode == 0 ? "Hard" : "Normal"; 
 void DrawFigures(Canvas& panel, const Statistics& figures) {
   RightAligned(panel, kNormalEnd_col, kHeadingY_px, ModeTitle(1), kHeading);
   RightAligned(panel, kHardEnd_col, kHeadingY_px, ModeTitle(0), kHeading);
-  using Figure = std::string (*)(const ModeFigures&);
-  const std::pair<std::string_view, Figure> rows[] = {
-      {"Games played", [](const ModeFigures& m) { return std::to_string(m.played); }},
-      {"Games won", [](const ModeFigures& m) { return std::to_string(m.won); }},
-      {"Best over par",
-       [](const ModeFigures& m) {
-         return OverParText(m.bestOverPar ? std::optional<double>(*m.bestOverPar) : std::nullopt);
-       }},
-      {"Median over par", [](const ModeFigures& m) { return OverParText(m.medianOverPar); }},
-      {"Daily wins in a row",
-       [](const ModeFigures& m) { return std::to_string(m.currentRun_days); }},
-      {"Longest daily run", [](const ModeFigures& m) { return std::to_string(m.longestRun_days); }},
-  };
   int y = kFirstFigureY_px;
-  for (const auto& [label, figure] : rows) {
-    panel.Text(0, y, label, kText);
-    RightAligned(panel, kNormalEnd_col, y, figure(figures.modes[1]), kText);
-    RightAligned(panel, kHardEnd_col, y, figure(figures.modes[0]), kText);
+  for (const FigureRow& row : FigureRows(figures)) {
+    panel.Text(0, y, row.label, kText);
+    RightAligned(panel, kNormalEnd_col, y, row.normal, kText);
+    RightAligned(panel, kHardEnd_col, y, row.hard, kText);
     y += kCell_px;
   }
 }
@@ -151,8 +138,7 @@ void DrawStatisticsPanel(Canvas& panel, const std::optional<Statistics>& figures
   if (!figures) {
     DrawLines(panel, 88, note);
   } else if (figures->Empty()) {
-    DrawLines(panel, 88,
-              "No games kept yet.\n\nEach game finished is counted here:\nwon, quit or left.");
+    DrawLines(panel, 88, kNoGamesNote);
   } else {
     DrawFigures(panel, *figures);
     DrawPlot(panel, kFirstPlotY_px, 1, figures->modes[1]);

@@ -257,6 +257,10 @@ TEST(Statistics, StoredTextIsReadLineByLine) {
 }
 
 TEST(Statistics, JsonNamesEveryFigure) {
+  const std::string rows =
+      "\"rows\":[[\"Games played\",\"2\",\"2\"],[\"Games won\",\"1\",\"2\"],"
+      "[\"Best over par\",\"+3\",\"+4\"],[\"Median over par\",\"+3\",\"+5.5\"],"
+      "[\"Daily wins in a row\",\"0\",\"0\"],[\"Longest daily run\",\"0\",\"0\"]]";
   EXPECT_EQ(player::StatisticsJson(Gather({Win(41, 38), Game(Outcome::kLeft, 5, {}),
                                            Win(44, 40, kHard), Win(47, 40, kHard)})),
             "{\"normal\":{\"played\":2,\"won\":1,\"best\":3,\"median\":3,\"currentRun\":0,"
@@ -264,12 +268,20 @@ TEST(Statistics, JsonNamesEveryFigure) {
             "{\"outcome\":\"left\",\"overPar\":null}]},"
             "\"hard\":{\"played\":2,\"won\":2,\"best\":4,\"median\":5.5,\"currentRun\":0,"
             "\"longestRun\":0,\"last\":[{\"outcome\":\"win\",\"overPar\":4},"
-            "{\"outcome\":\"win\",\"overPar\":7}]}}");
-  EXPECT_EQ(player::StatisticsJson(Statistics{}),
+            "{\"outcome\":\"win\",\"overPar\":7}]}," +
+                rows + ",\"note\":\"\"}");
+  // No games: the figures empty, and the note that says so, its line feeds
+  // escaped.
+  const std::string empty = player::StatisticsJson(Statistics{});
+  EXPECT_EQ(empty.substr(0, empty.find(",\"rows\"")),
             "{\"normal\":{\"played\":0,\"won\":0,\"best\":null,\"median\":null,\"currentRun\":0,"
             "\"longestRun\":0,\"last\":[]},"
             "\"hard\":{\"played\":0,\"won\":0,\"best\":null,\"median\":null,\"currentRun\":0,"
-            "\"longestRun\":0,\"last\":[]}}");
+            "\"longestRun\":0,\"last\":[]}");
+  EXPECT_TRUE(empty.ends_with(
+      "\"note\":\"No games kept yet.\\n\\nEach game finished is counted here:\\nwon, quit or "
+      "left.\"}"))
+      << empty;
 }
 
 TEST(Statistics, OverParText) {
