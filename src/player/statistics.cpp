@@ -1,8 +1,8 @@
 #include "player/statistics.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace player {
 
@@ -12,8 +12,6 @@ namespace {
 // clicks over par are held at this floor, which keeps the histogram's
 // values within the clicks' own 16-bit range.
 constexpr int kLeastOverPar = -32768;
-
-std::string_view ModeName(size_t gameMode) { return gameMode == 0 ? "hard" : "normal"; }
 
 std::string_view OutcomeName(Outcome outcome) {
   switch (outcome) {
@@ -37,10 +35,37 @@ int NthValue(const std::map<int, int64_t>& histogram, int64_t index) {
   return histogram.empty() ? 0 : histogram.rbegin()->first;
 }
 
+// The JSON is written by appending to one string: the page carries this
+// code, and every temporary string costs it.
+void PutInteger(std::string& json, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  json.append(digits, end);
+}
+
+// A whole number or a half, as the median of whole numbers is: "3", "-2",
+// "+5.5" (with `plusSign`), without a floating-point format.
+void PutHalves(std::string& json, double value, bool plusSign) {
+  const int64_t halves = std::llround(value * 2);
+  if (plusSign && halves > 0) json += '+';
+  if (halves < 0) json += '-';
+  const int64_t size = halves < 0 ? -halves : halves;
+  PutInteger(json, size / 2);
+  if (size % 2 != 0) json += ".5";
+}
+
+void PutNumber(std::string& json, std::optional<double> value) {
+  if (value) {
+    PutHalves(json, *value, false);
+  } else {
+    json += "null";
+  }
+}
+
 // Text as a JSON string: the labels and notes are plain text of this
 // program's own, with line feeds.
-std::string StringJson(std::string_view text) {
-  std::string json = "\"";
+void PutString(std::string& json, std::string_view text) {
+  json += '"';
   for (const char c : text) {
     if (c == '"' || c == '\\') json += '\\';
     if (c == '\n') {
@@ -49,14 +74,7 @@ std::string StringJson(std::string_view text) {
     }
     json += c;
   }
-  return json + "\"";
-}
-
-std::string NumberJson(std::optional<double> value) {
-  if (!value) return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", *value);
-  return text;
+  json += '"';
 }
 
 }  // namespace
@@ -81,8 +99,12 @@ void StatisticsGatherer::Add(const ResultRecord& record) {
       AddDailyWin(mode, DayNumber(*date));
     }
   }
-  mode.last.push_back(game);
-  if (mode.last.size() > kPlottedGames) mode.last.pop_front();
+  if (mode.lastCount < kPlottedGames) {
+    mode.last[mode.lastCount++] = game;
+  } else {
+    mode.last[mode.lastStart] = game;
+    mode.lastStart = (mode.lastStart + 1) % kPlottedGames;
+  }
 }
 
 void StatisticsGatherer::AddDailyWin(Mode& mode, int64_t day) {
@@ -128,7 +150,9 @@ ModeFigures StatisticsGatherer::FiguresOf(const Mode& mode) const {
       figures.currentRun_days = std::min(last, today_) - first + 1;
     }
   }
-  figures.last.assign(mode.last.begin(), mode.last.end());
+  for (size_t k = 0; k < mode.lastCount; ++k) {
+    figures.last.push_back(mode.last[(mode.lastStart + k) % kPlottedGames]);
+  }
   return figures;
 }
 
@@ -157,59 +181,70 @@ std::string StatisticsJson(const Statistics& statistics) {
   // Normal play first, as the game's prompt offers it.
   for (const size_t m : {size_t{1}, size_t{0}}) {
     const ModeFigures& figures = statistics.modes[m];
-    if (m == 0) json += ",";
-    json += "\"" + std::string(ModeName(m)) + "\":{";
-    json += "\"played\":" + std::to_string(figures.played);
-    json += ",\"won\":" + std::to_string(figures.won);
-    json += ",\"best\":" + NumberJson(figures.bestOverPar);
-    json += ",\"median\":" + NumberJson(figures.medianOverPar);
-    json += ",\"currentRun\":" + std::to_string(figures.currentRun_days);
-    json += ",\"longestRun\":" + std::to_string(figures.longestRun_days);
+    json += m == 1 ? "\"normal\":{\"played\":" : ",\"hard\":{\"played\":";
+    PutInteger(json, figures.played);
+    json += ",\"won\":";
+    PutInteger(json, figures.won);
+    json += ",\"best\":";
+    PutNumber(json, figures.bestOverPar);
+    json += ",\"median\":";
+    PutNumber(json, figures.medianOverPar);
+    json += ",\"currentRun\":";
+    PutInteger(json, figures.currentRun_days);
+    json += ",\"longestRun\":";
+    PutInteger(json, figures.longestRun_days);
     json += ",\"last\":[";
     for (size_t g = 0; g < figures.last.size(); ++g) {
-      if (g > 0) json += ",";
-      json += "{\"outcome\":\"" + std::string(OutcomeName(figures.last[g].outcome)) + "\"";
-      json += ",\"overPar\":" + NumberJson(figures.last[g].overPar) + "}";
+      json += g > 0 ? ",{\"outcome\":" : "{\"outcome\":";
+      PutString(json, OutcomeName(figures.last[g].outcome));
+      json += ",\"overPar\":";
+      PutNumber(json, figures.last[g].overPar);
+      json += '}';
     }
     json += "]}";
   }
   json += ",\"rows\":[";
-  bool first = true;
-  for (const FigureRow& row : FigureRows(statistics)) {
-    if (!first) json += ",";
-    first = false;
-    json += "[" + StringJson(row.label) + "," + StringJson(row.normal) + "," +
-            StringJson(row.hard) + "]";
+  const std::vector<FigureRow> rows = FigureRows(statistics);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    json += r > 0 ? ",[" : "[";
+    PutString(json, rows[r].label);
+    json += ',';
+    PutString(json, rows[r].normal);
+    json += ',';
+    PutString(json, rows[r].hard);
+    json += ']';
   }
-  json += "],\"note\":" + StringJson(statistics.Empty() ? kNoGamesNote : "");
-  return json + "}";
+  json += "],\"note\":";
+  PutString(json, statistics.Empty() ? kNoGamesNote : "");
+  json += '}';
+  return json;
 }
 
 std::vector<FigureRow> FigureRows(const Statistics& statistics) {
-  using Figure = std::string (*)(const ModeFigures&);
-  constexpr std::pair<std::string_view, Figure> kRows[] = {
-      {"Games played", [](const ModeFigures& m) { return std::to_string(m.played); }},
-      {"Games won", [](const ModeFigures& m) { return std::to_string(m.won); }},
-      {"Best over par",
-       [](const ModeFigures& m) {
-         return OverParText(m.bestOverPar ? std::optional<double>(*m.bestOverPar) : std::nullopt);
-       }},
-      {"Median over par", [](const ModeFigures& m) { return OverParText(m.medianOverPar); }},
-      {"Daily wins in a row",
-       [](const ModeFigures& m) { return std::to_string(m.currentRun_days); }},
-      {"Longest daily run", [](const ModeFigures& m) { return std::to_string(m.longestRun_days); }},
+  constexpr std::array<std::string_view, 6> kLabels = {"Games played",        "Games won",
+                                                       "Best over par",       "Median over par",
+                                                       "Daily wins in a row", "Longest daily run"};
+  // A mode's texts in the order of the labels.
+  const auto texts = [](const ModeFigures& m) {
+    return std::array<std::string, 6>{
+        std::to_string(m.played),
+        std::to_string(m.won),
+        OverParText(m.bestOverPar ? std::optional<double>(*m.bestOverPar) : std::nullopt),
+        OverParText(m.medianOverPar),
+        std::to_string(m.currentRun_days),
+        std::to_string(m.longestRun_days)};
   };
+  const auto normal = texts(statistics.modes[1]);
+  const auto hard = texts(statistics.modes[0]);
   std::vector<FigureRow> rows;
-  for (const auto& [label, figure] : kRows) {
-    rows.push_back({label, figure(statistics.modes[1]), figure(statistics.modes[0])});
-  }
+  for (size_t k = 0; k < kLabels.size(); ++k) rows.push_back({kLabels[k], normal[k], hard[k]});
   return rows;
 }
 
 std::string OverParText(std::optional<double> overPar) {
   if (!overPar) return "-";
-  char text[32];
-  std::snprintf(text, sizeof text, *overPar > 0 ? "%+g" : "%g", *overPar);
+  std::string text;
+  PutHalves(text, *overPar, true);
   return text;
 }
 

@@ -21,7 +21,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,7 +83,11 @@ class StatisticsGatherer {
     std::map<int, int64_t> overPar;
     // First day -> last day of each run of days with a daily win.
     std::map<int64_t, int64_t> dailyRuns;
-    std::deque<PlottedGame> last;
+    // The last games, a ring: `lastCount` of them, the oldest at
+    // `lastStart`.
+    std::array<PlottedGame, kPlottedGames> last;
+    size_t lastStart = 0;
+    size_t lastCount = 0;
   };
   void AddDailyWin(Mode& mode, int64_t day);
   ModeFigures FiguresOf(const Mode& mode) const;
