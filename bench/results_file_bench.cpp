@@ -1,7 +1,9 @@
 // The results file's long history: the best on one board read from a 100 MB
 // file (about 2.3 million games), as the window reads it on its thread while
 // the game starts, and the memory that takes (it does not grow with the
-// file); and one game's line appended to that file, as at each game's end.
+// file); the statistics of every game in it, as F4 reads them, in memory that
+// does not grow either; and one game's line appended to that file, as at
+// each game's end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "host/common/results_file.h"
+#include "player/statistics.h"
 
 namespace {
 
@@ -26,7 +29,9 @@ player::ResultRecord Game(uint32_t n) {
   record.gameMode = static_cast<int16_t>(n % 2);
   record.outcome = n % 3 == 0 ? player::Outcome::kQuit : player::Outcome::kWin;
   record.clicks = static_cast<int>(40 + n % 200);
-  record.flips = static_cast<int>(300 + n % 2000);
+  // One coin to a whole row of twelve a click, as a game shows them: the
+  // reader refuses other counts.
+  record.flips = record.clicks + static_cast<int>(n % (11u * static_cast<uint32_t>(record.clicks)));
   record.hints = static_cast<int>(n % 5);
   if (n % 4 != 0) record.par = 38;
   return record;
@@ -79,6 +84,30 @@ void ReadTheBestOnABoard(benchmark::State& state) {
   if (!notes.str().empty()) state.SkipWithError(notes.str().c_str());
 }
 BENCHMARK(ReadTheBestOnABoard)->Unit(benchmark::kMillisecond);
+
+class Gathering : public host::ResultsReader {
+ public:
+  void Begin() override { gatherer.Clear(); }
+  void Take(const player::ResultRecord& record) override { gatherer.Add(record); }
+  player::StatisticsGatherer gatherer{{2026, 12, 24}};
+};
+
+void ReadTheStatistics(benchmark::State& state) {
+  History& history = TheHistory();
+  std::ostringstream notes;
+  host::ResultsFile file(history.path, notes);
+  const long before_kB = PeakMemory_kB();
+  for (auto _ : state) {
+    Gathering reading;
+    file.Read(reading);
+    benchmark::DoNotOptimize(reading.gatherer.Figures());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(fs::file_size(history.path)));
+  state.counters["peak_growth_kB"] = static_cast<double>(PeakMemory_kB() - before_kB);
+  if (!notes.str().empty()) state.SkipWithError(notes.str().c_str());
+}
+BENCHMARK(ReadTheStatistics)->Unit(benchmark::kMillisecond);
 
 void AppendOneGame(benchmark::State& state) {
   History& history = TheHistory();

@@ -2,7 +2,8 @@
 // link and its moves, a result line and a results file's first line), each
 // with its round trip: what a reader takes, its writer writes back, and that
 // reads back equal. A record made from the bytes, when in its ranges, is
-// written and read back equal too.
+// written and read back equal too. The statistics of the text, read as a
+// stored results text, hold together.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "player/replay_link.h"
 #include "player/result_record.h"
+#include "player/statistics.h"
 
 namespace {
 
@@ -57,6 +59,20 @@ void CheckVersion(std::string_view text) {
   if (written != text) Broken("version line", text);
 }
 
+void CheckStatistics(std::string_view text) {
+  const player::Statistics statistics = player::StatisticsOfText(text, {2026, 12, 24});
+  for (const player::ModeFigures& mode : statistics.modes) {
+    if (mode.won > mode.played || mode.last.size() > player::kPlottedGames ||
+        mode.last.size() > static_cast<size_t>(mode.played) ||
+        mode.currentRun_days > mode.longestRun_days ||
+        mode.bestOverPar.has_value() != mode.medianOverPar.has_value() ||
+        (mode.bestOverPar && *mode.bestOverPar > *mode.medianOverPar)) {
+      Broken("statistics", text);
+    }
+  }
+  if (player::StatisticsJson(statistics).empty()) Broken("statistics JSON", text);
+}
+
 player::ResultRecord RecordFrom(FuzzedDataProvider& bytes) {
   player::ResultRecord record;
   char date[16];
@@ -84,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckResult(text, version);
   }
   CheckVersion(text);
+  CheckStatistics(text);
 
   FuzzedDataProvider bytes(data, size);
   const player::ResultRecord record = RecordFrom(bytes);

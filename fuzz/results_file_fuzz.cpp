@@ -88,9 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ours = mended.empty() || mended.starts_with(player::ResultsHeader());
   if (!ours && mended != before) Broken("a file left as it is was changed");
 
+  // A record out of its ranges (counts no game shows among them) is
+  // refused, as its line would not read back.
   for (const auto& record : added) {
-    if (file.Append(record) != ours) Broken("an append kept or lost against the file's version");
-    if (ours) records.push_back(record);
+    const bool kept = ours && player::Writable(record);
+    if (file.Append(record) != kept) Broken("an append kept or lost against the file's version");
+    if (kept) records.push_back(record);
   }
   ResultsFile again(path, notes);
   if (again.ReadAll() != records) Broken("the reload is not what was read and appended");

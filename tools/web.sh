@@ -68,6 +68,7 @@ case $command in
     cmake --build --preset default --target tessaro
     node tests/web/page.test.mjs build-web/site build/tessaro
     node tests/web/player.test.mjs build-web/site build/tessaro
+    node tests/web/statistics.test.mjs build-web/site
     node tests/web/site.test.mjs build-web/site build-web/raw build/tessaro
     node tests/web/access.test.mjs build-web/site
     node tests/web/phone.test.mjs build-web/site build/tessaro

@@ -6,11 +6,12 @@ namespace player {
 
 namespace {
 
-constexpr std::array<KeyHelp, 13> kKeysHelp = {{
+constexpr std::array<KeyHelp, 14> kKeysHelp = {{
     {"F1 ?", "help (the game's clock stops)"},
     {"F2", "new board, in the same mode"},
     {"F3", "the same board again"},
     {"Shift+F2 F3", "either, at the mode prompt"},
+    {"F4", "statistics (the game's clock stops)"},
     {"Ctrl+C", "copy the board's replay link"},
     {"Arrows", "move the pointer one cell"},
     {"Space Enter", "click"},
@@ -43,7 +44,7 @@ constexpr std::array<std::string_view, 23> kHelpLines = {{
     "Ctrl+C   copy link  Space Enter  click",
     "Arrows   move    H hint  Esc end game",
     "F5       picture alone  F6 colour marks",
-    "Alt+Enter F11    full screen and back",
+    "F4 statistics  Alt+Enter F11 full screen",
     "",
     "          Any key goes back",
 }};
@@ -66,6 +67,8 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
         return KeyAction::kSameBoardAtPrompt;
       case PlayerKey::kCopyLink:
         return KeyAction::kCopyLink;
+      case PlayerKey::kStatistics:
+        return KeyAction::kShowStatistics;
       case PlayerKey::kFullScreen:
         return KeyAction::kToggleFullScreen;
       default:
@@ -85,6 +88,8 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
       return KeyAction::kSameBoardAtPrompt;
     case PlayerKey::kCopyLink:
       return KeyAction::kCopyLink;
+    case PlayerKey::kStatistics:
+      return KeyAction::kShowStatistics;
     case PlayerKey::kUp:
     case PlayerKey::kDown:
     case PlayerKey::kLeft:

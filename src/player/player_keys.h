@@ -34,6 +34,7 @@ enum class PlayerKey : uint8_t {
   kNewBoardAtPrompt,   // Shift+F2
   kSameBoardAtPrompt,  // Shift+F3
   kCopyLink,           // Ctrl+C
+  kStatistics,         // F4
 };
 
 enum class KeyAction : uint8_t {
@@ -56,6 +57,7 @@ enum class KeyAction : uint8_t {
   kNewBoardAtPrompt,   // as kNewBoard, the mode prompt left to the player
   kSameBoardAtPrompt,  // as kSameBoard, likewise
   kCopyLink,           // the board's replay link to the clipboard
+  kShowStatistics,     // the statistics panel, closed as the help is
 };
 
 struct KeySituation {

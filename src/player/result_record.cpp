@@ -132,7 +132,8 @@ bool Writable(const ResultRecord& record) {
   const auto inCount = [](int n) { return n >= -kCountLimit && n < kCountLimit; };
   return ValidDate(record.date) && record.clock_cs < kCentisecondsPerDay &&
          ModeEntry(record.gameMode) != nullptr && OutcomeEntry(record.outcome) != nullptr &&
-         inCount(record.clicks) && inCount(record.flips) && record.hints >= 0 &&
+         inCount(record.clicks) && inCount(record.flips) &&
+         CountsAGameCanShow(record.clicks, record.flips) && record.hints >= 0 &&
          (!record.par || *record.par >= 0);
 }
 

@@ -66,8 +66,9 @@ std::optional<int> ResultsVersionOf(std::string_view firstLine);
 std::string_view WithoutLineEnd(std::string_view line);
 
 // The ranges of the fields: a date of the form, a clock within the day, mode
-// 0 or 1, the game's 16-bit counts for clicks and flips, hints and par from
-// 0 to the largest int.
+// 0 or 1, the game's 16-bit counts for clicks and flips (in a pair that a
+// game can show, as ParseResult asks), hints and par from 0 to the largest
+// int.
 bool Writable(const ResultRecord& record);
 
 // The record's line, without the line end; the record must be Writable.

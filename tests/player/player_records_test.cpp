@@ -110,6 +110,17 @@ TEST(ResultRecord, EveryRecordInItsRangesReadsBackEqual) {
       {"mode 2", [](ResultRecord& r) { r.gameMode = 2; }},
       {"an outcome with no word", [](ResultRecord& r) { r.outcome = static_cast<Outcome>(99); }},
       {"a date of another form", [](ResultRecord& r) { r.date = "24.12.2026"; }},
+      // Counts that no game shows, which the reader refuses.
+      {"more than twelve flips a click",
+       [](ResultRecord& r) {
+         r.clicks = 511;
+         r.flips = 17006;
+       }},
+      {"fewer flips than clicks",
+       [](ResultRecord& r) {
+         r.clicks = 41;
+         r.flips = 40;
+       }},
   };
   for (const Case& c : outside) {
     SCOPED_TRACE(c.name);

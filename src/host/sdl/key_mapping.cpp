@@ -140,6 +140,9 @@ player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers) {
       return (modifiers & KMOD_CTRL) != 0 && (modifiers & (KMOD_ALT | KMOD_GUI)) == 0
                  ? PlayerKey::kCopyLink
                  : PlayerKey::kOther;
+    // Alt+F4 closes the window.
+    case SDLK_F4:
+      return plain ? PlayerKey::kStatistics : PlayerKey::kOther;
     case SDLK_F5:
       return PlayerKey::kPlain;
     case SDLK_F6:

@@ -4,8 +4,10 @@
 
 #include "game/game.h"
 #include "host/common/dirty_region.h"
+#include "host/common/local_date.h"
 #include "host/common/real_time.h"
 #include "player/replay_link.h"
+#include "player/statistics_panel.h"
 
 namespace host {
 
@@ -42,6 +44,14 @@ uint16_t ButtonBit(uint8_t sdlButton) {
   }
 }
 
+// Today, for the runs of days with a daily win: the date the daily board
+// takes, else the system's.
+player::Date TodayForStatistics() {
+  std::string why;
+  if (const auto today = Today(why)) return *today;
+  return player::ParseDate(LocalDate()).value_or(player::Date{});
+}
+
 // An event type of the window's own; 0 when SDL has none left.
 Uint32 RegisterEvent() {
   const Uint32 first = SDL_RegisterEvents(1);
@@ -72,6 +82,13 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
       workerPar_(par_),
       fileResults_(history_),
       session_(workerPar_),
+      statisticsReadyEvent_(RegisterEvent()),
+      statistics_([event = statisticsReadyEvent_] {
+        if (event == 0) return;
+        SDL_Event ready{};
+        ready.type = event;
+        SDL_PushEvent(&ready);
+      }),
       strip_(player::kStripWidth_px, window.StripHeight()) {}
 
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
@@ -79,6 +96,7 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   game_ = &game;
   held_.Clear();
   replay_ = replay;
+  results_ = results;
   // Read while the game starts: the best is wanted once the board is dealt.
   if (results != nullptr) history_.Start(*results, clock_cs);
   fileResults_.Use(results);
@@ -87,6 +105,7 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   clickAfterHint_ = false;
   pressUnread_ = false;
   hintMark_.reset();
+  statisticsShown_ = false;
   buttonsDown_ = 0;
   buttonKey_ = SDLK_UNKNOWN;
   shownGeneration_ = ~uint64_t{0};
@@ -160,7 +179,8 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     hintMark_.reset();
     repaint_ = true;
   }
-  if (session_.HelpShown()) ShowHelp(machine);
+  if (session_.HelpShown()) ShowPanel(machine, Panel::kHelp);
+  if (statisticsShown_) ShowPanel(machine, Panel::kStatistics);
   AnswerModePrompt(machine, kind, idle);
   // The start texts and the prompt the window answers are not shown: the
   // board follows them within milliseconds.
@@ -252,6 +272,10 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
                        : AfterRun::kSameBoard;
           case player::KeyAction::kCopyLink:
             CopyLink();
+            Present(machine);
+            break;
+          case player::KeyAction::kShowStatistics:
+            ShowPanel(machine, Panel::kStatistics);
             Present(machine);
             break;
           default:
@@ -536,6 +560,10 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
     case KeyAction::kToGame:
       return false;
     case KeyAction::kShowHelp:
+      return true;
+    case KeyAction::kShowStatistics:
+      if (!repeat) statisticsShown_ = true;
+      return true;
     case KeyAction::kCloseHelp:
       return true;
     case KeyAction::kNewBoard:
@@ -687,16 +715,23 @@ bool WindowHost::HintMarkShown() const {
   return hintMark_.has_value() && SinceStart() < hintMarkUntil_;
 }
 
-void WindowHost::ShowHelp(pc::Machine& machine) {
+void WindowHost::ShowPanel(pc::Machine& machine, Panel shown) {
   const auto pausedAt = SteadyClock::now();
   ReleaseButtons(machine);
+  if (shown == Panel::kStatistics && results_ != nullptr) {
+    statistics_.Start(*results_, TodayForStatistics());
+  }
   const auto draw = [&] {
     player::Canvas panel(player::kPanelWidth_px, player::kPanelHeight_px);
     player::CoinSet coins;
     if (game_ != nullptr && game_->View().CurrentPhase() != game::Phase::kStarting) {
       coins = player::CoinsOf(game_->View(), machine.Video().Palette());
     }
-    player::DrawHelpPanel(panel, coins);
+    if (shown == Panel::kHelp) {
+      player::DrawHelpPanel(panel, coins);
+    } else {
+      DrawStatistics(panel);
+    }
     pc::Frame frame;
     frame.width = panel.Width();
     frame.height = panel.Height();
@@ -733,16 +768,39 @@ void WindowHost::ShowHelp(pc::Machine& machine) {
         draw();
         break;
       default:
+        if (event.type == statisticsReadyEvent_ && statisticsReadyEvent_ != 0) draw();
         break;
     }
   }
   session_.CloseHelp();
-  // The clock stood still: the time the help was up never reaches the PC.
+  statisticsShown_ = false;
+  statistics_.Stop();
+  // The clock stood still: the time the panel was up never reaches the PC.
   times_.Pause(SteadyClock::now() - pausedAt);
-  // The mouse button that closed the help is not a click.
+  // The mouse button that closed the panel is not a click.
   SDL_FlushEvent(SDL_MOUSEBUTTONUP);
   repaint_ = true;
   stripDrawn_ = false;
+}
+
+void WindowHost::DrawStatistics(player::Canvas& panel) const {
+  if (results_ == nullptr) {
+    player::DrawStatisticsPanel(panel, std::nullopt,
+                                "No results are kept in this run:\nnothing to count.");
+    return;
+  }
+  switch (statistics_.Current()) {
+    case StatisticsWorker::State::kRead:
+      player::DrawStatisticsPanel(panel, statistics_.Figures());
+      break;
+    case StatisticsWorker::State::kFailed:
+      player::DrawStatisticsPanel(panel, std::nullopt, "The results could not be read.");
+      break;
+    case StatisticsWorker::State::kIdle:
+    case StatisticsWorker::State::kReading:
+      player::DrawStatisticsPanel(panel, std::nullopt, "Reading the results...");
+      break;
+  }
 }
 
 void WindowHost::MovePointer(pc::Machine& machine, int windowX, int windowY) {

@@ -30,6 +30,7 @@
 #include "host/common/results_file.h"
 #include "host/common/script_recorder.h"
 #include "host/common/session_services.h"
+#include "host/common/statistics_worker.h"
 #include "host/common/window_times.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/latency_trace.h"
@@ -129,8 +130,11 @@ class WindowHost : public pc::Host {
   // (player/held_input.h), and records it as it goes.
   void DeliverHeld(pc::Machine& machine, const player::PollFacts& facts);
   player::PollFacts FactsAt(const pc::Machine& machine, pc::PollKind kind, bool idle) const;
-  // The help panel until a key or a button; the game's clock stands still.
-  void ShowHelp(pc::Machine& machine);
+  // The help panel, or the statistics, until a key or a button; the game's
+  // clock stands still.
+  enum class Panel { kHelp, kStatistics };
+  void ShowPanel(pc::Machine& machine, Panel panel);
+  void DrawStatistics(player::Canvas& panel) const;
   void WatchTheGame(pc::Machine& machine);
   // The player asks for another game: the moment noted for the trace.
   void PlayNext(uint32_t eventTimestamp_ms);
@@ -169,6 +173,8 @@ class WindowHost : public pc::Host {
 
   // The game and what the window keeps beside it.
   const game::Game* game_ = nullptr;
+  // The results kept (none with --no-results), read for the statistics.
+  ResultsFile* results_ = nullptr;
   ReplayFeeder* replay_ = nullptr;
   // The event that wakes the window when the par is known; registered
   // before the worker, which sends it from its thread.
@@ -181,6 +187,9 @@ class WindowHost : public pc::Host {
   FileResults fileResults_;
   // The run of games: keys, restarts, help, hints, results, the status.
   player::Session session_;
+  // The event that wakes the statistics panel when the results are read.
+  Uint32 statisticsReadyEvent_ = 0;
+  StatisticsWorker statistics_;
   // A press of Space or Enter held until those presses are answered, and
   // whether its key is already up.
   bool clickAfterHint_ = false;
@@ -193,6 +202,7 @@ class WindowHost : public pc::Host {
   std::optional<player::BoardCell> hintMark_;
   int hintMarkClicks_ = 0;
   std::chrono::nanoseconds hintMarkUntil_{};
+  bool statisticsShown_ = false;
   bool iconSet_ = false;
   // The trace waits for the new game's first frame.
   bool newGameTraced_ = true;

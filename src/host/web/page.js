@@ -39,6 +39,9 @@ Module.page = (function () {
   const link = $("link");
   const note = $("note");
   const help = $("help");
+  const statistics = $("statistics");
+  // The help or the statistics: over the page, the game's clock stopped.
+  function panelOpen() { return help.open || statistics.open; }
   const buttons = {
     normal: $("normal"), hard: $("hard"), hint: $("hint"), quit: $("quit"),
     continue: $("continue"), newBoard: $("newBoard"), sameBoard: $("sameBoard"),
@@ -418,16 +421,18 @@ Module.page = (function () {
   // what each does where comes from the table the window shares.
   const PlayerKey = { help: 0, newBoard: 1, sameBoard: 2, letterN: 3, letterR: 4, up: 5, down: 6,
                       left: 7, right: 8, button: 9, hint: 10, plain: 11, marks: 12, fullScreen: 13,
-                      other: 14 };
+                      other: 14, statistics: 18 };
   const Action = { toGame: 0, showHelp: 1, closeHelp: 2, newBoard: 3, sameBoard: 4, movePointer: 5,
                    button: 6, hint: 7, togglePlain: 8, toggleMarks: 9, toggleFullScreen: 10,
-                   close: 11, nothing: 12 };
+                   close: 11, nothing: 12, showStatistics: 16 };
   function playerKeyOf(event) {
     const byKey = { F1: "help", "?": "help", F2: "newBoard", F3: "sameBoard", n: "letterN",
                     N: "letterN", r: "letterR", R: "letterR", ArrowUp: "up", ArrowDown: "down",
                     ArrowLeft: "left", ArrowRight: "right", " ": "button", Enter: "button",
                     h: "hint", H: "hint", F5: "plain", F6: "marks", F11: "fullScreen" };
     if (event.key === "Enter" && event.altKey) return PlayerKey.fullScreen;
+    // Alt+F4 and Ctrl+F4 close the browser's window or tab.
+    if (event.key === "F4") return event.altKey || event.ctrlKey ? PlayerKey.other : PlayerKey.statistics;
     if ((event.ctrlKey || event.metaKey) && event.key.length === 1) return PlayerKey.other;
     return PlayerKey[byKey[event.key] || "other"];
   }
@@ -437,16 +442,21 @@ Module.page = (function () {
   function gameKey(event) {
     const key = event.key;
     const playerKey = playerKeyOf(event);
-    const action = Module["_tessaro_key_action"](playerKey, help.open ? 1 : 0, page.ended ? 1 : 0);
+    const action = Module["_tessaro_key_action"](playerKey, panelOpen() ? 1 : 0, page.ended ? 1 : 0);
     if (action !== Action.closeHelp && !shiftFlags[keyNames[key]]) playerActed();
     switch (action) {
       case Action.closeHelp:
         event.preventDefault();
-        help.close();
+        if (help.open) help.close();
+        if (statistics.open) statistics.close();
         return;
       case Action.showHelp:
         event.preventDefault();
         openHelp();
+        return;
+      case Action.showStatistics:
+        event.preventDefault();
+        openStatistics();
         return;
       case Action.newBoard:
         event.preventDefault();
@@ -501,10 +511,11 @@ Module.page = (function () {
   // nothing else has the focus; a focused button keeps Space and Enter.
   document.addEventListener("keydown", function (event) {
     const target = event.target;
-    if (target !== canvas && target !== document.body && !help.contains(target)) {
-      if (event.key !== "F1" && event.key !== "F2" && event.key !== "F3") return;
+    const inPanel = help.contains(target) || statistics.contains(target);
+    if (target !== canvas && target !== document.body && !inPanel) {
+      if (event.key !== "F1" && event.key !== "F2" && event.key !== "F3" && event.key !== "F4") return;
     }
-    if (help.contains(target) && !help.open) return;
+    if (inPanel && !panelOpen()) return;
     gameKey(event);
   });
   document.addEventListener("keyup", function (event) {
@@ -583,7 +594,7 @@ Module.page = (function () {
   // A click beside the picture, on nothing that takes the focus itself,
   // gives it back to the picture, so that the game's keys still work.
   document.addEventListener("pointerdown", function (event) {
-    if (help.open) return;
+    if (panelOpen()) return;
     if (event.target.closest("button, a, input, select, textarea, summary, dialog")) return;
     if (event.target !== canvas) setTimeout(function () { canvas.focus(); }, 0);
   });
@@ -625,6 +636,124 @@ Module.page = (function () {
     if (event.target === help) help.close();
   });
   $("helpButton").addEventListener("click", openHelp);
+
+  // ---- Statistics of the results kept, figured by the C++ that draws the
+  // window's panel, and drawn here: a table, and a plot of each mode's last
+  // games in the PC's colours (clicks over par of each win whose par is
+  // known; a mark under the line for the other games).
+  const kSvg = "http://www.w3.org/2000/svg";
+  const kPlotSlots = 50;
+  const kPlotHeight = 36;
+  const kInk = { won: "#55ff55", notWon: "#ff5555", noPar: "#aaaaaa", axis: "#555555" };
+  function svgElement(name, attributes, text) {
+    const element = document.createElementNS(kSvg, name);
+    for (const key in attributes) element.setAttribute(key, attributes[key]);
+    if (text !== undefined) element.textContent = text;
+    return element;
+  }
+  function overParText(value) { return value === null ? "-" : value > 0 ? "+" + value : String(value); }
+  function plotOf(title, games) {
+    const values = games.map(function (game) { return game.overPar; }).filter(function (v) { return v !== null; });
+    const high = Math.max(1, ...values);
+    const low = Math.min(0, ...values);
+    const yOf = function (v) { return Math.floor((high - v) * (kPlotHeight - 1) / (high - low)); };
+    const left = 20;
+    const svg = svgElement("svg", { viewBox: "0 0 " + (left + kPlotSlots * 5) + " " + (kPlotHeight + 5),
+                                    role: "img", class: "plot" });
+    const said = games.map(function (game) {
+      return game.overPar !== null ? overParText(game.overPar) :
+             game.outcome === "win" ? "won, par unknown" : "not won";
+    });
+    svg.setAttribute("aria-label", title + (said.length ? ": " + said.join(", ") : ""));
+    svg.appendChild(svgElement("rect", { x: left - 2, y: 0, width: 1, height: kPlotHeight, fill: kInk.axis }));
+    svg.appendChild(svgElement("rect", { x: left - 2, y: yOf(0), width: kPlotSlots * 5 + 2, height: 1, fill: kInk.axis }));
+    svg.appendChild(svgElement("text", { x: left - 4, y: 7, "text-anchor": "end", class: "scale" }, overParText(high)));
+    svg.appendChild(svgElement("text", { x: left - 4, y: kPlotHeight, "text-anchor": "end", class: "scale" }, overParText(low)));
+    games.forEach(function (game, k) {
+      const x = left + 5 * k;
+      if (game.overPar !== null) {
+        const at = yOf(game.overPar);
+        const zero = yOf(0);
+        const from = Math.min(at, zero, Math.max(at, zero) - 1);
+        svg.appendChild(svgElement("rect", { x: x, y: from, width: 4, height: Math.max(at, zero) - from + 1,
+                                             fill: kInk.won, class: "won" }));
+      } else {
+        svg.appendChild(svgElement("rect", { x: x, y: kPlotHeight + 1, width: 4, height: 2,
+                                             fill: game.outcome === "win" ? kInk.noPar : kInk.notWon,
+                                             class: game.outcome === "win" ? "noPar" : "notWon" }));
+      }
+    });
+    return svg;
+  }
+  function showStatistics(figures) {
+    const body = $("statisticsBody");
+    body.textContent = "";
+    if (figures.note) {
+      const note = document.createElement("p");
+      note.className = "note";
+      note.textContent = figures.note;
+      body.appendChild(note);
+      return;
+    }
+    const table = document.createElement("table");
+    const head = table.createTHead().insertRow();
+    for (const text of ["", "Normal", "Hard"]) {
+      const cell = document.createElement("th");
+      cell.textContent = text;
+      cell.scope = "col";
+      head.appendChild(cell);
+    }
+    const rows = table.createTBody();
+    // Each row: its label, then normal's and hard's figure.
+    figures.rows.forEach(function (texts) {
+      const row = rows.insertRow();
+      const name = document.createElement("th");
+      name.scope = "row";
+      name.textContent = texts[0];
+      row.appendChild(name);
+      row.insertCell().textContent = texts[1];
+      row.insertCell().textContent = texts[2];
+    });
+    body.appendChild(table);
+    for (const mode of ["normal", "hard"]) {
+      const name = mode === "normal" ? "Normal" : "Hard";
+      const games = figures[mode].last;
+      const title = name + ": " + (games.length === 0 ? "no games kept" :
+        games.length === 1 ? "last game, clicks over par" : "last " + games.length + " games, clicks over par");
+      const heading = document.createElement("h3");
+      heading.textContent = title;
+      body.appendChild(heading);
+      const plot = plotOf(title, games);
+      plot.id = "plot-" + mode;
+      body.appendChild(plot);
+    }
+    const legend = document.createElement("p");
+    legend.className = "legend";
+    legend.innerHTML = '<span style="color:' + kInk.won + '">\u25a0</span> won ' +
+      '<span style="color:' + kInk.notWon + '">\u25a0</span> not won ' +
+      '<span style="color:' + kInk.noPar + '">\u25a0</span> won, par unknown';
+    body.appendChild(legend);
+  }
+  function openStatistics() {
+    if (panelOpen()) return;
+    const json = withString(storedResults(), function (s) {
+      return withString(localDate(), function (d) { return UTF8ToString(Module["_tessaro_statistics"](s, d)); });
+    });
+    const figures = JSON.parse(json);
+    page.statistics = figures;
+    showStatistics(figures);
+    pause("statistics");
+    statistics.showModal();
+  }
+  page.openStatistics = openStatistics;
+  statistics.addEventListener("close", function () {
+    resume("statistics");
+    canvas.focus();
+  });
+  statistics.addEventListener("pointerdown", function (event) {
+    if (event.target === statistics) statistics.close();
+  });
+  $("statisticsButton").addEventListener("click", openStatistics);
 
   // ---- Sharing the link.
   $("copy").addEventListener("click", function () {
@@ -898,10 +1027,14 @@ Module.page = (function () {
       return Module["_tessaro_results_best"](p, clock_cs, mode);
     });
   }
-  function keepResult() {
+  // Today's local date, YYYY-MM-DD.
+  function localDate() {
     const now = new Date();
-    const date = now.getFullYear() + "-" + String(now.getMonth() + 1).padStart(2, "0") + "-" +
-                 String(now.getDate()).padStart(2, "0");
+    return now.getFullYear() + "-" + String(now.getMonth() + 1).padStart(2, "0") + "-" +
+           String(now.getDate()).padStart(2, "0");
+  }
+  function keepResult() {
+    const date = localDate();
     const stored = storedResults();
     const added = withString(stored, function (s) {
       return withString(date, function (d) {

@@ -22,6 +22,7 @@
 #include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/result_record.h"
+#include "player/statistics.h"
 #include "player/status_line.h"
 
 namespace {
@@ -241,6 +242,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_results_best(const char* stored, uin
                                                          int mode) {
   const std::vector<player::ResultRecord> records = ReadResults(stored);
   return player::BestOnBoard(records, clock_cs, static_cast<int16_t>(mode)).value_or(-1);
+}
+
+// The statistics of the results kept, as player::StatisticsJson gives
+// them, the runs of days with a daily win counted to `today` (YYYY-MM-DD).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_statistics(const char* stored,
+                                                               const char* today) {
+  static std::string text;
+  const auto date = player::ParseDate(today == nullptr ? "" : today);
+  text = player::StatisticsJson(
+      player::StatisticsOfText(stored == nullptr ? "" : stored, date.value_or(player::Date{})));
+  return text.c_str();
 }
 
 namespace {
