@@ -20,6 +20,8 @@ void LatencyTrace::Started() {
   // A press or a click of the machine before has no answer on this one.
   pending_ = false;
   busy_ = false;
+  idle_ = false;
+  stillTold_ = true;
 }
 
 void LatencyTrace::InputHandled(const char* what, uint32_t eventTimestamp_ms, uint64_t generation) {
@@ -58,13 +60,56 @@ void LatencyTrace::Presented(uint64_t generation) {
                  what_, Milliseconds(now - handled_), queued_ms_,
                  static_cast<long long>(real.tv_sec), real.tv_nsec);
   }
+  shownGeneration_ = generation;
+  stillTold_ = false;
+  TellStill();
 }
 
-void LatencyTrace::IdlePoll(uint32_t tickCount) {
-  if (!enabled_ || !busy_) return;
-  busy_ = false;
-  std::fprintf(stderr, "trace: click busy for %.3f ms, %u ticks\n",
-               Milliseconds(SteadyClock::now() - clickAt_), tickCount - clickTicks_);
+void LatencyTrace::Polled(uint32_t tickCount, uint64_t generation, bool idle, bool nothingHeld) {
+  if (!enabled_) return;
+  idle_ = idle && nothingHeld;
+  idleGeneration_ = generation;
+  if (!idle) return;
+  if (busy_) {
+    busy_ = false;
+    std::fprintf(stderr, "trace: click busy for %.3f ms, %u ticks\n",
+                 Milliseconds(SteadyClock::now() - clickAt_), tickCount - clickTicks_);
+  }
+  TellStill();
+}
+
+void LatencyTrace::TellStill() {
+  // The frame shown is the screen the game is idle on: nothing of the
+  // game's is left to come until the player does something.
+  if (stillTold_ || !idle_ || idleGeneration_ != shownGeneration_) return;
+  stillTold_ = true;
+  std::fprintf(stderr, "trace: still frame %llu shown\n",
+               static_cast<unsigned long long>(shownGeneration_));
+}
+
+void LatencyTrace::StripShown(const std::string& first, const std::string& second) {
+  std::string strip = first + " | " + second;
+  if (!enabled_ || strip == strip_) return;
+  strip_ = std::move(strip);
+  std::fprintf(stderr, "trace: strip shows %s\n", strip_.c_str());
+}
+
+void LatencyTrace::PointerStepped(int column, int row) {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: pointer stepped to column %d row %d\n", column, row);
+  stillTold_ = false;
+}
+
+void LatencyTrace::ReplayFed(bool ended) {
+  if (!enabled_ || !ended || replayEnded_) return;
+  replayEnded_ = true;
+  std::fprintf(stderr, "trace: replay ended\n");
+  stillTold_ = false;
+}
+
+void LatencyTrace::NoticeShown() {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: closing notice shown, waiting for a key\n");
 }
 
 void LatencyTrace::Dealt() { dealtAt_ = SteadyClock::now(); }
@@ -78,6 +123,7 @@ void LatencyTrace::ParKnown(int par) {
 void LatencyTrace::HintShown(int column, int row, int presses) {
   if (!enabled_) return;
   std::fprintf(stderr, "trace: hint column %d row %d for %d presses\n", column, row, presses);
+  stillTold_ = false;
 }
 
 void LatencyTrace::NewGameAsked(uint32_t eventTimestamp_ms) {
@@ -91,6 +137,8 @@ void LatencyTrace::NewGameShown(const std::string& clock, const char* what) {
   std::fprintf(stderr, "trace: new game -> %s of clock %s presented in %.3f ms (queued %u ms)\n",
                what, clock.c_str(), Milliseconds(SteadyClock::now() - newGameAt_),
                newGameQueued_ms_);
+  stillTold_ = false;
+  TellStill();
 }
 
 }  // namespace host
