@@ -21,9 +21,7 @@ for ((k = 0; k < 400; k++)); do
 done
 xdotool "${moves[@]}"
 press_key window Escape
-xdotool key a
-wait_trace window "key press ->" 3
-sleep 0.2
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 2)) || fail "exit status $STATUS, expected 2"
