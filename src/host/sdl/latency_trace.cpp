@@ -21,7 +21,7 @@ void LatencyTrace::Started() {
   pending_ = false;
   busy_ = false;
   idle_ = false;
-  stillTold_ = true;
+  stillAwaited_ = false;
 }
 
 void LatencyTrace::InputHandled(const char* what, uint32_t eventTimestamp_ms, uint64_t generation) {
@@ -49,6 +49,7 @@ void LatencyTrace::Presented(uint64_t generation) {
     clock_gettime(CLOCK_REALTIME, &real);
     std::fprintf(stderr, "trace: first frame at %lld.%09ld (%.3f ms after the machine started)\n",
                  static_cast<long long>(real.tv_sec), real.tv_nsec, Milliseconds(now - start_));
+    stillAwaited_ = true;
   }
   if (pending_ && generation != generation_) {
     pending_ = false;
@@ -59,9 +60,9 @@ void LatencyTrace::Presented(uint64_t generation) {
                  "at %lld.%09ld\n",
                  what_, Milliseconds(now - handled_), queued_ms_,
                  static_cast<long long>(real.tv_sec), real.tv_nsec);
+    stillAwaited_ = true;
   }
   shownGeneration_ = generation;
-  stillTold_ = false;
   TellStill();
 }
 
@@ -74,6 +75,7 @@ void LatencyTrace::Polled(uint32_t tickCount, uint64_t generation, bool idle, bo
     busy_ = false;
     std::fprintf(stderr, "trace: click busy for %.3f ms, %u ticks\n",
                  Milliseconds(SteadyClock::now() - clickAt_), tickCount - clickTicks_);
+    stillAwaited_ = true;
   }
   TellStill();
 }
@@ -81,10 +83,15 @@ void LatencyTrace::Polled(uint32_t tickCount, uint64_t generation, bool idle, bo
 void LatencyTrace::TellStill() {
   // The frame shown is the screen the game is idle on: nothing of the
   // game's is left to come until the player does something.
-  if (stillTold_ || !idle_ || idleGeneration_ != shownGeneration_) return;
-  stillTold_ = true;
+  if (!stillAwaited_ || !idle_ || idleGeneration_ != shownGeneration_) return;
+  stillAwaited_ = false;
   std::fprintf(stderr, "trace: still frame %llu shown\n",
                static_cast<unsigned long long>(shownGeneration_));
+}
+
+void LatencyTrace::StillAfterNextPoll() {
+  stillAwaited_ = true;
+  idle_ = false;
 }
 
 void LatencyTrace::StripShown(const std::string& first, const std::string& second) {
@@ -92,19 +99,23 @@ void LatencyTrace::StripShown(const std::string& first, const std::string& secon
   if (!enabled_ || strip == strip_) return;
   strip_ = std::move(strip);
   std::fprintf(stderr, "trace: strip shows %s\n", strip_.c_str());
+  stillAwaited_ = true;
 }
 
 void LatencyTrace::PointerStepped(int column, int row) {
   if (!enabled_) return;
   std::fprintf(stderr, "trace: pointer stepped to column %d row %d\n", column, row);
-  stillTold_ = false;
+  // The step is held for the game: still once the game has it.
+  StillAfterNextPoll();
 }
 
 void LatencyTrace::ReplayFed(bool ended) {
   if (!enabled_ || !ended || replayEnded_) return;
   replayEnded_ = true;
   std::fprintf(stderr, "trace: replay ended\n");
-  stillTold_ = false;
+  // The script may end on a wait: the game can be idle on the frame shown.
+  stillAwaited_ = true;
+  TellStill();
 }
 
 void LatencyTrace::NoticeShown() {
@@ -123,7 +134,8 @@ void LatencyTrace::ParKnown(int par) {
 void LatencyTrace::HintShown(int column, int row, int presses) {
   if (!enabled_) return;
   std::fprintf(stderr, "trace: hint column %d row %d for %d presses\n", column, row, presses);
-  stillTold_ = false;
+  // The pointer goes to the hinted cell: still once the game has it.
+  StillAfterNextPoll();
 }
 
 void LatencyTrace::NewGameAsked(uint32_t eventTimestamp_ms) {
@@ -137,7 +149,7 @@ void LatencyTrace::NewGameShown(const std::string& clock, const char* what) {
   std::fprintf(stderr, "trace: new game -> %s of clock %s presented in %.3f ms (queued %u ms)\n",
                what, clock.c_str(), Milliseconds(SteadyClock::now() - newGameAt_),
                newGameQueued_ms_);
-  stillTold_ = false;
+  stillAwaited_ = true;
   TellStill();
 }
 

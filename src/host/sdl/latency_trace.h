@@ -54,7 +54,12 @@ class LatencyTrace {
  private:
   using SteadyClock = std::chrono::steady_clock;
 
+  // Tells the frame shown still when the machine is idle on it and a still
+  // frame is awaited: after the first frame, the answer to a press, a click
+  // played out, a hint, an arrow's step, a new game, a new strip text or the
+  // end of a replay.
   void TellStill();
+  void StillAfterNextPoll();
 
   bool enabled_;
   SteadyClock::time_point start_{};
@@ -71,12 +76,11 @@ class LatencyTrace {
   SteadyClock::time_point newGameAt_{};
   uint32_t newGameQueued_ms_ = 0;
   // The still frame: whether the last poll was idle with nothing held, its
-  // screen, and whether the frame shown has been told still since the last
-  // frame or the last input that the trace names.
+  // screen, the screen shown, and whether a still frame is awaited.
   bool idle_ = false;
   uint64_t idleGeneration_ = 0;
   uint64_t shownGeneration_ = 0;
-  bool stillTold_ = true;
+  bool stillAwaited_ = false;
   std::string strip_;
   bool replayEnded_ = false;
 };
