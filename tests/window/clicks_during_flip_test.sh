@@ -21,13 +21,9 @@ for coin in "${coins[@]}"; do
   xdotool mousemove --window "$WIN" $((2 * x)) $((2 * y)) click 1
 done
 # The three runs play out one after the other.
-sleep 2.5
-capture_half "$WORK/window.png"
-same_pixels "$WORK/window.png" "$WORK/headless.png"
+wait_picture "$WORK/headless.png" "$WORK/window.png"
 press_key window Escape
-xdotool key a
-wait_trace window "key press ->" 3
-sleep 0.2
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

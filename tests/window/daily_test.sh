@@ -10,7 +10,7 @@ TESSARO_TODAY=2026-12-24 start_game window --daily --plain --square-pixels --sca
 [[ $(xdotool getwindowname "$WIN") == "Tessaro 09:07:20.58" ]] ||
   fail "the title is $(xdotool getwindowname "$WIN")"
 press_key window 1
-sleep 0.5
+wait_still window
 capture_half "$WORK/window.png"
 headless_board 09:07:20.58 1 "$WORK/headless.png"
 same_pixels "$WORK/window.png" "$WORK/headless.png"

@@ -4,16 +4,22 @@ source "$(dirname "$0")/lib.sh"
 need import convert
 start_xvfb
 
+# Whether the help panel is on the screen: its title is in yellow, which the
+# play screen never shows.
+panel_shown() {
+  import -window "$WIN" "$WORK/shot.png"
+  [[ $(convert "$WORK/shot.png" -fill black +opaque "#FFFF55" -format "%[fx:maxima.r>0]" info:) == 1 ]]
+}
+panel_gone() { ! panel_shown; }
+
 start_game window --square-pixels --scale 2 --clock 12:00:00.00
 press_key window 1
 # The first click points up: from the bottom row it turns 8 coins, 16 ticks.
 xdotool mousemove --window "$WIN" $((2 * 85)) $((2 * 185)) click 1
 xdotool key F1
+wait_for panel_shown || fail "no help panel on the screen"
+# The help stays up for 1.5 s: time the game's clock must not see.
 sleep 1.5
-import -window "$WIN" "$WORK/help.png"
-# The panel's title is in yellow, which the play screen never shows.
-yellow=$(convert "$WORK/help.png" -fill black +opaque "#FFFF55" -format "%[fx:maxima.r>0]" info:)
-[[ $yellow == 1 ]] || fail "no help panel on the screen"
 xdotool key a
 wait_trace window "click busy" 1
 line=$(grep "click busy" "$WORK/window.err" | head -n 1)
@@ -24,21 +30,15 @@ ticks=${BASH_REMATCH[2]}
 # again; the 1.5 s of help would have been 27 ticks.
 ((ticks >= 16 && ticks <= 17)) || fail "the flip took $ticks ticks with the help up, expected 16"
 ((ms >= 1500)) || fail "the flip took $ms ms: the help did not stay up"
-sleep 0.2
-import -window "$WIN" "$WORK/after.png"
-yellow=$(convert "$WORK/after.png" -fill black +opaque "#FFFF55" -format "%[fx:maxima.r>0]" info:)
-[[ $yellow == 0 ]] || fail "the help panel stayed after a key"
+wait_for panel_gone || fail "the help panel stayed after a key"
 # "?" shows it too.
 xdotool key question
-sleep 0.3
-import -window "$WIN" "$WORK/question.png"
-yellow=$(convert "$WORK/question.png" -fill black +opaque "#FFFF55" -format "%[fx:maxima.r>0]" info:)
-[[ $yellow == 1 ]] || fail "? showed no help panel"
+wait_for panel_shown || fail "? showed no help panel"
 xdotool key a
-sleep 0.2
+wait_for panel_gone || fail "the help panel stayed after a key"
 # The keys that closed the help did not reach the game: Escape still ends it.
 press_key window Escape
-press_key window a
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

@@ -28,12 +28,14 @@ grep -q "trace: hint ${cells[0]} for 1 presses" "$WORK/window.err" ||
 read -r _ column _ row <<<"${cells[0]}"
 x=$((25 * column + 1))
 y=$((25 * row + 12))
-sleep 0.3
+wait_still window
 capture_half "$WORK/marked.png"
 [[ $(pixel "$WORK/marked.png" "$x" "$y") == FFFFFF ]] || fail "no mark on the hinted cell"
-sleep 2
-capture_half "$WORK/unmarked.png"
-[[ $(pixel "$WORK/unmarked.png" "$x" "$y") != FFFFFF ]] || fail "the mark stays"
+unmarked() {
+  capture_half "$WORK/unmarked.png"
+  [[ $(pixel "$WORK/unmarked.png" "$x" "$y") != FFFFFF ]]
+}
+wait_for unmarked || fail "the mark stays"
 
 # H and Space at once: each click lands on the hint, and the next hint is
 # the solver's next click.
@@ -41,7 +43,7 @@ for ((k = 0; k < 6; k++)); do
   before=$(trace_count window "click busy")
   xdotool key h space
   wait_trace window "click busy" $((before + 1))
-  sleep 0.2
+  wait_still window
 done
 mapfile -t shown < <(grep -o "trace: hint column [0-9]* row [0-9]*" "$WORK/window.err" |
   sed 's/trace: hint //')
@@ -64,7 +66,7 @@ typed=$EPOCHREALTIME
 wait_trace window "key press ->" $((before + 1))
 waited_ms=$(((${EPOCHREALTIME/./} - ${typed/./}) / 1000))
 ((waited_ms < 1000)) || fail "Escape waited $waited_ms ms behind the hints"
-press_key window a
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

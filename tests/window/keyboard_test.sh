@@ -21,19 +21,23 @@ SCRIPT
 
 start_game window --plain --square-pixels --scale 2 --clock 12:00:00.00
 press_key window 1
+# The desktop's pointer to where the driver's reset put the game's.
 xdotool mousemove --window "$WIN" $((2 * 160)) $((2 * 100))
-sleep 0.2
-xdotool key Left Up
-sleep 0.2
+xdotool key Left
+wait_trace window "pointer stepped to column 5 row 4" 1
+wait_still window
+xdotool key Up
+wait_trace window "pointer stepped to column 5 row 3" 1
+wait_still window
 before=$(trace_count window "click busy")
 xdotool key space
 wait_trace window "click busy" $((before + 1))
-sleep 0.3
+wait_still window
 capture_half "$WORK/window.png"
 same_pixels "$WORK/window.png" "$WORK/headless.png"
 
 press_key window Escape
-press_key window a
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

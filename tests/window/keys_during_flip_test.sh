@@ -17,12 +17,8 @@ xdotool mousemove --window "$WIN" $((2 * coin_x)) $((2 * coin_y))
 # Four keys while the three coins of the run turn, and then nothing at all.
 xdotool click 1 key 2 3 4 Escape
 wait_trace window "click busy" 1
-sleep 0.5
-capture_half "$WORK/window-summary.png"
-same_pixels "$WORK/window-summary.png" "$WORK/headless-summary.png"
-xdotool key a
-wait_trace window "key press ->" 3
-sleep 0.2
+wait_picture "$WORK/headless-summary.png" "$WORK/window-summary.png"
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

@@ -72,6 +72,45 @@ wait_trace() {
   wait_for trace_at_least "$1" "$2" "$3" || fail "$1: waited for $3 lines of '$2'"
 }
 
+# The last line of the game's trace that tells an input answered (or the
+# first frame), and whether a still frame (the machine idle on the frame
+# shown, nothing held back) has been shown after line N.
+last_answer() {
+  grep -n -E "trace: (first frame|key press|button press|click busy|new game|hint |pointer stepped|strip shows|replay ended)" \
+    "$WORK/$1.err" | tail -n 1 | cut -d: -f1
+}
+still_after() { tail -n +"$(($2 + 1))" "$WORK/$1.err" | grep -q "trace: still frame"; }
+
+# Waits until the window shows the game idle after the last answer the trace
+# names: whatever the input set off has been drawn and shown.
+wait_still() {
+  local name=$1 after
+  after=$(last_answer "$name")
+  wait_for still_after "$name" "${after:-0}" || fail "$name: nothing still after line ${after:-0}"
+}
+
+# Types KEY (a by default) at a summary and waits until the window waits on
+# the closing notice.
+to_notice() {
+  local name=$1 key=${2:-a} before
+  before=$(trace_count "$name" "closing notice")
+  xdotool key "$key"
+  wait_trace "$name" "closing notice" $((before + 1))
+}
+
+# Waits until the window shows the picture EXPECTED (at one pixel a screen
+# pixel, from scale 2), within FUZZ; fails naming the pixels that differ.
+shows_picture() {
+  capture_half "$WORK/shown.png"
+  [[ $(compare -metric AE -fuzz "${2:-0}" "$WORK/shown.png" "$1" null: 2>&1) == 0 ]]
+}
+wait_picture() {
+  local expected=$1 shot=$2
+  wait_for shows_picture "$expected" "${3:-0}" || true
+  cp "$WORK/shown.png" "$shot"
+  same_pixels "$shot" "$expected" "${3:-0}"
+}
+
 # Types a key into the focused window and waits for the frame it changes.
 press_key() {
   local name=$1 key=$2
@@ -91,7 +130,7 @@ click_pixel() {
   xdotool click 1
   wait_trace "$name" "click busy" $((before + 1))
   # The pointer takes its next shape once the button is seen up again.
-  sleep 0.2
+  wait_still "$name"
 }
 
 # Waits for the game to end and sets STATUS to its exit status.
@@ -150,7 +189,7 @@ new_game() {
   ((took < 100)) || fail "after $what: the board took $took ms: $line"
   [[ $(xdotool getwindowname "$WIN") == "Tessaro $CLOCK" ]] ||
     fail "after $what: the title is $(xdotool getwindowname "$WIN")"
-  sleep 0.3
+  wait_still window
   capture_half "$WORK/window.png"
   headless_board "$CLOCK" "$mode" "$WORK/headless.png"
   same_pixels "$WORK/window.png" "$WORK/headless.png"

@@ -8,7 +8,7 @@ start_xvfb
 
 start_game window --plain --square-pixels --scale 2 --clock 12:00:00.00
 press_key window 1
-sleep 0.3
+wait_still window
 
 new_game "the first board" F3 1
 [[ $CLOCK == 12:00:00.00 ]] || fail "F3 dealt the board of $CLOCK"
@@ -18,20 +18,17 @@ first=$CLOCK
 
 # At the closing notice: R plays the board of the game that ended again.
 press_key window Escape
-press_key window a
-sleep 0.3
+to_notice window
 new_game "a quit game" r 1
 [[ $CLOCK == "$first" ]] || fail "R dealt the board of $CLOCK, not $first"
 
 # N deals a new one; any other key closes.
 press_key window Escape
-press_key window a
-sleep 0.3
+to_notice window
 new_game "another quit game" n 1
 [[ $CLOCK != "$first" ]] || fail "N dealt the same board"
 press_key window Escape
-press_key window a
-sleep 0.3
+to_notice window
 kill -0 "$GAME" 2>/dev/null || fail "the window did not wait on the closing notice"
 xdotool key b
 wait_game

@@ -15,15 +15,15 @@ chmod +x "$limited"
 TESSARO=$limited
 start_game window --square-pixels --scale 2 --record "$record"
 press_key window 1
+# Moves to 1600 different pixels: a loaded machine hands the window only
+# some of them (a quarter is already more than the limit).
 moves=()
-for ((k = 0; k < 400; k++)); do
-  moves+=(mousemove --window "$WIN" $((20 + k % 280)) $((20 + k * 7 % 160)))
+for ((k = 0; k < 1600; k++)); do
+  moves+=(mousemove --window "$WIN" $((20 + 2 * (k % 140))) $((20 + 2 * (k * 7 % 80))))
 done
 xdotool "${moves[@]}"
 press_key window Escape
-xdotool key a
-wait_trace window "key press ->" 3
-sleep 0.2
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 2)) || fail "exit status $STATUS, expected 2"

@@ -12,12 +12,13 @@ press_key window 1
 click_pixel window 85 65
 xdotool mousemove --window "$WIN" $((2 * 160)) $((2 * 185)) click 1
 xdotool mousemove --window "$WIN" $((2 * 40)) $((2 * 110)) click 3 key x
-sleep 1
+# The three clicks and the key played out, the summary drawn.
+wait_for trace_at_least window "click busy" 2 || fail "the clicks never played out"
+wait_still window
 press_key window Escape
+wait_still window
 capture_half "$WORK/window-summary.png"
-xdotool key a
-wait_trace window "key press ->" 3
-sleep 0.2
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "the window: exit status $STATUS, expected 0"

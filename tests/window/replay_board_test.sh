@@ -32,10 +32,9 @@ replay_board() {
   wait_for shows_headless || same_pixels "$WORK/window.png" "$WORK/headless.png"
   # The keys are the player's once the script's last settle is over: two
   # quiet ticks.
-  sleep 0.5
+  wait_trace "$name" "replay ended" 1
   press_key "$name" Escape
-  press_key "$name" a
-  sleep 0.2
+  to_notice "$name"
   xdotool key b
   wait_game
   ((STATUS == 0)) || fail "$name: exit status $STATUS, expected 0"

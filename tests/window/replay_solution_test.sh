@@ -19,13 +19,12 @@ until capture_half "$WORK/window.png" &&
   [[ $(compare -metric AE "$WORK/window.png" "$WORK/headless.png" null: 2>&1) == 0 ]]; do
   ((SECONDS < deadline)) || same_pixels "$WORK/window.png" "$WORK/headless.png"
   kill -0 "$GAME" 2>/dev/null || fail "the game ended before the summary"
-  sleep 2
+  sleep 0.5
 done
 # The script's last wait ends; then the player's key ends the summary, and
 # another closes the window on the closing notice.
-sleep 5.5
-press_key window b
-sleep 0.3
+wait_trace window "replay ended" 1
+to_notice window b
 xdotool key c
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

@@ -32,13 +32,13 @@ start=$SECONDS
 start_game window --plain --square-pixels --scale 2 --replay "$script"
 # The script lasts about 5 s of real time; its last key brings up the
 # summary, where the game waits for the player.
-sleep 6
+wait_trace window "replay ended" 1
+wait_still window
 capture_half "$WORK/window.png"
 same_pixels "$WORK/window.png" "$WORK/headless.png"
 ((SECONDS - start >= 3)) || fail "the replay ran faster than real time"
 # Then the player has the game: a key ends the summary.
-xdotool key a
-sleep 0.3
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

@@ -9,6 +9,7 @@ start_xvfb
 
 start_game window --plain --square-pixels --scale 2 --clock 12:00:00.00
 press_key window 1
+# A wait of the player's, and the board still.
 sleep 2
 new_game "a wait" F3 1
 [[ $CLOCK == 12:00:00.00 ]] || fail "F3 dealt the board of $CLOCK"
@@ -21,25 +22,29 @@ for key in space Return; do
   before=$(trace_count window "click busy")
   xdotool key "$key"
   wait_trace window "click busy" $((before + 1))
-  sleep 0.2
+  wait_still window
   new_game "a click by $key" F3 1
 done
 
+# The help over the board, and the board again once a key closes it.
+capture_half "$WORK/board.png"
+panel_shown() { ! shows_picture "$WORK/board.png"; }
 xdotool key F1
-sleep 1
+wait_for panel_shown || fail "no help panel"
 xdotool key a
-sleep 0.2
+wait_picture "$WORK/board.png" "$WORK/closed.png"
 new_game "the help" F3 1
 
-sleep 1
+# The hint comes once the solver has answered.
+before=$(trace_count window "trace: hint ")
 xdotool key h
-sleep 0.2
+wait_trace window "trace: hint " $((before + 1))
+wait_still window
 new_game "a hint" F2 1
 
+# (The plain window draws no marks: the keys are taken in turn with the F3.)
 xdotool key F6
-sleep 0.2
 xdotool key F6
-sleep 0.2
 new_game "the marks" F3 1
 
 # Shift+F2: the prompt, for the player to answer; the game after keeps the
@@ -50,15 +55,14 @@ wait_trace window "new game ->" $((before + 1))
 grep "new game ->" "$WORK/window.err" | tail -n 1 | grep -q "mode prompt" ||
   fail "Shift+F2 did not stop at the mode prompt"
 press_key window 0
-sleep 0.5
+wait_still window
 new_game "a hard game" F3 0
 # A quit game, and R at its closing notice: the same board, still hard.
 press_key window Escape
-press_key window a
-sleep 0.3
+to_notice window
 new_game "the closing notice" r 0
 
-# The window has run a while by now: still within 100 ms.
+# The window has run a while by now, and waits 5 s more: still within 100 ms.
 sleep 5
 new_game "a long wait" F3 0
 
@@ -66,10 +70,8 @@ new_game "a long wait" F3 0
 results="$WORK/data/tessaro/results.tsv"
 (($(grep -c $'\tleft\t' "$results") == 10)) || fail "results: $(cat "$results")"
 (($(grep -c $'\tquit\t' "$results") == 1)) || fail "results: $(cat "$results")"
-xdotool key Escape
-sleep 0.3
-xdotool key a
-sleep 0.3
+press_key window Escape
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"
@@ -90,7 +92,7 @@ key a
 SCRIPT
 start_game window --plain --square-pixels --scale 2 --replay "$script"
 # The script lasts about 3.5 s of real time and ends at the closing notice.
-sleep 5
+wait_for trace_at_least window "closing notice" 1 || fail "the replay never reached the closing notice"
 new_game "a replay" r 1
 [[ $CLOCK == 09:30:00.00 ]] || fail "R after the replay dealt the board of $CLOCK"
 echo "pass"

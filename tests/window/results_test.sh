@@ -16,8 +16,7 @@ quit_game() {
   press_key window 1
   click_pixel window 85 65
   press_key window Escape
-  press_key window a
-  sleep 0.2
+  to_notice window
   xdotool key b
   wait_game
   ((STATUS == 0)) || fail "exit status $STATUS, expected 0"
@@ -50,16 +49,15 @@ printf 'key 1\nsettle\nclick 85 65\nsettle\nkey Escape\nsettle\nkey a\n' >"$WORK
 # A hint is counted in the result.
 start_game window --square-pixels --scale 2 --clock 12:00:00.00
 press_key window 1
-sleep 0.3
 xdotool key h
-sleep 0.3
+wait_trace window "trace: hint " 1
+wait_still window
 before=$(trace_count window "click busy")
 xdotool key space
 wait_trace window "click busy" $((before + 1))
-sleep 0.2
+wait_still window
 press_key window Escape
-press_key window a
-sleep 0.2
+to_notice window
 xdotool key b
 wait_game
 line=$(tail -n 1 "$results")

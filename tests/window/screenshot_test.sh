@@ -30,9 +30,8 @@ capture_half "$WORK/window.png"
 same_pixels "$WORK/window.png" "$WORK/headless.png"
 
 press_key window Escape
-press_key window a
+to_notice window
 # The closing notice stays until one more key.
-sleep 0.2
 kill -0 "$GAME" 2>/dev/null || fail "the window did not wait on the closing notice"
 xdotool key b
 wait_game

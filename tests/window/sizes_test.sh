@@ -44,7 +44,7 @@ click_at() {
   xdotool click 1
   wait_trace "$name" "click busy" $((before + 1))
   # The pointer takes its next shape once the button is seen up again.
-  sleep 0.2
+  wait_still "$name"
 }
 
 # The headless shot as the window scales it to W x H.

@@ -13,26 +13,30 @@ strip_shot() {
 
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
+# Types a key and waits for the strip's next text to be shown.
+strip_key() {
+  local before
+  before=$(trace_count window "strip shows")
+  xdotool key "$1"
+  wait_trace window "strip shows" $((before + 1))
+}
+
 start_game window --square-pixels --scale 2 --clock 12:00:00.00
-sleep 0.3
+wait_still window
 strip_shot "$WORK/prompt.png"
-xdotool key F6
-sleep 0.3
+strip_key F6
 strip_shot "$WORK/marks.png"
 [[ $(differing_pixels "$WORK/prompt.png" "$WORK/marks.png") != 0 ]] ||
   fail "F6 at the prompt changed nothing in the strip"
-xdotool key F6
-sleep 0.3
+strip_key F6
 strip_shot "$WORK/unmarked.png"
 same_pixels "$WORK/prompt.png" "$WORK/unmarked.png"
 
 press_key window 1
 click_pixel window 85 65
 click_pixel window 160 185
-sleep 0.3
 strip_shot "$WORK/before.png"
-xdotool key ctrl+c
-sleep 0.3
+strip_key ctrl+c
 link=$(xclip -o -selection clipboard) || fail "nothing on the clipboard"
 # The compact code of the game at 12:00:00.00 in normal play, moves d3 g8.
 [[ $link == "#g=oPWAKXQc2" ]] || fail "copied: $link"
@@ -41,8 +45,7 @@ strip_shot "$WORK/copied.png"
   fail "no note in the strip for the copied link"
 # The note goes at the next press; the game never saw the Ctrl+C.
 press_key window Escape
-press_key window a
-sleep 0.3
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

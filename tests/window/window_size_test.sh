@@ -31,10 +31,14 @@ start_game strip --square-pixels --scale 2 --clock 12:00:00.00
 press_key strip 1
 # The pointer where the driver's reset puts it, as in the headless run.
 xdotool mousemove --window "$WIN" 320 200
-sleep 0.3
-import -window "$WIN" "$WORK/with-strip.png"
-convert "$WORK/with-strip.png" -crop 640x400+0+0 +repage -filter point -resize 50% "$WORK/top.png"
-same_pixels "$WORK/top.png" "$WORK/headless.png"
+# The picture at the top of the window, or (with F5) in its middle, at one
+# pixel a screen pixel, is the headless shot.
+picture_at() {
+  import -window "$WIN" "$WORK/$2.png"
+  convert "$WORK/$2.png" -crop "640x400+0+$1" +repage -filter point -resize 50% "$WORK/$3.png"
+  [[ $(compare -metric AE "$WORK/$3.png" "$WORK/headless.png" null: 2>&1) == 0 ]]
+}
+wait_for picture_at 0 with-strip top || same_pixels "$WORK/top.png" "$WORK/headless.png"
 # The strip is not black: it says something.
 lit=$(convert "$WORK/with-strip.png" -crop 640x40+0+400 +repage -format "%[fx:maxima.r>0]" info:)
 [[ $lit == 1 ]] || fail "the strip is empty"
@@ -42,10 +46,7 @@ lit=$(convert "$WORK/with-strip.png" -crop 640x40+0+400 +repage -format "%[fx:ma
 # F5: the picture alone, centred in the same window, black around it.
 xdotool key F5
 xdotool mousemove --window "$WIN" 320 220
-sleep 0.3
-import -window "$WIN" "$WORK/plain.png"
-convert "$WORK/plain.png" -crop 640x400+0+20 +repage -filter point -resize 50% "$WORK/middle.png"
-same_pixels "$WORK/middle.png" "$WORK/headless.png"
+wait_for picture_at 20 plain middle || same_pixels "$WORK/middle.png" "$WORK/headless.png"
 lit=$(convert "$WORK/plain.png" -crop 640x20+0+420 +repage -format "%[fx:maxima.r>0]" info:)
 [[ $lit == 0 ]] || fail "F5 left something under the picture"
 kill "$GAME"

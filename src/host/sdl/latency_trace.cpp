@@ -20,6 +20,8 @@ void LatencyTrace::Started() {
   // A press or a click of the machine before has no answer on this one.
   pending_ = false;
   busy_ = false;
+  idle_ = false;
+  stillAwaited_ = false;
 }
 
 void LatencyTrace::InputHandled(const char* what, uint32_t eventTimestamp_ms, uint64_t generation) {
@@ -47,6 +49,7 @@ void LatencyTrace::Presented(uint64_t generation) {
     clock_gettime(CLOCK_REALTIME, &real);
     std::fprintf(stderr, "trace: first frame at %lld.%09ld (%.3f ms after the machine started)\n",
                  static_cast<long long>(real.tv_sec), real.tv_nsec, Milliseconds(now - start_));
+    stillAwaited_ = true;
   }
   if (pending_ && generation != generation_) {
     pending_ = false;
@@ -57,14 +60,67 @@ void LatencyTrace::Presented(uint64_t generation) {
                  "at %lld.%09ld\n",
                  what_, Milliseconds(now - handled_), queued_ms_,
                  static_cast<long long>(real.tv_sec), real.tv_nsec);
+    stillAwaited_ = true;
   }
+  shownGeneration_ = generation;
+  TellStill();
 }
 
-void LatencyTrace::IdlePoll(uint32_t tickCount) {
-  if (!enabled_ || !busy_) return;
-  busy_ = false;
-  std::fprintf(stderr, "trace: click busy for %.3f ms, %u ticks\n",
-               Milliseconds(SteadyClock::now() - clickAt_), tickCount - clickTicks_);
+void LatencyTrace::Polled(uint32_t tickCount, uint64_t generation, bool idle, bool nothingHeld) {
+  if (!enabled_) return;
+  idle_ = idle && nothingHeld;
+  idleGeneration_ = generation;
+  if (!idle) return;
+  if (busy_) {
+    busy_ = false;
+    std::fprintf(stderr, "trace: click busy for %.3f ms, %u ticks\n",
+                 Milliseconds(SteadyClock::now() - clickAt_), tickCount - clickTicks_);
+    stillAwaited_ = true;
+  }
+  TellStill();
+}
+
+void LatencyTrace::TellStill() {
+  // The frame shown is the screen the game is idle on: nothing of the
+  // game's is left to come until the player does something.
+  if (!stillAwaited_ || !idle_ || idleGeneration_ != shownGeneration_) return;
+  stillAwaited_ = false;
+  std::fprintf(stderr, "trace: still frame %llu shown\n",
+               static_cast<unsigned long long>(shownGeneration_));
+}
+
+void LatencyTrace::StillAfterNextPoll() {
+  stillAwaited_ = true;
+  idle_ = false;
+}
+
+void LatencyTrace::StripShown(const std::string& first, const std::string& second) {
+  std::string strip = first + " | " + second;
+  if (!enabled_ || strip == strip_) return;
+  strip_ = std::move(strip);
+  std::fprintf(stderr, "trace: strip shows %s\n", strip_.c_str());
+  stillAwaited_ = true;
+}
+
+void LatencyTrace::PointerStepped(int column, int row) {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: pointer stepped to column %d row %d\n", column, row);
+  // The step is held for the game: still once the game has it.
+  StillAfterNextPoll();
+}
+
+void LatencyTrace::ReplayFed(bool ended) {
+  if (!enabled_ || !ended || replayEnded_) return;
+  replayEnded_ = true;
+  std::fprintf(stderr, "trace: replay ended\n");
+  // The script may end on a wait: the game can be idle on the frame shown.
+  stillAwaited_ = true;
+  TellStill();
+}
+
+void LatencyTrace::NoticeShown() {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: closing notice shown, waiting for a key\n");
 }
 
 void LatencyTrace::Dealt() { dealtAt_ = SteadyClock::now(); }
@@ -78,6 +134,8 @@ void LatencyTrace::ParKnown(int par) {
 void LatencyTrace::HintShown(int column, int row, int presses) {
   if (!enabled_) return;
   std::fprintf(stderr, "trace: hint column %d row %d for %d presses\n", column, row, presses);
+  // The pointer goes to the hinted cell: still once the game has it.
+  StillAfterNextPoll();
 }
 
 void LatencyTrace::NewGameAsked(uint32_t eventTimestamp_ms) {
@@ -91,6 +149,8 @@ void LatencyTrace::NewGameShown(const std::string& clock, const char* what) {
   std::fprintf(stderr, "trace: new game -> %s of clock %s presented in %.3f ms (queued %u ms)\n",
                what, clock.c_str(), Milliseconds(SteadyClock::now() - newGameAt_),
                newGameQueued_ms_);
+  stillAwaited_ = true;
+  TellStill();
 }
 
 }  // namespace host

@@ -7,7 +7,10 @@
 // the deal, the solver working on a thread of its own meanwhile), and one
 // for every new game the player asks for (the time from handling the key to
 // the present of the new game's first frame: its board, or its mode prompt
-// when the player answers it).
+// when the player answers it). Tests wait on a few more: every frame shown
+// with the machine idle on it (nothing left for the game to draw), every new
+// text of the status strip, each step of the pointer by an arrow key, the
+// end of a replay's script and the closing notice waiting for its key.
 #pragma once
 
 #include <chrono>
@@ -27,7 +30,9 @@ class LatencyTrace {
   void InputHandled(const char* what, uint32_t eventTimestamp_ms, uint64_t generation);
   void ClickDelivered(uint32_t tickCount);
   void Presented(uint64_t generation);
-  void IdlePoll(uint32_t tickCount);
+  // A poll of the machine whose screen is at `generation`; `nothingHeld`
+  // when nothing the player did is held back from the game.
+  void Polled(uint32_t tickCount, uint64_t generation, bool idle, bool nothingHeld);
   void Dealt();
   void ParKnown(int par);
   // A hint shown: its cell, and the H presses it answers.
@@ -37,9 +42,24 @@ class LatencyTrace {
   void NewGameAsked(uint32_t eventTimestamp_ms);
   // The new game's first frame, of the board of `clock`, showing `what`.
   void NewGameShown(const std::string& clock, const char* what);
+  // A frame has been shown with the status strip saying this.
+  void StripShown(const std::string& first, const std::string& second);
+  // An arrow key steps the pointer to this cell.
+  void PointerStepped(int column, int row);
+  // A replay's script has been fed to the machine, to its end or not yet.
+  void ReplayFed(bool ended);
+  // The game is over and the window waits on its closing notice.
+  void NoticeShown();
 
  private:
   using SteadyClock = std::chrono::steady_clock;
+
+  // Tells the frame shown still when the machine is idle on it and a still
+  // frame is awaited: after the first frame, the answer to a press, a click
+  // played out, a hint, an arrow's step, a new game, a new strip text or the
+  // end of a replay.
+  void TellStill();
+  void StillAfterNextPoll();
 
   bool enabled_;
   SteadyClock::time_point start_{};
@@ -55,6 +75,14 @@ class LatencyTrace {
   SteadyClock::time_point dealtAt_{};
   SteadyClock::time_point newGameAt_{};
   uint32_t newGameQueued_ms_ = 0;
+  // The still frame: whether the last poll was idle with nothing held, its
+  // screen, the screen shown, and whether a still frame is awaited.
+  bool idle_ = false;
+  uint64_t idleGeneration_ = 0;
+  uint64_t shownGeneration_ = 0;
+  bool stillAwaited_ = false;
+  std::string strip_;
+  bool replayEnded_ = false;
 };
 
 }  // namespace host

@@ -130,7 +130,7 @@ void WindowHost::Start() {
 }
 
 void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  if (idle) trace_.IdlePoll(machine.Clock().TickCount());
+  trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, held_.Empty());
   WatchTheGame(machine);
 
   const bool replaying = replay_ != nullptr && !replay_->Ended();
@@ -167,6 +167,7 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   }
   if (target > elapsed) machine.AdvanceTime(target - elapsed);
   if (replaying) replay_->Feed(machine, kind);
+  if (replaying) trace_.ReplayFed(replay_->Ended());
   if (step.deliver) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);
@@ -240,6 +241,7 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
   repaint_ = true;
   stripDrawn_ = false;
   Present(machine);
+  trace_.NoticeShown();
   SDL_Event event;
   while (SDL_WaitEvent(&event) != 0) {
     switch (event.type) {
@@ -400,6 +402,7 @@ void WindowHost::Present(pc::Machine& machine) {
   repaint_ = false;
   stripRefresh_ = false;
   window_.Present(*shown, changed, Strip(machine));
+  if (!plain_) trace_.StripShown(stripLine_.first, stripLine_.second);
   if (shown == &frame_) {
     std::swap(frame_, shownFrame_);
   } else {
@@ -661,6 +664,7 @@ void WindowHost::StepPointer(pc::Machine& machine, player::PlayerKey arrow) {
       return;
   }
   const player::ScreenPoint middle = player::CellMiddle({column, row});
+  trace_.PointerStepped(column, row);
   MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
 }
 
