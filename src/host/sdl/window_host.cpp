@@ -402,7 +402,7 @@ void WindowHost::Present(pc::Machine& machine) {
   repaint_ = false;
   stripRefresh_ = false;
   window_.Present(*shown, changed, Strip(machine));
-  if (!plain_) trace_.StripShown(stripLine_.first, stripLine_.second);
+  if (!session_.Plain()) trace_.StripShown(stripLine_.first, stripLine_.second);
   if (shown == &frame_) {
     std::swap(frame_, shownFrame_);
   } else {
