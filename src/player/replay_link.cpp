@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "pc/clock_text.h"
 #include "player/result_record.h"
 
 namespace player {
@@ -323,7 +324,7 @@ LinkRead ReadLink(std::string_view fragment) {
 
   if (clockEntry.value) {
     const auto text = Unescaped(*clockEntry.value);
-    read.clock_cs = text ? ParseClockText(*text) : std::nullopt;
+    read.clock_cs = text ? pc::ParseClockText(*text) : std::nullopt;
     if (!read.clock_cs)
       fail(Words({"the clock ", Quoted(*clockEntry.value), " is not HH:MM:SS.CC"}));
   }

@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "host/common/dirty_region.h"
 #include "host/common/real_time.h"
+#include "pc/clock_text.h"
 #include "player/replay_link.h"
 
 namespace host {
@@ -119,7 +120,7 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   clicksSeen_ = 0;
   note_.clear();
   // The title names the board too, with or without the strip.
-  window_.SetTitle("Tessaro " + player::FormatClockText(clock_cs));
+  window_.SetTitle("Tessaro " + pc::FormatClockText(clock_cs));
 }
 
 void WindowHost::SetPlain(bool plain) {
@@ -472,7 +473,7 @@ void WindowHost::Present(pc::Machine& machine) {
     const game::Phase phase = game_->View().CurrentPhase();
     if (phase == game::Phase::kPlaying || phase == game::Phase::kModePrompt) {
       newGameTraced_ = true;
-      trace_.NewGameShown(player::FormatClockText(clock_cs_),
+      trace_.NewGameShown(pc::FormatClockText(clock_cs_),
                           phase == game::Phase::kPlaying ? "board" : "mode prompt");
     }
   }
