@@ -6,6 +6,7 @@
 #include "host/common/dirty_region.h"
 #include "host/common/real_time.h"
 #include "pc/clock_text.h"
+#include "player/board_geometry.h"
 #include "player/replay_link.h"
 
 namespace host {
@@ -14,9 +15,9 @@ namespace {
 
 using std::chrono::nanoseconds;
 
-constexpr int kCellPitch_px = 25;
-constexpr int kColumns = 12;
-constexpr int kRows = 8;
+using game::kCellPitch_px;
+using game::kColumns;
+using game::kRows;
 // How long the hinted cell stays marked.
 constexpr nanoseconds kHintMarkShown{std::chrono::milliseconds(1500)};
 
@@ -693,9 +694,7 @@ void WindowHost::CopyLink() {
   const bool dealt = phase != game::Phase::kStarting && phase != game::Phase::kModePrompt;
   if (dealt) link.gameMode = game_->View().GameMode();
   // Every click must be a cell of the board for the link to replay them.
-  const bool onBoard = std::all_of(clicks_.begin(), clicks_.end(), [](const player::BoardCell& c) {
-    return c.column >= 0 && c.column < kColumns && c.row >= 0 && c.row < kRows;
-  });
+  const bool onBoard = std::all_of(clicks_.begin(), clicks_.end(), player::OnBoard);
   if (dealt && onBoard) link.moves = clicks_;
   const std::string text = player::FormatReplayLink(link);
   if (SDL_SetClipboardText(text.c_str()) != 0) {
