@@ -21,7 +21,6 @@ constexpr int kMarkX_px = 8;
 constexpr int kMarkY_px = 7;
 constexpr int kCoinWidth_px = 23;
 constexpr int kCoinGap_px = 10;
-constexpr int kCoinRows = 3;
 
 // A disc 7 pixels across, for a coin in the status strip's colour order.
 constexpr std::array<uint8_t, 7> kDisc = {0x38, 0x7C, 0xFE, 0xFE, 0xFE, 0x7C, 0x38};
@@ -66,7 +65,7 @@ void DrawHelpPanel(Canvas& panel, const CoinSet& coins) {
   panel.Fill(0, 0, panel.Width(), panel.Height(), 0);
   int y = 0;
   bool title = true;
-  for (const std::string_view line : HelpLines()) {
+  for (const std::string& line : HelpLines()) {
     if (line == kCoinRow) {
       const int width = 8 * kCoinWidth_px + 7 * kCoinGap_px;
       int x = (panel.Width() - width) / 2;
@@ -76,7 +75,7 @@ void DrawHelpPanel(Canvas& panel, const CoinSet& coins) {
         if (colour < 7) panel.Text(x + 1, y + 8, "\u2192", kText);
         x += kCoinGap_px;
       }
-      y += kCoinRows * kCell_px;
+      y += kCoinRowLines * kCell_px;
       continue;
     }
     panel.Text(0, y, line, title ? kTitle : kText);
