@@ -103,7 +103,9 @@ void DrawColourMarks(Canvas& picture, const game::BoardColours& board) {
 }
 
 void DrawHintMark(Canvas& picture, int column, int row) {
-  const auto [left, top] = CellCorner({column, row});
+  const ScreenPoint corner = CellCorner({column, row});
+  const int left = corner.x;
+  const int top = corner.y;
   // White two pixels wide on the cell's edge, black inside it: seen on
   // every coin colour and on the blue between the coins.
   const auto frame = [&](int inset, int width, uint32_t rgb) {
