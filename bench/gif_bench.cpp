@@ -18,6 +18,7 @@
 
 #include "host/common/options.h"
 #include "host/solve/solve_host.h"
+#include "pc/clock_text.h"
 #include "solver/solver.h"
 
 namespace {
@@ -37,7 +38,7 @@ const fs::path& Scratch() {
     ScratchFolder made{fs::temp_directory_path() /
                        ("tessaro_gif_bench_" + std::to_string(getpid()))};
     fs::create_directories(made.path);
-    const uint32_t clock_cs = *host::ParseClock(kClock);
+    const uint32_t clock_cs = *pc::ParseClockText(kClock);
     const solver::Deal deal = solver::DealFor(1, clock_cs);
     const solver::Solution solution = solver::Solve(deal.board, deal.directions);
     std::ofstream(made.path / "won.script")

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/clock_text.h"
 #include "player/replay_link.h"
 #include "player/result_record.h"
 #include "player/statistics.h"
@@ -24,10 +25,10 @@ namespace {
 }
 
 void CheckClock(std::string_view text) {
-  const auto clock = player::ParseClockText(text);
+  const auto clock = pc::ParseClockText(text);
   if (!clock) return;
   // One spelling a clock: the reader takes only the writer's form.
-  if (player::FormatClockText(*clock) != text) Broken("clock text", text);
+  if (pc::FormatClockText(*clock) != text) Broken("clock text", text);
 }
 
 void CheckMoves(std::string_view text) {

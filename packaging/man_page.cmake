@@ -1,13 +1,17 @@
-# Puts the list of exit statuses into the man page, where the line
-# @TESSARO_EXIT_STATUSES@ stands.
-#   cmake -DPAGE=tessaro.6.in-configured -DLIST=exit_statuses.man -DOUT=tessaro.6 -P man_page.cmake
+# Puts the lists written from the program's tables into the man page: the
+# exit statuses where the line @TESSARO_EXIT_STATUSES@ stands, the keys where
+# @TESSARO_KEYS@ stands.
+#   cmake -DPAGE=tessaro.6.configured -DEXIT_STATUSES=exit_statuses.man -DKEYS=keys.man
+#         -DOUT=tessaro.6 -P man_page.cmake
 file(READ ${PAGE} page)
-file(READ ${LIST} list)
-string(STRIP "${list}" list)
-string(FIND "${page}" "@TESSARO_EXIT_STATUSES@" at)
-if(at LESS 0)
-  message(FATAL_ERROR "${PAGE} has no @TESSARO_EXIT_STATUSES@ line")
-endif()
-string(REPLACE "@TESSARO_EXIT_STATUSES@" "${list}" page "${page}")
+foreach(name EXIT_STATUSES KEYS)
+  file(READ ${${name}} list)
+  string(STRIP "${list}" list)
+  string(FIND "${page}" "@TESSARO_${name}@" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${PAGE} has no @TESSARO_${name}@ line")
+  endif()
+  string(REPLACE "@TESSARO_${name}@" "${list}" page "${page}")
+endforeach()
 file(WRITE ${OUT}.new "${page}")
 file(RENAME ${OUT}.new ${OUT})

@@ -21,8 +21,6 @@
 
 namespace game {
 
-constexpr int kColumns = 12;
-constexpr int kRows = 8;
 constexpr int kPieceColours = 8;
 constexpr int kFrames = 9;
 constexpr int kImageSlotWords = 141;

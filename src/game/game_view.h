@@ -16,6 +16,14 @@ namespace game {
 
 class Game;
 
+// The board: twelve columns of eight coins, each coin in a cell 25 pixels
+// square from the top left corner of the 320 x 200 screen. The game places
+// its coins by these cells (ColumnX, RowY) and reads the pointer's cell by
+// them.
+constexpr int kColumns = 12;
+constexpr int kRows = 8;
+constexpr int kCellPitch_px = 25;
+
 enum class Phase : uint8_t {
   kStarting,       // the start texts, the coin pictures being made
   kModePrompt,     // "Press 1 for normal or 0 for hard"
@@ -42,7 +50,7 @@ struct GameProgress {
   int16_t finalFlips = 0;
 };
 
-using BoardColours = std::array<std::array<int16_t, 8>, 12>;
+using BoardColours = std::array<std::array<int16_t, kRows>, kColumns>;
 
 class GameView {
  public:

@@ -82,8 +82,8 @@ void Game::MainLoop() {
     device.MouseCall(m1, m2, m3, m4);
     const int16_t buttons = m2;
     // The driver reports x doubled in this mode.
-    CurrentRow = platform::ToInteger(platform::Floor(m4 / 25.0));
-    CurrentColumn = platform::ToInteger(platform::Floor(m3 / 50.0));
+    CurrentRow = platform::ToInteger(platform::Floor(m4 / static_cast<double>(kCellPitch_px)));
+    CurrentColumn = platform::ToInteger(platform::Floor(m3 / (2.0 * kCellPitch_px)));
 
     if (buttons != 0) {
       ClickCount = static_cast<int16_t>(ClickCount + 1);

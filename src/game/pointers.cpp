@@ -8,7 +8,6 @@ namespace {
 
 using namespace pc::mouse_service;
 
-constexpr int kCellPitch = 25;
 constexpr uint16_t kLeaveScreen = 0xFFFF;
 
 // Cursor masks, row 0 at the top; bit 15 is the leftmost pixel. Every screen
@@ -52,8 +51,8 @@ constexpr auto kPointerWords = PointerWords();
 }  // namespace
 
 void Game::InitTables() {
-  for (int k = 0; k < kColumns; ++k) ColumnX[k] = static_cast<int16_t>(kCellPitch * k);
-  for (int r = 0; r < kRows; ++r) RowY[r] = static_cast<int16_t>(kCellPitch * r);
+  for (int k = 0; k < kColumns; ++k) ColumnX[k] = static_cast<int16_t>(kCellPitch_px * k);
+  for (int r = 0; r < kRows; ++r) RowY[r] = static_cast<int16_t>(kCellPitch_px * r);
   for (size_t i = 0; i < kPointerWords.size(); ++i) {
     PointerShapes[i / 32][i % 32] = static_cast<int16_t>(kPointerWords[i]);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/video_adapter.h"
+#include "player/board_geometry.h"
 #include "player/player_keys.h"
 
 namespace player {
@@ -15,13 +16,11 @@ constexpr uint32_t kText = 0xAAAAAA;
 constexpr uint32_t kTitle = 0xFFFF55;
 constexpr uint32_t kMarkInk = 0xFFFFFF;
 constexpr uint32_t kMarkShadow = 0x000000;
-constexpr int kCellPitch_px = 25;
 // A coin picture is 23 x 21; its colour number stands in its middle.
 constexpr int kMarkX_px = 8;
 constexpr int kMarkY_px = 7;
 constexpr int kCoinWidth_px = 23;
 constexpr int kCoinGap_px = 10;
-constexpr int kCoinRows = 3;
 
 // A disc 7 pixels across, for a coin in the status strip's colour order.
 constexpr std::array<uint8_t, 7> kDisc = {0x38, 0x7C, 0xFE, 0xFE, 0xFE, 0x7C, 0x38};
@@ -66,7 +65,7 @@ void DrawHelpPanel(Canvas& panel, const CoinSet& coins) {
   panel.Fill(0, 0, panel.Width(), panel.Height(), 0);
   int y = 0;
   bool title = true;
-  for (const std::string_view line : HelpLines()) {
+  for (const std::string& line : HelpLines()) {
     if (line == kCoinRow) {
       const int width = 8 * kCoinWidth_px + 7 * kCoinGap_px;
       int x = (panel.Width() - width) / 2;
@@ -76,7 +75,7 @@ void DrawHelpPanel(Canvas& panel, const CoinSet& coins) {
         if (colour < 7) panel.Text(x + 1, y + 8, "\u2192", kText);
         x += kCoinGap_px;
       }
-      y += kCoinRows * kCell_px;
+      y += kCoinRowLines * kCell_px;
       continue;
     }
     panel.Text(0, y, line, title ? kTitle : kText);
@@ -86,13 +85,14 @@ void DrawHelpPanel(Canvas& panel, const CoinSet& coins) {
 }
 
 void DrawColourMarks(Canvas& picture, const game::BoardColours& board) {
-  for (int column = 0; column < 12; ++column) {
-    for (int row = 0; row < 8; ++row) {
+  for (int column = 0; column < game::kColumns; ++column) {
+    for (int row = 0; row < game::kRows; ++row) {
       const int colour = board[column][row];
       if (colour < 0 || colour > 7) continue;
       const std::string digit(1, static_cast<char>('1' + colour));
-      const int x = column * kCellPitch_px + kMarkX_px;
-      const int y = row * kCellPitch_px + kMarkY_px;
+      const ScreenPoint corner = CellCorner({column, row});
+      const int x = corner.x + kMarkX_px;
+      const int y = corner.y + kMarkY_px;
       // A dark rim keeps the digit readable on every coin colour.
       for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
         picture.Text(x + dx, y + dy, digit, kMarkShadow);
@@ -103,12 +103,13 @@ void DrawColourMarks(Canvas& picture, const game::BoardColours& board) {
 }
 
 void DrawHintMark(Canvas& picture, int column, int row) {
-  const int left = column * kCellPitch_px;
-  const int top = row * kCellPitch_px;
+  const ScreenPoint corner = CellCorner({column, row});
+  const int left = corner.x;
+  const int top = corner.y;
   // White two pixels wide on the cell's edge, black inside it: seen on
   // every coin colour and on the blue between the coins.
   const auto frame = [&](int inset, int width, uint32_t rgb) {
-    const int side = kCellPitch_px - 2 * inset;
+    const int side = game::kCellPitch_px - 2 * inset;
     picture.Fill(left + inset, top + inset, side, width, rgb);
     picture.Fill(left + inset, top + inset + side - width, side, width, rgb);
     picture.Fill(left + inset, top + inset, width, side, rgb);

@@ -2,28 +2,69 @@
 
 #include <array>
 
+#include "player/status_line.h"
+
 namespace player {
 
 namespace {
 
 constexpr std::array<KeyHelp, 14> kKeysHelp = {{
-    {"F1 ?", "help (the game's clock stops)"},
-    {"F2", "new board, in the same mode"},
-    {"F3", "the same board again"},
-    {"Shift+F2 F3", "either, at the mode prompt"},
-    {"F4", "statistics (the game's clock stops)"},
-    {"Ctrl+C", "copy the board's replay link"},
-    {"Arrows", "move the pointer one cell"},
-    {"Space Enter", "click"},
-    {"H", "hint: pointer to a good cell"},
-    {"F5", "the picture alone"},
-    {"F6", "colour numbers on the coins"},
-    {"Alt+Enter F11", "full screen and back"},
-    {"Esc", "end the game"},
-    {"N R", "at the end: new, same board"},
+    {"F1 ?", "F1 or ?", "help", "help (the game's clock stops)",
+     "Help: the rule, the colour order in the game's own coins, the modes and the keys. The "
+     "game's clock stands still while it is shown; any key closes it.",
+     KeyAction::kShowHelp, true},
+    {"F2", "F2", "new", "new board, in the same mode",
+     "A new board: the emulated PC starts again at the time of day now. In the window the new "
+     "game starts in the mode of the game it ends: the window answers the mode prompt with the "
+     "key that answered the last one (at a prompt no game has answered yet, you answer it).",
+     KeyAction::kNewBoard, true},
+    {"F3", "F3", "same board", "the same board again",
+     "The same board again; in the window, in the same mode.", KeyAction::kSameBoard, true},
+    {"Shift+F2 F3", "Shift+F2, Shift+F3", "new/same, choose mode", "either, at the mode prompt",
+     "Window: a new board, the same board, stopping at the mode prompt, to change the mode.",
+     KeyAction::kNewBoardAtPrompt, false},
+    {"F4", "F4", "statistics", "statistics (the game's clock stops)",
+     "Statistics, for each mode: games played and won, the best and the median clicks over par, "
+     "the current and the longest run of days with a daily win, and a plot of the last 50 "
+     "finished games. The game's clock stands still while they are shown; any key closes them.",
+     KeyAction::kShowStatistics, true},
+    {"Ctrl+C", "Ctrl+C", "copy link", "copy the board's replay link",
+     "Window: copy the board's replay link with the clicks so far, which the page plays after "
+     "its address: `#g=...`, a compact code of the clock, the mode and the clicks. The status "
+     "line says it was copied.",
+     KeyAction::kCopyLink, false},
+    {"Arrows", "arrow keys", "move", "move the pointer one cell",
+     "While the game shows its pointer: move it one cell.", KeyAction::kMovePointer, true},
+    {"Space Enter", "Space, Enter", "click", "click",
+     "While the game shows its pointer: the mouse button, held while the key is held.",
+     KeyAction::kButton, true},
+    {"H", "H", "hint", "hint: pointer to a good cell",
+     "While the pointer is shown: a hint; the pointer moves to the next cell of the shortest "
+     "game the solver knows, as a mouse move would, and a frame marks that cell for a moment. "
+     "The hints follow one game: from the deal, following every hint wins in par clicks; after a "
+     "click of the player's own the solver finds a new game from there, and the hints follow "
+     "that. Space or Enter typed after H clicks the hinted cell.",
+     KeyAction::kHint, true},
+    {"F5", "F5", "picture alone", "the picture alone",
+     "Window: the plain picture, nothing the window adds, and back (`--plain` starts so).",
+     KeyAction::kTogglePlain, false},
+    {"F6", "F6", "colour marks", "colour numbers on the coins",
+     "Window: colour marks, each coin's place in the colour order on it, and a ring round the "
+     "pointer, and back (`--marks` starts so).",
+     KeyAction::kToggleMarks, false},
+    {"Alt+Enter F11", "Alt+Enter, F11", "full screen", "full screen and back",
+     "Full screen and back.", KeyAction::kToggleFullScreen, true},
+    {"Esc", "Escape", "end game", "end the game", "The game's own key: end the game.",
+     KeyAction::kToGame, true},
+    {"N R", "N, R", "at the end: new/same", "at the end: new, same board",
+     "At the closing notice: a new board, the same board (in the window, in the mode of the game "
+     "that ended; Shift+F2, Shift+F3 stop at the prompt); any other key closes the window.",
+     KeyAction::kNewBoard, true},
 }};
 
-constexpr std::array<std::string_view, 23> kHelpLines = {{
+// How to play, before the keys; then a blank line, the keys, a blank line
+// and kLastLine.
+constexpr std::array<std::string_view, 13> kHowToPlay = {{
     "              How to play",
     "",
     "A click flips the coins from the one",
@@ -34,20 +75,56 @@ constexpr std::array<std::string_view, 23> kHelpLines = {{
     kCoinRow,
     "and the last colour comes round to the",
     "first again.",
-    "",
     "1 normal: up, down, left, right in turn",
     "0 hard: a way drawn at random, at times",
     "  hidden behind the compass",
-    "",
-    "F1 ?     help    F2 new  F3 same board",
-    "Shift+F2 F3      new/same, choose mode",
-    "Ctrl+C   copy link  Space Enter  click",
-    "Arrows   move    H hint  Esc end game",
-    "F5       picture alone  F6 colour marks",
-    "F4 statistics  Alt+Enter F11 full screen",
-    "",
-    "          Any key goes back",
 }};
+constexpr std::string_view kLastLine = "          Any key goes back";
+// The panel is as wide as the status line: the screen's 40 columns.
+constexpr int kHelpColumns = kStatusColumns;
+constexpr std::string_view kBetweenKeys = "  ";
+
+constexpr std::array kPlayerKeyNames = {
+    EnumName{static_cast<int>(PlayerKey::kHelp), "help"},
+    EnumName{static_cast<int>(PlayerKey::kNewBoard), "newBoard"},
+    EnumName{static_cast<int>(PlayerKey::kSameBoard), "sameBoard"},
+    EnumName{static_cast<int>(PlayerKey::kLetterN), "letterN"},
+    EnumName{static_cast<int>(PlayerKey::kLetterR), "letterR"},
+    EnumName{static_cast<int>(PlayerKey::kUp), "up"},
+    EnumName{static_cast<int>(PlayerKey::kDown), "down"},
+    EnumName{static_cast<int>(PlayerKey::kLeft), "left"},
+    EnumName{static_cast<int>(PlayerKey::kRight), "right"},
+    EnumName{static_cast<int>(PlayerKey::kButton), "button"},
+    EnumName{static_cast<int>(PlayerKey::kHint), "hint"},
+    EnumName{static_cast<int>(PlayerKey::kPlain), "plain"},
+    EnumName{static_cast<int>(PlayerKey::kMarks), "marks"},
+    EnumName{static_cast<int>(PlayerKey::kFullScreen), "fullScreen"},
+    EnumName{static_cast<int>(PlayerKey::kOther), "other"},
+    EnumName{static_cast<int>(PlayerKey::kNewBoardAtPrompt), "newBoardAtPrompt"},
+    EnumName{static_cast<int>(PlayerKey::kSameBoardAtPrompt), "sameBoardAtPrompt"},
+    EnumName{static_cast<int>(PlayerKey::kCopyLink), "copyLink"},
+    EnumName{static_cast<int>(PlayerKey::kStatistics), "statistics"},
+};
+
+constexpr std::array kKeyActionNames = {
+    EnumName{static_cast<int>(KeyAction::kToGame), "toGame"},
+    EnumName{static_cast<int>(KeyAction::kShowHelp), "showHelp"},
+    EnumName{static_cast<int>(KeyAction::kCloseHelp), "closeHelp"},
+    EnumName{static_cast<int>(KeyAction::kNewBoard), "newBoard"},
+    EnumName{static_cast<int>(KeyAction::kSameBoard), "sameBoard"},
+    EnumName{static_cast<int>(KeyAction::kMovePointer), "movePointer"},
+    EnumName{static_cast<int>(KeyAction::kButton), "button"},
+    EnumName{static_cast<int>(KeyAction::kHint), "hint"},
+    EnumName{static_cast<int>(KeyAction::kTogglePlain), "togglePlain"},
+    EnumName{static_cast<int>(KeyAction::kToggleMarks), "toggleMarks"},
+    EnumName{static_cast<int>(KeyAction::kToggleFullScreen), "toggleFullScreen"},
+    EnumName{static_cast<int>(KeyAction::kClose), "close"},
+    EnumName{static_cast<int>(KeyAction::kNothing), "nothing"},
+    EnumName{static_cast<int>(KeyAction::kNewBoardAtPrompt), "newBoardAtPrompt"},
+    EnumName{static_cast<int>(KeyAction::kSameBoardAtPrompt), "sameBoardAtPrompt"},
+    EnumName{static_cast<int>(KeyAction::kCopyLink), "copyLink"},
+    EnumName{static_cast<int>(KeyAction::kShowStatistics), "showStatistics"},
+};
 
 }  // namespace
 
@@ -115,6 +192,29 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
 
 std::span<const KeyHelp> KeysHelp() { return kKeysHelp; }
 
-std::span<const std::string_view> HelpLines() { return kHelpLines; }
+std::vector<std::string> HelpLines() {
+  std::vector<std::string> lines(kHowToPlay.begin(), kHowToPlay.end());
+  lines.emplace_back();
+  // As many keys a line as fit, in the order of the table.
+  std::string line;
+  for (const KeyHelp& key : kKeysHelp) {
+    std::string entry = std::string(key.keys) + " " + std::string(key.brief);
+    if (!line.empty() &&
+        CharacterCount(line) + CharacterCount(kBetweenKeys) + CharacterCount(entry) >
+            kHelpColumns) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    line += line.empty() ? entry : std::string(kBetweenKeys) + entry;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  lines.emplace_back();
+  lines.emplace_back(kLastLine);
+  return lines;
+}
+
+std::span<const EnumName> PlayerKeyNames() { return kPlayerKeyNames; }
+
+std::span<const EnumName> KeyActionNames() { return kKeyActionNames; }
 
 }  // namespace player

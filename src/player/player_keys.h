@@ -1,5 +1,6 @@
 // The keys a player has beyond the game's own, and what each does where: one
-// table for the window, the page, the help panel and --help.
+// table for the window, the page, the help panel, --help, the man page and
+// the README.
 //
 // The game reads only "1" and "0" at its prompt, Escape while playing and any
 // key at its waits; every key that the table below does not take reaches the
@@ -8,7 +9,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_view.h"
 
@@ -71,17 +74,46 @@ struct KeySituation {
 
 KeyAction ActionFor(PlayerKey key, const KeySituation& situation);
 
-// One line of the keys list: the keys as a player types them, and what they
-// do, short enough for the help panel's 40 columns.
+// One row of the keys list: the one home of what a player is told about a
+// key, in every form the program and its documents show it. The help panel,
+// --help, the page's help and buttons, the man page and the README all list
+// these rows (tools/doc_lists, src/host/web/page_facts.cpp): a key added here
+// shows in all of them.
 struct KeyHelp {
+  // As the help panel and --help name them, short: "F1 ?".
   std::string_view keys;
+  // As the documents name them: "F1 or ?".
+  std::string_view names;
+  // The fewest words, for the help panel's packed lines.
+  std::string_view brief;
+  // What they do, in a line of at most 40 columns with `keys`: --help and
+  // the page's help.
   std::string_view what;
+  // The whole story, for the man page and the README: sentences, `code` in
+  // backquotes.
+  std::string_view about;
+  // What the keys do while the game plays (the page's buttons are labelled
+  // by the first key of the first row of their action).
+  KeyAction action;
+  // The page has these keys too; the rest are the window's own.
+  bool onPage;
 };
 std::span<const KeyHelp> KeysHelp();
 
-// The help panel, 40 columns by at most 25 rows, UTF-8. The line that is
-// exactly kCoinRow is where the eight coins stand, in their order.
+// The help panel, 40 columns by at most 25 rows, UTF-8: how to play, then
+// the keys of KeysHelp packed into lines. The line that is exactly kCoinRow
+// is where the eight coins stand, in their order, three rows high.
 inline constexpr std::string_view kCoinRow = "{coins}";
-std::span<const std::string_view> HelpLines();
+inline constexpr int kCoinRowLines = 3;
+std::vector<std::string> HelpLines();
+
+// The numbers of PlayerKey and KeyAction by name ("kHelp"), in order: for
+// the page, which speaks to the table in these numbers.
+struct EnumName {
+  int value;
+  std::string_view name;
+};
+std::span<const EnumName> PlayerKeyNames();
+std::span<const EnumName> KeyActionNames();
 
 }  // namespace player

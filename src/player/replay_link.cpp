@@ -4,18 +4,15 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "player/result_record.h"
+#include "pc/bios_clock.h"
+#include "pc/clock_text.h"
 
 namespace player {
 
 namespace {
 
-constexpr int kColumns = 12;
-constexpr int kRows = 8;
-constexpr int kCells = kColumns * kRows;
-constexpr int kCellPitch_px = 25;
-constexpr int kHalfCell_px = 12;
-constexpr uint32_t kCentisecondsPerDay = 24u * 60u * 60u * 100u;
+constexpr int kRows = game::kRows;
+constexpr int kCells = game::kColumns * game::kRows;
 
 // The compact code: base64url, six bits a character.
 constexpr std::string_view kDigits =
@@ -52,10 +49,6 @@ constexpr size_t kQuoted = 24;
 
 int CellBits(size_t cells) {
   return static_cast<int>(cells / kGroup) * kGroupBits[kGroup] + kGroupBits[cells % kGroup];
-}
-
-bool OnBoard(const BoardCell& cell) {
-  return cell.column >= 0 && cell.column < kColumns && cell.row >= 0 && cell.row < kRows;
 }
 
 void CheckOnBoard(const BoardCell& cell) {
@@ -207,7 +200,7 @@ std::optional<ReplayLink> ReadCode(std::string_view raw, std::string& fault) {
   ReplayLink link;
   link.gameMode = static_cast<int16_t>(reader.Take(kModeBits));
   link.clock_cs = static_cast<uint32_t>(reader.Take(kClockBits));
-  if (link.clock_cs >= kCentisecondsPerDay) {
+  if (link.clock_cs >= pc::kCentisecondsPerDay) {
     fault = "the game code names a clock past 23:59:59.99";
     return std::nullopt;
   }
@@ -255,7 +248,7 @@ std::optional<std::vector<BoardCell>> DecodeMoves(std::string_view text) {
 }
 
 std::string FormatReplayLink(const ReplayLink& link) {
-  if (link.clock_cs >= kCentisecondsPerDay) {
+  if (link.clock_cs >= pc::kCentisecondsPerDay) {
     throw std::invalid_argument("clock " + std::to_string(link.clock_cs) + " is past the day");
   }
   BitWriter writer;
@@ -323,7 +316,7 @@ LinkRead ReadLink(std::string_view fragment) {
 
   if (clockEntry.value) {
     const auto text = Unescaped(*clockEntry.value);
-    read.clock_cs = text ? ParseClockText(*text) : std::nullopt;
+    read.clock_cs = text ? pc::ParseClockText(*text) : std::nullopt;
     if (!read.clock_cs)
       fail(Words({"the clock ", Quoted(*clockEntry.value), " is not HH:MM:SS.CC"}));
   }
@@ -355,17 +348,6 @@ LinkRead ReadLink(std::string_view fragment) {
 
 std::optional<ReplayLink> ParseReplayLink(std::string_view fragment) {
   return ReadLink(fragment).replay;
-}
-
-ScreenPoint CellMiddle(const BoardCell& cell) {
-  return {cell.column * kCellPitch_px + kHalfCell_px, cell.row * kCellPitch_px + kHalfCell_px};
-}
-
-std::optional<BoardCell> CellAt(int x, int y) {
-  if (x < 0 || y < 0) return std::nullopt;
-  const BoardCell cell{x / kCellPitch_px, y / kCellPitch_px};
-  if (cell.column >= kColumns || cell.row >= kRows) return std::nullopt;
-  return cell;
 }
 
 }  // namespace player

@@ -31,13 +31,9 @@
 #include <string_view>
 #include <vector>
 
-namespace player {
+#include "player/board_geometry.h"
 
-struct BoardCell {
-  int column = 0;  // 0..11, left to right
-  int row = 0;     // 0..7, top to bottom
-  bool operator==(const BoardCell&) const = default;
-};
+namespace player {
 
 // The readable form of the cells. Throws std::invalid_argument for a cell
 // off the board.
@@ -75,15 +71,5 @@ LinkRead ReadLink(std::string_view fragment);
 
 // The replay a fragment names; none when it names none or is malformed.
 std::optional<ReplayLink> ParseReplayLink(std::string_view fragment);
-
-// Where a click on a cell goes on the 320 x 200 screen: the cell's middle.
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-};
-ScreenPoint CellMiddle(const BoardCell& cell);
-// The cell under a screen pixel, as the game reads the pointer (25 pixels a
-// cell); none off the board.
-std::optional<BoardCell> CellAt(int x, int y);
 
 }  // namespace player

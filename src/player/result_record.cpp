@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
+
+#include "pc/bios_clock.h"
+#include "pc/clock_text.h"
 
 namespace player {
 
 namespace {
 
 constexpr size_t kFields = 8;
-constexpr uint32_t kCentisecondsPerDay = 24u * 60u * 60u * 100u;
 // The counts the game keeps in 16-bit signed integers: clicks and flips.
 constexpr int kCountLimit = 32768;
 
@@ -88,25 +89,6 @@ bool ValidDate(std::string_view text) {
 
 }  // namespace
 
-std::string FormatClockText(uint32_t clock_cs) {
-  clock_cs %= kCentisecondsPerDay;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%02u", clock_cs / 360000, clock_cs / 6000 % 60,
-                clock_cs / 100 % 60, clock_cs % 100);
-  return text;
-}
-
-std::optional<uint32_t> ParseClockText(std::string_view text) {
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
-  const auto hours = Number(text.substr(0, 2), 2);
-  const auto minutes = Number(text.substr(3, 2), 2);
-  const auto seconds = Number(text.substr(6, 2), 2);
-  const auto hundredths = Number(text.substr(9, 2), 2);
-  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
-  if (*hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
-  return static_cast<uint32_t>(((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths);
-}
-
 std::string ResultsHeader() {
   return std::string(kResultsVersionLine) + "\n" + std::string(kResultHeader) + "\n";
 }
@@ -130,7 +112,7 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 bool Writable(const ResultRecord& record) {
   const auto inCount = [](int n) { return n >= -kCountLimit && n < kCountLimit; };
-  return ValidDate(record.date) && record.clock_cs < kCentisecondsPerDay &&
+  return ValidDate(record.date) && record.clock_cs < pc::kCentisecondsPerDay &&
          ModeEntry(record.gameMode) != nullptr && OutcomeEntry(record.outcome) != nullptr &&
          inCount(record.clicks) && inCount(record.flips) &&
          CountsAGameCanShow(record.clicks, record.flips) && record.hints >= 0 &&
@@ -142,7 +124,7 @@ std::string FormatResult(const ResultRecord& record) {
   const OutcomeWord* outcome = OutcomeEntry(record.outcome);
   std::string line = record.date;
   line += '\t';
-  line += FormatClockText(record.clock_cs);
+  line += pc::FormatClockText(record.clock_cs);
   line += '\t';
   line += mode != nullptr ? mode->word : "?";
   line += '\t';
@@ -174,7 +156,7 @@ std::optional<ResultRecord> ParseResult(std::string_view line, int version) {
   ResultRecord record;
   if (!ValidDate(fields[0])) return std::nullopt;
   record.date = std::string(fields[0]);
-  const auto clock = ParseClockText(fields[1]);
+  const auto clock = pc::ParseClockText(fields[1]);
   if (!clock) return std::nullopt;
   record.clock_cs = *clock;
   const auto mode = std::find_if(kModeWords.begin(), kModeWords.end(),

@@ -85,9 +85,4 @@ std::optional<ResultRecord> ParseResult(std::string_view line, int version = kRe
 std::optional<int> BestOnBoard(std::span<const ResultRecord> records, uint32_t clock_cs,
                                int16_t gameMode);
 
-// "HH:MM:SS.CC" and back, hours 0-23 (the form of --clock and of the page's
-// address).
-std::string FormatClockText(uint32_t clock_cs);
-std::optional<uint32_t> ParseClockText(std::string_view text);
-
 }  // namespace player

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "pc/clock_text.h"
 #include "player/result_record.h"
 
 namespace player {
@@ -98,10 +99,10 @@ StatusLine StatusText(const StatusFacts& facts) {
       line.first = facts.note.empty() ? Fit({"1 normal", "0 hard", "F1 help"}) : facts.note;
       std::vector<std::string> parts;
       if (facts.marks) parts.push_back("Marks on");
-      if (facts.board_cs) parts.push_back("Board " + FormatClockText(*facts.board_cs));
+      if (facts.board_cs) parts.push_back("Board " + pc::FormatClockText(*facts.board_cs));
       parts.push_back("Colours " + ColourOrder());
       std::vector<std::string> shorter = parts;
-      if (facts.board_cs) shorter[shorter.size() - 2] = FormatClockText(*facts.board_cs);
+      if (facts.board_cs) shorter[shorter.size() - 2] = pc::FormatClockText(*facts.board_cs);
       std::vector<std::string> shortest = shorter;
       shortest.back() = ColourOrder();
       line.second = FirstFitting({parts, shorter, shortest});
@@ -136,7 +137,7 @@ StatusLine StatusText(const StatusFacts& facts) {
   std::vector<std::vector<std::string>> candidates;
   if (facts.board_cs) {
     std::vector<std::string> withClock = second;
-    withClock.push_back(FormatClockText(*facts.board_cs));
+    withClock.push_back(pc::FormatClockText(*facts.board_cs));
     candidates.push_back(withClock);
     candidates.back().push_back("Colours " + ColourOrder());
     candidates.push_back(withClock);

@@ -34,7 +34,7 @@ done
 # Every status the program ends with, and no other, in the page's list.
 listed=$(sed -n '/^EXIT STATUS/,/^ENVIRONMENT/p' "$WORK/man.ascii" | grep -oE '^ {7}[0-9]+( |$)' |
   tr -d ' ' | sort -n | tr '\n' ' ')
-statuses=$("$BUILD/tools/exit_statuses/tessaro_exit_statuses" --markdown |
+statuses=$("$BUILD/tools/doc_lists/tessaro_doc_lists" exit-statuses --markdown |
   grep -oE '^- `[0-9]+`' | tr -dc '0-9\n' | sort -n | tr '\n' ' ')
 [[ -n $statuses && $listed == "$statuses" ]] ||
   fail "the man page lists the exit statuses '$listed', the program '$statuses'"

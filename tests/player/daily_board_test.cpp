@@ -9,6 +9,7 @@
 #include <set>
 
 #include "host/common/options.h"
+#include "pc/clock_text.h"
 #include "solver/solver.h"
 #include "test_support.h"
 
@@ -33,7 +34,7 @@ TEST(DailyBoard, FixedDatesGiveFixedClocks) {
   for (const Case& test : cases) {
     SCOPED_TRACE(player::FormatDate(test.date));
     EXPECT_EQ(DailyClock(test.date.year, test.date.month, test.date.day), test.clock_cs);
-    EXPECT_EQ(host::FormatClock(test.clock_cs), test.clock);
+    EXPECT_EQ(pc::FormatClockText(test.clock_cs), test.clock);
   }
 }
 

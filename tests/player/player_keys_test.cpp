@@ -67,18 +67,52 @@ TEST(PlayerKeys, ActionDependsOnWhereTheGameIs) {
 
 TEST(PlayerKeys, HelpFitsTheGamesTextScreenAndHoldsTheCoinRow) {
   const auto lines = player::HelpLines();
-  EXPECT_LE(lines.size(), 25u);
+  int rows = 0;
   int coinRows = 0;
-  for (const std::string_view line : lines) {
-    SCOPED_TRACE(std::string(line));
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
     EXPECT_LE(player::CharacterCount(line), player::kStatusColumns);
-    if (line == player::kCoinRow) ++coinRows;
+    const bool coins = line == player::kCoinRow;
+    coinRows += coins ? 1 : 0;
+    rows += coins ? player::kCoinRowLines : 1;
   }
+  EXPECT_LE(rows, 25);
   EXPECT_EQ(coinRows, 1);
   for (const player::KeyHelp& key : player::KeysHelp()) {
-    EXPECT_LE(player::CharacterCount(key.keys) + 2 + player::CharacterCount(key.what), 40)
-        << key.keys;
+    SCOPED_TRACE(std::string(key.keys));
+    EXPECT_LE(player::CharacterCount(key.keys) + 2 + player::CharacterCount(key.what), 40);
+    EXPECT_FALSE(key.names.empty() || key.brief.empty() || key.about.empty());
   }
+}
+
+// The panel lists every row of the table, its keys and its fewest words in
+// that order, so that a key added to the table is on the panel.
+TEST(PlayerKeys, HelpPanelListsEveryRowOfTheTable) {
+  std::string panel;
+  for (const std::string& line : player::HelpLines()) panel += line + "\n";
+  size_t from = 0;
+  for (const player::KeyHelp& key : player::KeysHelp()) {
+    const std::string entry = std::string(key.keys) + " " + std::string(key.brief);
+    const size_t at = panel.find(entry, from);
+    EXPECT_NE(at, std::string::npos) << "no '" << entry << "' after the one before in:\n" << panel;
+    if (at != std::string::npos) from = at + entry.size();
+  }
+}
+
+// The page speaks to the table in numbers: every PlayerKey and KeyAction has
+// one name, in the enumerations' order.
+TEST(PlayerKeys, EveryKeyAndActionHasItsName) {
+  const auto check = [](std::span<const player::EnumName> names, int count) {
+    ASSERT_EQ(static_cast<int>(names.size()), count);
+    for (int k = 0; k < count; ++k) {
+      EXPECT_EQ(names[k].value, k);
+      EXPECT_FALSE(names[k].name.empty());
+      for (int other = 0; other < k; ++other) EXPECT_NE(names[other].name, names[k].name);
+    }
+  };
+  // Up to the last of each enum.
+  check(player::PlayerKeyNames(), static_cast<int>(player::PlayerKey::kStatistics) + 1);
+  check(player::KeyActionNames(), static_cast<int>(player::KeyAction::kShowStatistics) + 1);
 }
 
 }  // namespace

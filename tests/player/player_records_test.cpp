@@ -362,16 +362,4 @@ TEST(ReplayLink, AddressIsReadStrictly) {
   }
 }
 
-TEST(ReplayLink, CellMiddleIsTheCellTheGameReads) {
-  for (int column = 0; column < 12; ++column) {
-    for (int row = 0; row < 8; ++row) {
-      const player::ScreenPoint p = player::CellMiddle({column, row});
-      EXPECT_EQ(player::CellAt(p.x, p.y), (BoardCell{column, row}));
-    }
-  }
-  EXPECT_FALSE(player::CellAt(300, 10).has_value());
-  EXPECT_FALSE(player::CellAt(10, 200).has_value());
-  EXPECT_FALSE(player::CellAt(-1, 0).has_value());
-}
-
 }  // namespace

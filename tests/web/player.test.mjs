@@ -209,6 +209,16 @@ test("F1 shows the help with the clock stopped, any key closes it; N and R at th
   await settle(page);
   await page.keyboard.press("F1");
   assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
+  // The help lists every key of the program's table that the page has, and
+  // the buttons name their keys from it.
+  const listed = await page.evaluate(() => {
+    const shown = Array.from(document.querySelectorAll("#helpKeys dt"), (term) =>
+      term.textContent + ": " + term.nextElementSibling.textContent);
+    return TessaroFacts.keys.filter((row) => !shown.includes(row.names + ": " + row.what))
+      .map((row) => row.names);
+  });
+  assert.deepEqual(listed, [], "keys of the table missing from the help");
+  assert.equal(await page.evaluate(() => document.getElementById("helpButton").textContent), "Help (F1)");
   // The clock the host follows.
   const clock = () => page.evaluate(() => Module.page.now());
   const stopped = await clock();

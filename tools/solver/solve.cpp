@@ -12,6 +12,7 @@
 
 #include "host/common/options.h"
 #include "host/solve/solve_host.h"
+#include "pc/clock_text.h"
 #include "solver/solver.h"
 
 namespace {
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
       return Usage("unknown option " + option);
     }
   }
-  const auto clock_cs = host::ParseClock(clock);
+  const auto clock_cs = pc::ParseClockText(clock);
   if (!clock_cs) return Usage("bad clock " + clock);
   if (mode != "normal" && mode != "hard") return Usage("bad mode " + mode);
   const int16_t gameMode = mode == "normal" ? 1 : 0;

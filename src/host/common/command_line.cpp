@@ -10,6 +10,7 @@
 #include "host/common/exit_status.h"
 #include "host/common/local_date.h"
 #include "host/common/printable.h"
+#include "pc/clock_text.h"
 #include "player/daily_board.h"
 #include "player/player_keys.h"
 
@@ -130,7 +131,7 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
     NeedsFile(app, "--record", options.recordPath);
     NeedsFile(app, "--replay", options.replayPath);
     if (!clockText.empty() || app.count("--clock") > 0) {
-      const auto clock = ParseClock(clockText);
+      const auto clock = pc::ParseClockText(clockText);
       if (!clock) {
         throw CLI::ValidationError("--clock", "'" + Quoted(clockText) + "' is not HH:MM:SS.CC");
       }

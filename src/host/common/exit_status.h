@@ -3,7 +3,7 @@
 // path), and what each tells the user.
 //
 // kExitStatusList is the one list of them: the README's list and the man
-// page's are written from it (tools/exit_statuses), and a test fails when the
+// page's are written from it (tools/doc_lists), and a test fails when the
 // README's copy says something else.
 #pragma once
 

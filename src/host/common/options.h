@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace host {
 
@@ -39,9 +38,5 @@ struct Options {
 };
 
 constexpr uint32_t kHeadlessDefaultClock_cs = 12u * 60u * 60u * 100u;
-
-// "HH:MM:SS.CC", hours 0-23, hundredths 00-99.
-std::optional<uint32_t> ParseClock(std::string_view text);
-std::string FormatClock(uint32_t clock_cs);
 
 }  // namespace host

@@ -11,6 +11,7 @@
 
 #include "host/common/options.h"
 #include "host/common/printable.h"
+#include "pc/clock_text.h"
 #include "pc/video_adapter.h"
 
 namespace host {
@@ -145,7 +146,7 @@ void ReadHeaderLine(std::string_view text, int line, ScriptHeader& header) {
     } else {
       continue;
     }
-    const auto clock = ParseClock(value);
+    const auto clock = pc::ParseClockText(value);
     if (!clock) {
       if (!header.fault) {
         header.fault = ScriptError(
@@ -155,9 +156,9 @@ void ReadHeaderLine(std::string_view text, int line, ScriptHeader& header) {
     }
     if (header.clock_cs && *header.clock_cs != *clock) {
       if (!header.fault) {
-        header.fault =
-            ScriptError(line, "the header names two clocks, " + FormatClock(*header.clock_cs) +
-                                  " and " + FormatClock(*clock));
+        header.fault = ScriptError(line, "the header names two clocks, " +
+                                             pc::FormatClockText(*header.clock_cs) + " and " +
+                                             pc::FormatClockText(*clock));
       }
       continue;
     }

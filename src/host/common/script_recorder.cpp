@@ -5,6 +5,7 @@
 #include "host/common/printable.h"
 #include "host/common/screen_geometry.h"
 #include "pc/bios_clock.h"
+#include "pc/clock_text.h"
 #include "pc/mouse_driver.h"
 
 namespace host {
@@ -30,7 +31,7 @@ std::string ButtonName(uint16_t buttonBit) {
 
 std::string ScriptRecorder::HeaderLine(uint32_t clock_cs, const Options& options,
                                        const std::string& path) {
-  std::string line = "# tessaro --headless --clock " + FormatClock(clock_cs);
+  std::string line = "# tessaro --headless --clock " + pc::FormatClockText(clock_cs);
   if (options.noMouse) line += " --no-mouse";
   if (options.noGraphics) line += " --no-graphics";
   // A line end in the name would end the comment, and the rest of the name

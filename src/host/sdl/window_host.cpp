@@ -6,6 +6,8 @@
 #include "host/common/dirty_region.h"
 #include "host/common/local_date.h"
 #include "host/common/real_time.h"
+#include "pc/clock_text.h"
+#include "player/board_geometry.h"
 #include "player/replay_link.h"
 #include "player/statistics_panel.h"
 
@@ -15,9 +17,9 @@ namespace {
 
 using std::chrono::nanoseconds;
 
-constexpr int kCellPitch_px = 25;
-constexpr int kColumns = 12;
-constexpr int kRows = 8;
+using game::kCellPitch_px;
+using game::kColumns;
+using game::kRows;
 // How long the hinted cell stays marked.
 constexpr nanoseconds kHintMarkShown{std::chrono::milliseconds(1500)};
 
@@ -115,7 +117,7 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   answerPending_ = false;
   stripDeferred_ = false;
   // The title names the board too, with or without the strip.
-  window_.SetTitle("Tessaro " + player::FormatClockText(clock_cs));
+  window_.SetTitle("Tessaro " + pc::FormatClockText(clock_cs));
 }
 
 void WindowHost::SetPlain(bool plain) {
@@ -421,7 +423,7 @@ void WindowHost::Present(pc::Machine& machine) {
     const game::Phase phase = game_->View().CurrentPhase();
     if (phase == game::Phase::kPlaying || phase == game::Phase::kModePrompt) {
       newGameTraced_ = true;
-      trace_.NewGameShown(player::FormatClockText(session_.Clock()),
+      trace_.NewGameShown(pc::FormatClockText(session_.Clock()),
                           phase == game::Phase::kPlaying ? "board" : "mode prompt");
     }
   }

@@ -12,6 +12,7 @@
 #include "host/common/kept_files.h"
 #include "host/common/output_file.h"
 #include "host/common/printable.h"
+#include "pc/clock_text.h"
 
 namespace host {
 
@@ -38,7 +39,7 @@ std::string WinningScript(int16_t gameMode, uint32_t clock_cs,
   std::ostringstream script;
   script << "# Tessaro: a won game, " << (gameMode == 1 ? "normal" : "hard") << " play, written by "
          << writtenBy << ".\n"
-         << "# args: --clock " << FormatClock(clock_cs) << "\n"
+         << "# args: --clock " << pc::FormatClockText(clock_cs) << "\n"
          << "# clicks " << clicks.size() << " flips " << flips << "\n"
          << "settle\n"
          << "key " << (gameMode == 1 ? "1" : "0") << "\n"

@@ -5,28 +5,31 @@
 // the player does reaches the game as keys, pointer moves and buttons.
 Module.page = (function () {
   "use strict";
-  const kKey = 1;
-  const kPointer = 2;
-  const kButton = 3;
-  const kRestart = 4;
-  const kCell = 5;
-  const kCellStep = 6;
-  const kColumns = 12;
-  const kRows = 8;
+  // The tables shared with the program come from it, written by the build
+  // (src/host/web/page_facts.h).
+  const PageEvent = TessaroFacts.Event;
+  const kKey = PageEvent.key;
+  const kPointer = PageEvent.pointer;
+  const kButton = PageEvent.button;
+  const kRestart = PageEvent.restart;
+  const kCell = PageEvent.cell;
+  const kCellStep = PageEvent.cellStep;
+  const board = TessaroFacts.board;
+  const kColumns = board.columns;
+  const kRows = board.rows;
   // A coin's cell on the screen, in screen pixels.
-  const kCellSize_px = 25;
+  const kCellSize_px = board.cellPitch_px;
   // The side panel's least width when the controls stand beside the picture.
   const kPanelWidth_px = 320;
   // A whole number of device pixels a screen pixel is sharper; it is taken
   // when it keeps at least this share of the largest picture that fits.
   const kWholeScaleShare = 0.85;
 
-  const Phase = { starting: 0, prompt: 1, playing: 2, waiting: 3, celebrating: 4, ended: 5 };
+  const Phase = TessaroFacts.Phase;
+  const Outcome = TessaroFacts.Outcome;
   const kDirectionNames = ["hidden", "up", "down", "left", "right"];
   // The words of host::web::PageState, in order.
-  const kStateWords = ["phase", "mode", "clicks", "flips", "direction", "pointerIndex",
-                       "pointerShown", "pointerX", "pointerY", "clock_cs", "clicksRecorded",
-                       "outcome", "status", "ticks"];
+  const kStateWords = TessaroFacts.stateWords;
   const kPointerRowsWord = kStateWords.length;
 
   const $ = function (id) { return document.getElementById(id); };
@@ -225,7 +228,7 @@ Module.page = (function () {
         return { status: "You win! " + counts + ". Any key or Continue",
                  title: "Tessaro - won in " + plural(state.clicks, "click") };
       case Phase.waiting:
-        return state.outcome === 2 ?
+        return state.outcome === Outcome.win ?
           { status: "You win! " + counts, title: "Tessaro - won in " + plural(state.clicks, "click") } :
           { status: "Game ended: " + counts, title: "Tessaro - ended after " + plural(state.clicks, "click") };
       default:
@@ -419,12 +422,8 @@ Module.page = (function () {
 
   // The player's keys beyond the game's own, as player::PlayerKey numbers;
   // what each does where comes from the table the window shares.
-  const PlayerKey = { help: 0, newBoard: 1, sameBoard: 2, letterN: 3, letterR: 4, up: 5, down: 6,
-                      left: 7, right: 8, button: 9, hint: 10, plain: 11, marks: 12, fullScreen: 13,
-                      other: 14, statistics: 18 };
-  const Action = { toGame: 0, showHelp: 1, closeHelp: 2, newBoard: 3, sameBoard: 4, movePointer: 5,
-                   button: 6, hint: 7, togglePlain: 8, toggleMarks: 9, toggleFullScreen: 10,
-                   close: 11, nothing: 12, showStatistics: 16 };
+  const PlayerKey = TessaroFacts.PlayerKey;
+  const Action = TessaroFacts.KeyAction;
   function playerKeyOf(event) {
     const byKey = { F1: "help", "?": "help", F2: "newBoard", F3: "sameBoard", n: "letterN",
                     N: "letterN", r: "letterR", R: "letterR", ArrowUp: "up", ArrowDown: "down",
@@ -436,7 +435,8 @@ Module.page = (function () {
     if ((event.ctrlKey || event.metaKey) && event.key.length === 1) return PlayerKey.other;
     return PlayerKey[byKey[event.key] || "other"];
   }
-  const kArrows = { 5: [0, -1], 6: [0, 1], 7: [-1, 0], 8: [1, 0] };
+  const kArrows = { [PlayerKey.up]: [0, -1], [PlayerKey.down]: [0, 1], [PlayerKey.left]: [-1, 0],
+                    [PlayerKey.right]: [1, 0] };
 
   let keyButtonHeld = "";
   function gameKey(event) {
@@ -582,8 +582,8 @@ Module.page = (function () {
   function isAiming(event) { return event.pointerType === "touch" || event.pointerType === "pen"; }
   function onBoard(event) {
     const shown = canvas.getBoundingClientRect();
-    const x = (event.clientX - shown.left) * 320 / shown.width;
-    const y = (event.clientY - shown.top) * 200 / shown.height;
+    const x = (event.clientX - shown.left) * board.screenWidth_px / shown.width;
+    const y = (event.clientY - shown.top) * board.screenHeight_px / shown.height;
     return x >= 0 && y >= 0 && x < kColumns * kCellSize_px && y < kRows * kCellSize_px;
   }
   function clickHere() {
@@ -622,7 +622,28 @@ Module.page = (function () {
   onButton(buttons.newBoard, function () { page.newBoard(); });
   onButton(buttons.sameBoard, function () { page.sameBoard(); });
 
-  // ---- Help: the game's clock stands still while it is open.
+  // ---- Help: the game's clock stands still while it is open. The page's
+  // rows of the key table stand before its own last row (Tab), and the
+  // buttons name the first key of the first row of their action.
+  (function () {
+    const list = $("helpKeys");
+    const last = list.querySelector("dt:last-of-type");
+    for (const row of TessaroFacts.keys) {
+      const term = document.createElement("dt");
+      term.textContent = row.names;
+      const what = document.createElement("dd");
+      what.textContent = row.what;
+      list.insertBefore(term, last);
+      list.insertBefore(what, last);
+    }
+    const labels = { hint: Action.hint, quit: Action.toGame, newBoard: Action.newBoard,
+                     sameBoard: Action.sameBoard, helpButton: Action.showHelp,
+                     statisticsButton: Action.showStatistics };
+    for (const id in labels) {
+      const row = TessaroFacts.keys.find(function (r) { return r.action === labels[id]; });
+      if (row) $(id).textContent += " (" + row.keys.split(" ")[0] + ")";
+    }
+  })();
   function openHelp() {
     if (help.open) return;
     pause("help");
@@ -822,11 +843,11 @@ Module.page = (function () {
       game.best = bestOnBoard(state.clock_cs, state.mode);
       askPar(state);
     }
-    if (state.outcome !== 0 && !game.recorded) {
+    if (state.outcome !== Outcome.none && !game.recorded) {
       game.recorded = true;
       keepResult();
       game.best = bestOnBoard(state.clock_cs, state.mode);
-      if (state.outcome === 2) {
+      if (state.outcome === Outcome.win) {
         page.showLink("This game:", location.href.split("#")[0] +
                       UTF8ToString(Module["_tessaro_replay_fragment"]()));
       }
@@ -949,9 +970,11 @@ Module.page = (function () {
   // screen, until a moment has passed or the game takes a click.
   const kHintMarkShown_ms = 1500;
   const hintMark = { element: $("hintMark"), clicks: -1, timer: 0 };
+  hintMark.element.style.width = (kCellSize_px / board.screenWidth_px * 100) + "%";
+  hintMark.element.style.height = (kCellSize_px / board.screenHeight_px * 100) + "%";
   function showHintMark(column, row, clicks) {
-    hintMark.element.style.left = (column * 25 / 320 * 100) + "%";
-    hintMark.element.style.top = (row * 25 / 200 * 100) + "%";
+    hintMark.element.style.left = (column * kCellSize_px / board.screenWidth_px * 100) + "%";
+    hintMark.element.style.top = (row * kCellSize_px / board.screenHeight_px * 100) + "%";
     hintMark.element.hidden = false;
     hintMark.clicks = clicks;
     clearTimeout(hintMark.timer);

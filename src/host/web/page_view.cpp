@@ -4,6 +4,38 @@
 
 namespace host::web {
 
+namespace {
+
+constexpr std::array kPhaseNames = {
+    player::EnumName{static_cast<int>(PagePhase::kStarting), "starting"},
+    player::EnumName{static_cast<int>(PagePhase::kModePrompt), "prompt"},
+    player::EnumName{static_cast<int>(PagePhase::kPlaying), "playing"},
+    player::EnumName{static_cast<int>(PagePhase::kWaiting), "waiting"},
+    player::EnumName{static_cast<int>(PagePhase::kCelebrating), "celebrating"},
+    player::EnumName{static_cast<int>(PagePhase::kEnded), "ended"},
+};
+
+constexpr std::array kOutcomeNames = {
+    player::EnumName{static_cast<int>(PageOutcome::kNone), "none"},
+    player::EnumName{static_cast<int>(PageOutcome::kQuit), "quit"},
+    player::EnumName{static_cast<int>(PageOutcome::kWin), "win"},
+};
+
+// The words before the pointer's rows, in the order of PageState::Word.
+constexpr std::array<std::string_view, PageState::kPointerRows> kStateWords = {
+    "phase",          "mode",         "clicks",   "flips",    "direction",
+    "pointerIndex",   "pointerShown", "pointerX", "pointerY", "clock_cs",
+    "clicksRecorded", "outcome",      "status",   "ticks",
+};
+
+}  // namespace
+
+std::span<const player::EnumName> PagePhaseNames() { return kPhaseNames; }
+
+std::span<const player::EnumName> PageOutcomeNames() { return kOutcomeNames; }
+
+std::span<const std::string_view> StateWordNames() { return kStateWords; }
+
 std::array<uint32_t, game::kPieceColours> CoinColours() {
   // A coin of colour c is drawn in screen colour c + 2, of the default palette.
   constexpr int kScreenColourOffset = 2;

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "game/game.h"
 #include "game/game_view.h"
 #include "pc/machine.h"
+#include "player/player_keys.h"
 
 namespace host::web {
 
@@ -47,6 +50,12 @@ struct PageState {
   };
   std::array<int32_t, kCount> words{};
 };
+
+// The names page.js knows the phases, the outcomes and the state's words by,
+// in the order of their numbers (page_facts.h).
+std::span<const player::EnumName> PagePhaseNames();
+std::span<const player::EnumName> PageOutcomeNames();
+std::span<const std::string_view> StateWordNames();
 
 // The colours of the eight coins as the screen shows them, 0xRRGGBB.
 std::array<uint32_t, game::kPieceColours> CoinColours();

@@ -18,6 +18,7 @@
 #include "host/web/browser.h"
 #include "host/web/page_view.h"
 #include "host/web/web_host.h"
+#include "pc/clock_text.h"
 #include "pc/screen_text.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
@@ -283,7 +284,7 @@ int main() {
     session = std::make_unique<Session>(options);
     view.Start(clock_cs);
     session->host.SetPollObserver([] { view.Observe(session->game, session->machine); });
-    ShowClockLink(host::FormatClock(clock_cs), linkNote);
+    ShowClockLink(pc::FormatClockText(clock_cs), linkNote);
     linkNote.clear();
 
     host::GameEnd end;

@@ -17,6 +17,7 @@
 #include "host/common/run_game.h"
 #include "host/common/script.h"
 #include "host/headless/headless_host.h"
+#include "pc/clock_text.h"
 #include "pc/video_adapter.h"
 #include "test_support.h"
 
@@ -304,7 +305,7 @@ TEST(GifOption, TheGifEndsOnTheRunsLastPictureAtItsPace) {
     host::Options options;
     options.headless = true;
     options.noGraphics = std::string(test.arguments).find("--no-graphics") != std::string::npos;
-    options.clock_cs = host::ParseClock(std::string(test.arguments).substr(8, 11));
+    options.clock_cs = pc::ParseClockText(std::string(test.arguments).substr(8, 11));
     const RunEnd end = RunHere(dir / "plain.script", options);
 
     const Movie movie = Play(ReadFile(dir / "game.gif"));

@@ -13,6 +13,7 @@
 #include "host/common/printable.h"
 #include "host/common/script_steps.h"
 #include "host/solve/solve_host.h"
+#include "pc/clock_text.h"
 #include "solver/solver.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST(ScriptHeader, NamesTheClockOfItsBoard) {
       const host::ScriptReader reader(piped ? pipePath : path);
       if (writer.joinable()) writer.join();
       const host::ScriptHeader& header = reader.Header();
-      EXPECT_EQ(header.clock_cs, c.clock ? host::ParseClock(*c.clock) : std::nullopt);
+      EXPECT_EQ(header.clock_cs, c.clock ? pc::ParseClockText(*c.clock) : std::nullopt);
       EXPECT_EQ(header.fault ? std::string(header.fault->what()) : "", c.fault);
       if (piped) std::remove(pipePath.c_str());
     }
