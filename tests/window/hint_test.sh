@@ -19,7 +19,7 @@ pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
 start_game window --square-pixels --scale 2 --clock 09:30:00.00
 press_key window 1
 xdotool key h
-wait_trace window "trace: hint " 1
+wait_hint window 1
 grep -q "trace: hint ${cells[0]} for 1 presses" "$WORK/window.err" ||
   fail "the first hint is not the solver's first click, ${cells[0]}"
 

@@ -111,6 +111,13 @@ wait_picture() {
   same_pixels "$shot" "$expected" "${3:-0}"
 }
 
+# Waits until the trace has shown N hints. A hint waits for the par's game,
+# and the solver works only when a processor is free: a test run beside
+# others may leave it none for a while.
+wait_hint() {
+  WAIT_SECONDS=120 wait_trace "$1" "trace: hint " "$2"
+}
+
 # Types a key into the focused window and waits for the frame it changes.
 press_key() {
   local name=$1 key=$2

@@ -38,7 +38,7 @@ new_game "the help" F3 1
 # The hint comes once the solver has answered.
 before=$(trace_count window "trace: hint ")
 xdotool key h
-wait_trace window "trace: hint " $((before + 1))
+wait_hint window $((before + 1))
 wait_still window
 new_game "a hint" F2 1
 

@@ -50,7 +50,7 @@ printf 'key 1\nsettle\nclick 85 65\nsettle\nkey Escape\nsettle\nkey a\n' >"$WORK
 start_game window --square-pixels --scale 2 --clock 12:00:00.00
 press_key window 1
 xdotool key h
-wait_trace window "trace: hint " 1
+wait_hint window 1
 wait_still window
 before=$(trace_count window "click busy")
 xdotool key space

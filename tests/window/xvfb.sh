@@ -1,9 +1,9 @@
 # Shared by the window tests and tools/window-bench.sh: a private X server
 # and a patient wait. Sourced, not run.
 
-# Waits up to 10 s for a command to succeed.
+# Waits up to 10 s (or WAIT_SECONDS) for a command to succeed.
 wait_for() {
-  local deadline=$((SECONDS + 10))
+  local deadline=$((SECONDS + ${WAIT_SECONDS:-10}))
   until "$@"; do
     ((SECONDS < deadline)) || return 1
     sleep 0.01
