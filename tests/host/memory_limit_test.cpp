@@ -51,9 +51,10 @@ TEST(MemoryLimit, RunningOutOfMemoryEndsWithAMessageAndTheFaultStatus) {
     (Succeeded(RunLimited(dir, middle_kb, "--version")) ? high_kb : low_kb) = middle_kb;
   }
   // From there up, each limit finds the solver short of memory somewhere
-  // else, until it has enough.
+  // else, until it has enough. The steps are coarse: with its threads
+  // refused, the solver searches on one, seconds a run.
   int outOfMemory = 0;
-  for (long limit_kb = high_kb; limit_kb < high_kb + 6'000; limit_kb += 100) {
+  for (long limit_kb = high_kb; limit_kb < high_kb + 6'000; limit_kb += 500) {
     SCOPED_TRACE("ulimit -v " + std::to_string(limit_kb));
     const int raw = RunLimited(dir, limit_kb, solve);
     ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw) << ": "
