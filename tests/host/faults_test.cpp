@@ -471,6 +471,9 @@ TEST(Faults, TheNextRunRemovesWhatAKilledRunLeft) {
   WriteFile(dir / "shots.script", shots);
   std::vector<std::string> killed;
   for (int attempt = 0; attempt < 20 && killed.empty(); ++attempt) {
+    // The shot of this run, not one an earlier attempt left: the run is
+    // killed while it writes its shots, not before it has begun.
+    fs::remove(dir / "a.png");
     Launch launch(dir);
     launch.arguments = {"--headless", "--script", "shots.script"};
     const pid_t pid = Start(launch);
@@ -496,7 +499,8 @@ TEST(Faults, TheNextRunRemovesWhatAKilledRunLeft) {
   };
   const std::vector<Leftover> leftovers = {
       {".tessaro-" + tag + "-" + gone + "-Abc123", false, true},
-      {living + "Abc123", true, false},
+      // This process writes it: it started before the file was written.
+      {living + "Abc123", false, false},
       {".tessaro-" + elsewhere + "-" + gone + "-Abc123", false, false},
       {".tessaro-" + elsewhere + "-" + gone + "-Def456", true, true},
       {".tessaro-Abc123", false, false},

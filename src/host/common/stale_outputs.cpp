@@ -4,15 +4,19 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -81,8 +85,57 @@ std::optional<Writer> WriterOf(std::string_view name) {
 
 bool ProcessGone(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
 
+// Seconds since boot when the process now holding `pid` started (field 22
+// of /proc/PID/stat, in clock ticks); none when it cannot be read.
+std::optional<double> ProcessStart_s(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  // The command name, in parentheses, may hold blanks: count from after it.
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int k = 3; k <= 22 && fields >> field; ++k) {
+    if (k == 22) {
+      const long ticks = sysconf(_SC_CLK_TCK);
+      if (ticks <= 0) return std::nullopt;
+      try {
+        return static_cast<double>(std::stoull(field)) / static_cast<double>(ticks);
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The file's last change, in seconds since boot.
+std::optional<double> ChangedSinceBoot_s(const struct stat& status) {
+  timespec boot{};
+  timespec real{};
+  if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0 || clock_gettime(CLOCK_REALTIME, &real) != 0) {
+    return std::nullopt;
+  }
+  const auto seconds = [](time_t s, long ns) { return static_cast<double>(s) + ns * 1e-9; };
+  return seconds(boot.tv_sec, boot.tv_nsec) - seconds(real.tv_sec, real.tv_nsec) +
+         seconds(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+}
+
+// The writer named in the file's name is gone: no process has its pid, or
+// the one that has it now started after the file was last written, so it is
+// another that was given the number again.
+bool WriterGone(pid_t pid, const struct stat& status) {
+  if (ProcessGone(pid)) return true;
+  const auto started = ProcessStart_s(pid);
+  const auto changed = ChangedSinceBoot_s(status);
+  // A tick of the process clock and a little of the file clock's rounding.
+  constexpr double kSlack_s = 0.05;
+  return started && changed && *started > *changed + kSlack_s;
+}
+
 bool Abandoned(const Writer& writer, const struct stat& status) {
-  if (writer.named && writer.tag == MachineTag()) return ProcessGone(writer.pid);
+  if (writer.named && writer.tag == MachineTag()) return WriterGone(writer.pid, status);
   const auto changed = std::chrono::system_clock::from_time_t(status.st_mtime);
   return std::chrono::system_clock::now() - changed > kUnclaimedAfter;
 }
