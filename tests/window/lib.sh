@@ -142,7 +142,9 @@ click_pixel() {
 
 # Waits for the game to end and sets STATUS to its exit status.
 wait_game() {
-  local deadline=$((SECONDS + 10))
+  # Patient: a sanitizer's build checks the whole heap for leaks on its way
+  # out, beside other tests on a busy machine.
+  local deadline=$((SECONDS + 60))
   while kill -0 "$GAME" 2>/dev/null; do
     ((SECONDS < deadline)) || fail "the game did not end"
     sleep 0.02
