@@ -36,8 +36,11 @@ struct ParWorker::Desk {
   bool stop = false;
 };
 
-ParWorker::ParWorker(std::function<void()> ready, const solver::Effort& effort)
-    : ready_(std::move(ready)), effort_(effort), desk_(std::make_shared<Desk>()) {
+ParWorker::ParWorker(std::function<void()> ready, const solver::Effort& effort, bool onlyWhenIdle)
+    : ready_(std::move(ready)),
+      effort_(effort),
+      onlyWhenIdle_(onlyWhenIdle),
+      desk_(std::make_shared<Desk>()) {
   hintThread_ = std::thread([this] { AnswerHints(); });
 }
 
@@ -63,11 +66,11 @@ void ParWorker::Start(int16_t gameMode, uint32_t clock_cs, const game::BoardColo
   // Even the deal is made again on the thread: it draws all the coin
   // pictures first, which the window's thread has no time for.
   std::thread([job = job_, desk = desk_, gameMode, clock_cs, dealt, ready = ready_,
-               effort = effort_]() {
+               effort = effort_, onlyWhenIdle = onlyWhenIdle_]() {
     // The solver works only when a processor has nothing else to do, so
     // that the window's thread never waits for one.
     const sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    if (onlyWhenIdle) pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     State result = State::kUnavailable;
     try {
       const solver::Deal deal = solver::DealFor(gameMode, clock_cs);

@@ -39,8 +39,11 @@ class ParWorker {
   // solver gave up) and when a hint is answered, to wake the window's
   // thread.
   // `effort` is the solver's, as --solve makes it unless a test asks for a
-  // quicker search.
-  explicit ParWorker(std::function<void()> ready, const solver::Effort& effort = {});
+  // quicker search. `onlyWhenIdle`: the par is worked out only on processors
+  // that have nothing else to do, as the window wants; a test on a busy
+  // machine asks for its share of time all the same.
+  explicit ParWorker(std::function<void()> ready, const solver::Effort& effort = {},
+                     bool onlyWhenIdle = true);
   ~ParWorker();
   ParWorker(const ParWorker&) = delete;
   ParWorker& operator=(const ParWorker&) = delete;
@@ -69,6 +72,7 @@ class ParWorker {
 
   std::function<void()> ready_;
   solver::Effort effort_;
+  bool onlyWhenIdle_ = true;
   std::shared_ptr<Job> job_;
   std::shared_ptr<Desk> desk_;
   std::thread hintThread_;
