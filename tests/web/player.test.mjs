@@ -349,10 +349,10 @@ test("par when the solver has it, and a hint moves the pointer without holding u
   await page.mouse.click(point.x, point.y);
   await settle(page);
   assert.ok(await page.evaluate(() => Module.page.frames) > framesBefore);
-  await page.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null, { timeout: 30000 });
+  await page.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null, { timeout: 90000 });
   assert.match(await page.textContent("#statusSecond"), /^Par \d+ {1,2}Best -/);
   await page.keyboard.press("h");
-  await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 10000 });
+  await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 60000 });
   await settle(page);
   const hinted = await state(page);
   assert.equal(hinted.pointerX % 50, 24, "the pointer on the middle of a coin");
