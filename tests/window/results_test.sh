@@ -63,30 +63,36 @@ wait_game
 line=$(tail -n 1 "$results")
 [[ $line =~ $'	'quit$'	'1$'	'[0-9]+$'	'1$'	' ]] || fail "hinted game: $line"
 
-# A long history (100 MB) under a limit on memory well below what holding it
-# would take: the game starts, plays and keeps its result at the end.
+# A long history (100 MB) is read in little memory: the game starts, plays
+# and keeps its result at the end, and its resident peak stays within a few
+# megabytes of a game with a short history. (A limit on address space would
+# measure the display driver's and the solver's threads, one stack and heap
+# reservation each a processor, not the memory the history takes.)
+peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$GAME/status"; }
+quit_game_peak() {
+  start_game window --square-pixels --scale 2 --clock 12:00:00.00
+  press_key window 1
+  click_pixel window 85 65
+  press_key window Escape
+  to_notice window
+  PEAK=$(peak_kb)
+  xdotool key b
+  wait_game
+  ((STATUS == 0)) || fail "exit status $STATUS, expected 0"
+}
+quit_game_peak
+short_peak=$PEAK
 kept=$(tail -n 1 "$results")
 {
   printf '%s\n' "$header"
   yes "$kept" | head -n 2300000 || true
 } >"$WORK/long.tsv"
 mv "$WORK/long.tsv" "$results"
-# (The address sanitizer's shadow memory needs more address space than any
-# such limit: its build reads the long history unlimited.)
-limit=400000
-grep -qa __asan_init "$TESSARO" && limit=unlimited
-cat >"$WORK/limited.sh" <<EOF
-#!/usr/bin/env bash
-ulimit -v $limit
-exec "$TESSARO" "\$@"
-EOF
-chmod +x "$WORK/limited.sh"
-unlimited=$TESSARO
-TESSARO=$WORK/limited.sh
-quit_game
-TESSARO=$unlimited
+quit_game_peak
 (($(wc -l <"$results") == 2300003)) || fail "the long history: $(wc -l <"$results") lines"
 grep -q "bad_alloc\|memory" "$WORK/window.err" && fail "out of memory: $(grep -v trace "$WORK/window.err")"
+((PEAK - short_peak < 40000)) ||
+  fail "reading a 100 MB history took $(((PEAK - short_peak) / 1024)) MB more at its peak"
 
 # A link to nothing: the file it names is not made.
 rm "$results"
