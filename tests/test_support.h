@@ -14,6 +14,20 @@
 
 namespace testing_support {
 
+// Whether this build runs under the address sanitizer, whose shadow memory
+// needs more address space than a test's limits leave.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 // Thrown by the host when the program polls more often than a test allows:
 // a wait that should have ended, or a loop that never ends.
 struct PollLimitReached {};
