@@ -16,11 +16,10 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "host/common/options.h"
 #include "host/common/script.h"
-#include "host/common/script_steps.h"
+#include "host/common/script_player.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -30,7 +29,7 @@ struct ScriptEnded {};
 
 class HeadlessHost : public pc::Host {
  public:
-  explicit HeadlessHost(ScriptReader& script) : script_(script) {}
+  explicit HeadlessHost(ScriptReader& script);
   void OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) override;
 
   // Called just before virtual time moves on: what the screen shows then
@@ -38,21 +37,7 @@ class HeadlessHost : public pc::Host {
   std::function<void(const pc::Machine&)> beforeTimePasses;
 
  private:
-  // Runs the current command as far as it goes at this poll; true when it has
-  // finished.
-  bool Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool& advanced);
-  bool NextCommand();
-
-  ScriptReader& script_;
-  std::optional<ScriptCommand> current_;
-  bool started_ = false;
-  uint64_t deadline_ = 0;
-  WaitLengths waits_;
-  uint64_t settleStart_ = 0;
-  uint64_t lastChange_ = 0;
-  uint64_t lastGeneration_ = 0;
-  // What a click still has to do after its move and press.
-  int clickStage_ = 0;
+  ScriptPlayer player_;
 };
 
 // The whole headless run; returns the exit status.
