@@ -1,7 +1,8 @@
 // The headless host: the game on virtual time, fed by a script.
 //
-// Virtual time passes only while the program polls, and only as the script
-// lets it:
+// The script is played by host/common/script_player.h, as the window plays
+// a replay; this host only lets the time pass. Virtual time passes only
+// while the program polls, and only as the script lets it:
 //  - a poll of the clock (the flip animation's wait) moves time on to the
 //    next tick, or to the end of the script's current wait if that is nearer;
 //  - an idle poll for input (the program is only waiting for the player)

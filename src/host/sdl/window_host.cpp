@@ -140,9 +140,16 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   // sleep, and the time moves no further than the end of the command that
   // waits, where the sleep ends too.
   std::optional<uint64_t> hold;
-  if (replay_ != nullptr && !replay_->Ended()) hold = replay_->StartPoll(machine, kind, idle);
+  bool replayEndsNow = false;
+  if (replay_ != nullptr && !replay_->Ended()) {
+    hold = replay_->StartPoll(machine, kind, idle);
+    replayEndsNow = replay_->Ended();
+  }
   const bool replaying = replay_ != nullptr && !replay_->Ended();
   PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
+  // The script's last input has just gone in: the program has it at once,
+  // with no event of the player's to wake the window.
+  if (replayEndsNow) plan.wait = PollWait::kNone;
   // A press held for this moment goes now, without a sleep.
   const player::PollFacts facts = FactsAt(machine, kind, idle);
   if (held_.Ready(facts)) plan.wait = PollWait::kNone;
