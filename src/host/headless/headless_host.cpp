@@ -15,7 +15,6 @@
 #include "host/common/png_writer.h"
 #include "host/common/printable.h"
 #include "host/common/run_game.h"
-#include "host/common/script_steps.h"
 #include "pc/screen_text.h"
 
 namespace host {
@@ -23,7 +22,6 @@ namespace host {
 namespace {
 
 constexpr uint64_t kInputPollStep_pit = pc::kPitClocksPerSecond / 1000;
-constexpr uint64_t kSettleLimit_pit = 600 * pc::kPitClocksPerSecond;
 
 void WriteText(const std::string& path, const pc::VideoAdapter& video) {
   OutputFile file(path);
@@ -80,107 +78,36 @@ void RefuseOutputOntoScript(const std::string& option, const std::string& output
 
 }  // namespace
 
-bool HeadlessHost::NextCommand() {
-  current_ = script_.Next();
-  started_ = false;
-  clickStage_ = 0;
-  return current_.has_value();
-}
+HeadlessHost::HeadlessHost(ScriptReader& script)
+    : player_([&script] { return script.Next(); },
+              [](const ScriptCommand& command, const pc::Machine& machine) {
+                if (command.kind == ScriptCommand::Kind::kText) {
+                  WriteText(command.path, machine.Video());
+                  return;
+                }
+                pc::Frame frame;
+                machine.ComposeFrame(frame);
+                WritePng(command.path, frame);
+              }) {}
 
 void HeadlessHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  bool advanced = false;
-  for (;;) {
-    if (!current_ && !NextCommand()) {
-      // The program wants time to pass and the script gives it none.
-      if (!advanced && (kind == pc::PollKind::kClock || idle)) throw ScriptEnded{};
-      return;
-    }
-    if (!Step(machine, kind, idle, advanced)) return;
-    current_.reset();
+  const std::optional<uint64_t> hold = player_.StartPoll(machine, kind, idle);
+  if (!hold) {
+    // The program wants time to pass and the script gives it none.
+    if (kind == pc::PollKind::kClock || idle) throw ScriptEnded{};
+    return;
   }
-}
-
-bool HeadlessHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool& advanced) {
-  const auto now = [&machine] { return machine.Clock().Elapsed(); };
-  // Moves time on towards the target, by as much as this poll allows.
-  const auto advanceTowards = [&](uint64_t target) {
-    if (advanced || now() >= target) return;
-    uint64_t step = target - now();
+  const uint64_t now = machine.Clock().Elapsed();
+  if (*hold > now) {
+    uint64_t step = *hold - now;
     if (!idle) {
       step = std::min(step, kind == pc::PollKind::kClock ? machine.Clock().PitClocksUntilNextTick()
                                                          : kInputPollStep_pit);
     }
     if (beforeTimePasses) beforeTimePasses(machine);
     machine.AdvanceTime(step);
-    advanced = true;
-  };
-
-  using Kind = ScriptCommand::Kind;
-  const ScriptCommand& command = *current_;
-  switch (command.kind) {
-    case Kind::kWait:
-    case Kind::kTicks:
-      if (!started_) {
-        deadline_ = now() + waits_.Of(command);
-        started_ = true;
-      }
-      advanceTowards(deadline_);
-      return now() >= deadline_;
-
-    case Kind::kSettle: {
-      if (!started_) {
-        settleStart_ = lastChange_ = now();
-        lastGeneration_ = machine.ScreenGeneration();
-        started_ = true;
-      }
-      if (machine.ScreenGeneration() != lastGeneration_) {
-        lastGeneration_ = machine.ScreenGeneration();
-        lastChange_ = now();
-      }
-      // Only a poll the machine calls idle: keys still waiting in the buffer
-      // are work the program has yet to do, though they change no pixel.
-      const auto settled = [&] { return idle && now() - lastChange_ >= kSettleQuiet_pit; };
-      if (settled()) return true;
-      if (now() - settleStart_ >= kSettleLimit_pit) {
-        throw ScriptError(command.line, "settle: the program did not settle within 600 s");
-      }
-      // A poll of the clock is never a settled moment: time must move on.
-      const uint64_t target = kind == pc::PollKind::kClock
-                                  ? now() + machine.Clock().PitClocksUntilNextTick()
-                                  : lastChange_ + kSettleQuiet_pit;
-      advanceTowards(std::min(target, settleStart_ + kSettleLimit_pit));
-      return settled();
-    }
-
-    case Kind::kKey:
-    case Kind::kMove:
-    case Kind::kPress:
-    case Kind::kRelease:
-      return ApplyInput(machine, command);
-
-    case Kind::kClick:
-      if (clickStage_ == 0) {
-        PressForClick(machine, command);
-        deadline_ = now() + pc::kPitClocksPerTick;
-        clickStage_ = 1;
-      }
-      advanceTowards(deadline_);
-      if (now() < deadline_) return false;
-      ReleaseForClick(machine, command);
-      return true;
-
-    case Kind::kShot: {
-      pc::Frame frame;
-      machine.ComposeFrame(frame);
-      WritePng(command.path, frame);
-      return true;
-    }
-
-    case Kind::kText:
-      WriteText(command.path, machine.Video());
-      return true;
   }
-  return true;
+  player_.EndPoll(machine, idle);
 }
 
 int RunHeadless(const Options& options) {

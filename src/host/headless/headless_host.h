@@ -1,7 +1,8 @@
 // The headless host: the game on virtual time, fed by a script.
 //
-// Virtual time passes only while the program polls, and only as the script
-// lets it:
+// The script is played by host/common/script_player.h, as the window plays
+// a replay; this host only lets the time pass. Virtual time passes only
+// while the program polls, and only as the script lets it:
 //  - a poll of the clock (the flip animation's wait) moves time on to the
 //    next tick, or to the end of the script's current wait if that is nearer;
 //  - an idle poll for input (the program is only waiting for the player)
@@ -16,11 +17,10 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "host/common/options.h"
 #include "host/common/script.h"
-#include "host/common/script_steps.h"
+#include "host/common/script_player.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -30,7 +30,7 @@ struct ScriptEnded {};
 
 class HeadlessHost : public pc::Host {
  public:
-  explicit HeadlessHost(ScriptReader& script) : script_(script) {}
+  explicit HeadlessHost(ScriptReader& script);
   void OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) override;
 
   // Called just before virtual time moves on: what the screen shows then
@@ -38,21 +38,7 @@ class HeadlessHost : public pc::Host {
   std::function<void(const pc::Machine&)> beforeTimePasses;
 
  private:
-  // Runs the current command as far as it goes at this poll; true when it has
-  // finished.
-  bool Step(pc::Machine& machine, pc::PollKind kind, bool idle, bool& advanced);
-  bool NextCommand();
-
-  ScriptReader& script_;
-  std::optional<ScriptCommand> current_;
-  bool started_ = false;
-  uint64_t deadline_ = 0;
-  WaitLengths waits_;
-  uint64_t settleStart_ = 0;
-  uint64_t lastChange_ = 0;
-  uint64_t lastGeneration_ = 0;
-  // What a click still has to do after its move and press.
-  int clickStage_ = 0;
+  ScriptPlayer player_;
 };
 
 // The whole headless run; returns the exit status.

@@ -17,10 +17,10 @@
 #include "host/common/output_file.h"
 #include "host/common/printable.h"
 #include "host/common/real_time.h"
-#include "host/common/replay_feeder.h"
 #include "host/common/results_file.h"
 #include "host/common/run_game.h"
 #include "host/common/script.h"
+#include "host/common/script_player.h"
 #include "host/common/script_recorder.h"
 #include "host/sdl/lost_display.h"
 #include "host/sdl/sdl_window.h"
@@ -185,8 +185,9 @@ int RunWindow(const Options& options) {
   watch.Watch(window->Handle());
   host.SetPlain(options.plain);
   host.SetMarks(options.marks);
-  std::optional<ReplayFeeder> replay;
-  if (replayScript) replay.emplace(*replayScript);
+  // A replay writes no shot or text: the window shows the screen instead.
+  std::optional<ScriptPlayer> replay;
+  if (replayScript) replay.emplace([&replayScript] { return replayScript->Next(); });
 
   for (;;) {
     pc::Machine machine(MachineOptionsFor(options, clock_cs));
@@ -205,6 +206,14 @@ int RunWindow(const Options& options) {
       closed = true;
     } catch (const PlayAgain& next) {
       again = next;
+    } catch (const ScriptError& error) {
+      // A replay that goes wrong ends the run as the headless run of the
+      // same script does.
+      std::cerr << "tessaro: " << Printable(options.replayPath) << ": " << error.what() << "\n";
+      machine.SetHost(nullptr);
+      inPlay = nullptr;
+      window.reset();
+      return recording.Finish(kExitUsage);
     }
     host.KeepResult();
     if (!end.fault.empty()) {

@@ -94,7 +94,7 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
       strip_(player::kStripWidth_px, window.StripHeight()) {}
 
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
-                        ReplayFeeder* replay) {
+                        ScriptPlayer* replay) {
   game_ = &game;
   held_.Clear();
   replay_ = replay;
@@ -135,18 +135,27 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, held_.Empty());
   WatchTheGame(machine);
 
+  // A replay plays as the headless run plays its script
+  // (host/common/script_player.h): what is due now goes in before the
+  // sleep, and the time moves no further than the end of the command that
+  // waits, where the sleep ends too.
+  std::optional<uint64_t> hold;
+  bool replayEndsNow = false;
+  if (replay_ != nullptr && !replay_->Ended()) {
+    hold = replay_->StartPoll(machine, kind, idle);
+    replayEndsNow = replay_->Ended();
+  }
   const bool replaying = replay_ != nullptr && !replay_->Ended();
   PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
+  // The script's last input has just gone in: the program has it at once,
+  // with no event of the player's to wake the window.
+  if (replayEndsNow) plan.wait = PollWait::kNone;
   // A press held for this moment goes now, without a sleep.
   const player::PollFacts facts = FactsAt(machine, kind, idle);
   if (held_.Ready(facts)) plan.wait = PollWait::kNone;
-  // A replay's next input is due at the end of its current wait: the sleep
-  // ends there.
-  if (replaying && plan.wait != PollWait::kNone) {
-    if (const auto wake = replay_->WakeAt()) {
-      const nanoseconds due = DurationOf(*wake);
-      plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, due) : due;
-    }
+  if (hold && plan.wait != PollWait::kNone) {
+    const nanoseconds due = DurationOf(*hold);
+    plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, due) : due;
   }
   // The hint's mark goes at its time, with no event to wake the window.
   if (hintMark_ && plan.wait != PollWait::kNone) {
@@ -158,18 +167,15 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
       SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || held_.Ready(facts);
   // The machine's time moves as the headless host would move it, so that a
   // recording replays to the same end (host/common/real_time.h); a replay
-  // holds it at the end of the script's current wait, where the headless
-  // host would give the script's next input.
+  // holds it where the script player says.
   const uint64_t elapsed = machine.Clock().Elapsed();
   const TimeStep step = StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(),
                                    PitClocksIn(SinceStart()), eventsWaiting);
   uint64_t target = step.elapsed_pit;
-  if (replaying) {
-    if (const auto hold = replay_->HoldAt()) target = std::min(target, std::max(*hold, elapsed));
-  }
+  if (hold) target = std::min(target, std::max(*hold, elapsed));
   if (target > elapsed) machine.AdvanceTime(target - elapsed);
-  if (replaying) replay_->Feed(machine, kind);
-  if (replaying) trace_.ReplayFed(replay_->Ended());
+  if (replaying) replay_->EndPoll(machine, idle);
+  if (replay_ != nullptr) trace_.ReplayFed(replay_->Ended());
   if (step.deliver) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);

@@ -26,8 +26,8 @@
 #include "host/common/history_worker.h"
 #include "host/common/par_worker.h"
 #include "host/common/poll_policy.h"
-#include "host/common/replay_feeder.h"
 #include "host/common/results_file.h"
+#include "host/common/script_player.h"
 #include "host/common/script_recorder.h"
 #include "host/common/session_services.h"
 #include "host/common/statistics_worker.h"
@@ -66,7 +66,7 @@ class WindowHost : public pc::Host {
   // window answers the new game's mode prompt with the key that answered
   // the last one; after Shift+F2 or Shift+F3 the player does.
   void Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
-              ReplayFeeder* replay);
+              ScriptPlayer* replay);
 
   // The moment the emulated clock counts from.
   void Start();
@@ -175,7 +175,7 @@ class WindowHost : public pc::Host {
   const game::Game* game_ = nullptr;
   // The results kept (none with --no-results), read for the statistics.
   ResultsFile* results_ = nullptr;
-  ReplayFeeder* replay_ = nullptr;
+  ScriptPlayer* replay_ = nullptr;
   // The event that wakes the window when the par is known; registered
   // before the worker, which sends it from its thread.
   Uint32 parReadyEvent_ = 0;
