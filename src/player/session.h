@@ -54,7 +54,8 @@ class ParSource {
 class ResultStore {
  public:
   virtual ~ResultStore() = default;
-  // The record comes without its date: the store dates it as it keeps it.
+  // The record comes without its date, and the store dates it as it keeps
+  // it; a daily game's comes dated with the date whose board it is.
   virtual void Keep(const ResultRecord& record) = 0;
   // The fewest clicks of a win kept for this board in this mode.
   virtual std::optional<int> Best(int16_t gameMode) const = 0;
