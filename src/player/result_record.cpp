@@ -195,8 +195,7 @@ std::optional<ResultRecord> ParseResult(std::string_view line, int version) {
   if (expected == kFieldsV2) {
     // The older versions kept no sign of a daily game but its clock.
     const auto date = ParseDate(record.date);
-    record.daily =
-        date && record.clock_cs == DailyClock(date->year, date->month, date->day);
+    record.daily = date && record.clock_cs == DailyClock(date->year, date->month, date->day);
     return record;
   }
   const auto undos = Number(fields[8]);

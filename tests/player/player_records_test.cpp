@@ -164,9 +164,9 @@ TEST(ResultRecord, OneRuleForLineEndsAndTheVersionOfAFirstLine) {
   EXPECT_EQ(player::ResultColumns(3), player::kResultHeader);
   EXPECT_EQ(player::ResultsVersionOf(player::kResultsVersionLine), player::kResultsVersion);
   EXPECT_EQ(player::ResultsVersionOf("# tessaro results 17"), 17);
-  for (const char* other : {"# tessaro results", "# tessaro results 1", "# tessaro results 02",
-                            "# tessaro results 2 ", "# tessaro results x", "date\tclock",
-                            player::kResultHeader.data()}) {
+  for (const char* other :
+       {"# tessaro results", "# tessaro results 1", "# tessaro results 02", "# tessaro results 2 ",
+        "# tessaro results x", "date\tclock", player::kResultHeader.data()}) {
     SCOPED_TRACE(other);
     EXPECT_FALSE(player::ResultsVersionOf(other).has_value());
   }
@@ -233,8 +233,8 @@ TEST(ResultRecord, LinesOfEarlierVersionsReadWithNoUndosAndTheirDailyGamesByCloc
     EXPECT_FALSE(nextDay->daily);
   }
   // Version 3 says so in its column, whatever the clock.
-  EXPECT_FALSE(player::ParseResult("2026-12-24\t09:07:20.58\thard\twin\t41\t310\t2\t38\t0\t0")
-                   ->daily);
+  EXPECT_FALSE(
+      player::ParseResult("2026-12-24\t09:07:20.58\thard\twin\t41\t310\t2\t38\t0\t0")->daily);
   EXPECT_TRUE(player::ParseResult(eight + "\t5\t1")->daily);
   EXPECT_EQ(player::ParseResult(eight + "\t5\t1")->undos, 5);
 }
