@@ -147,8 +147,11 @@ SavedPicture SavePictureBytes(const char* home, const std::string& bytes,
 std::string ShownFolder(const fs::path& folder, const char* home) {
   std::string shown = folder.string();
   if (home != nullptr && home[0] == '/') {
-    const std::string prefix = fs::path(home).lexically_normal().string();
-    if (shown.starts_with(prefix + "/")) shown = "~" + shown.substr(prefix.size());
+    std::string prefix = fs::path(home).lexically_normal().string();
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (prefix != "/" && shown.starts_with(prefix + "/")) {
+      shown = "~" + shown.substr(prefix.size());
+    }
   }
   if (shown.size() <= kMostShown) return shown;
   const std::string last = folder.filename().string();
