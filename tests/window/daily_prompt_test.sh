@@ -38,8 +38,9 @@ text=$(xclip -o -selection clipboard)
 [[ $text =~ ^Tessaro\ 2026-12-24\ normal:\ quit\ after\ 1\ click(\ \(par\ [0-9]+\))?\ \#g=[A-Za-z0-9_-]+$ ]] ||
   fail "shared: $text"
 # The link is the game's, the one Ctrl+C copies.
+clipboard_changed() { [[ $(xclip -o -selection clipboard) != "$text" ]]; }
 xdotool key ctrl+c
-wait_for test "$(xclip -o -selection clipboard)" != "$text"
+wait_for clipboard_changed || fail "Ctrl+C copied nothing"
 [[ $text == *" $(xclip -o -selection clipboard)" ]] || fail "the share text's link is not the game's"
 
 # N: the next board is no daily one, and has nothing to share.

@@ -16,7 +16,8 @@ printf 'key 1\nsettle\nmove 85 65\npress\nrelease\nsettle\nshot %s\n' "$WORK/hea
 [[ -s $WORK/headless.png ]] || fail "no headless shot"
 
 saved() { grep -c "trace: picture saved" "$WORK/window.err" || true; }
-wait_saved() { wait_for test "$(saved)" -ge "$1" || fail "no picture saved ($1)"; }
+saved_at_least() { (($(saved) >= $1)); }
+wait_saved() { wait_for saved_at_least "$1" || fail "no picture saved ($1)"; }
 saved_path() { grep "trace: picture saved" "$WORK/window.err" | sed -n "$1p" | sed 's/.* to //'; }
 
 start_game window --square-pixels --scale 2 --clock 12:00:00.00
