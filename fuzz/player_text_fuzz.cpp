@@ -55,7 +55,7 @@ void CheckResult(std::string_view text, int version) {
 void CheckVersion(std::string_view text) {
   const auto version = player::ResultsVersionOf(text);
   if (!version) return;
-  const std::string written = *version == 1 ? std::string(player::kResultHeader)
+  const std::string written = *version == 1 ? std::string(player::kResultHeaderV2)
                                             : "# tessaro results " + std::to_string(*version);
   if (written != text) Broken("version line", text);
 }
@@ -87,6 +87,8 @@ player::ResultRecord RecordFrom(FuzzedDataProvider& bytes) {
   record.flips = bytes.ConsumeIntegralInRange(-40000, 40000);
   record.hints = bytes.ConsumeIntegral<int>();
   if (bytes.ConsumeBool()) record.par = bytes.ConsumeIntegral<int>();
+  record.undos = bytes.ConsumeIntegral<int>();
+  record.daily = bytes.ConsumeBool();
   return record;
 }
 
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckClock(text);
   CheckMoves(text);
   CheckLink(text);
-  for (const int version : {1, player::kResultsVersion, player::kResultsVersion + 1}) {
+  for (const int version : {1, 2, player::kResultsVersion, player::kResultsVersion + 1}) {
     CheckResult(text, version);
   }
   CheckVersion(text);

@@ -58,6 +58,8 @@ player::ResultRecord RecordFrom(FuzzedDataProvider& bytes) {
   record.flips = bytes.ConsumeIntegralInRange(-32768, 32767);
   record.hints = bytes.ConsumeIntegralInRange(0, INT32_MAX);
   if (bytes.ConsumeBool()) record.par = bytes.ConsumeIntegralInRange(0, INT32_MAX);
+  record.undos = bytes.ConsumeIntegralInRange(0, INT32_MAX);
+  record.daily = bytes.ConsumeBool();
   return record;
 }
 

@@ -8,7 +8,7 @@ namespace player {
 
 namespace {
 
-constexpr std::array<KeyHelp, 14> kKeysHelp = {{
+constexpr std::array<KeyHelp, 17> kKeysHelp = {{
     {"F1 ?", "F1 or ?", "help", "help (the game's clock stops)",
      "Help: the rule, the colour order in the game's own coins, the modes and the keys. The "
      "game's clock stands still while it is shown; any key closes it.",
@@ -18,8 +18,13 @@ constexpr std::array<KeyHelp, 14> kKeysHelp = {{
      "game starts in the mode of the game it ends: the window answers the mode prompt with the "
      "key that answered the last one (at a prompt no game has answered yet, you answer it).",
      KeyAction::kNewBoard, true},
-    {"F3", "F3", "same board", "the same board again",
+    {"F3", "F3", "same", "the same board again",
      "The same board again; in the window, in the same mode.", KeyAction::kSameBoard, true},
+    {"D", "D", "daily", "at the mode prompt: today's board",
+     "Window: at the mode prompt, the daily board: the board of today's date, the same for "
+     "every player on that date (`--daily` starts with it). The PC starts again on it and you "
+     "answer its mode prompt; the guide gives the rule from the date to the board.",
+     KeyAction::kDailyBoard, false},
     {"Shift+F2 F3", "Shift+F2, Shift+F3", "new/same, choose mode", "either, at the mode prompt",
      "Window: a new board, the same board, stopping at the mode prompt, to change the mode.",
      KeyAction::kNewBoardAtPrompt, false},
@@ -33,6 +38,18 @@ constexpr std::array<KeyHelp, 14> kKeysHelp = {{
      "its address: `#g=...`, a compact code of the clock, the mode and the clicks. The status "
      "line says it was copied.",
      KeyAction::kCopyLink, false},
+    {"S", "S", "share", "at a daily game's end: share text",
+     "Window: at the closing notice of a daily game, copy a line to share: the date, the mode, "
+     "how it ended, the clicks and the par, then the game's replay link, as "
+     "`Tessaro 2026-12-24 normal: won in 97 clicks (par 95) #g=...`. The status line says it "
+     "was copied.",
+     KeyAction::kCopyShareText, false},
+    {"F12 Shift+F12", "F12, Shift+F12", "save PNG/GIF", "PNG picture, GIF of game",
+     "Window: F12 saves the game's picture as a PNG, as a script's `shot` writes it; Shift+F12 "
+     "saves the game so far as an animated GIF, as `--gif` writes it. They go to the pictures "
+     "folder (`xdg-user-dir PICTURES`, else `~/Pictures`) under `Tessaro/`, named by the date "
+     "and time; the status line says where.",
+     KeyAction::kSavePicture, false},
     {"Arrows", "arrow keys", "move", "move the pointer one cell",
      "While the game shows its pointer: move it one cell.", KeyAction::kMovePointer, true},
     {"Space Enter", "Space, Enter", "click", "click",
@@ -45,10 +62,10 @@ constexpr std::array<KeyHelp, 14> kKeysHelp = {{
      "click of the player's own the solver finds a new game from there, and the hints follow "
      "that. Space or Enter typed after H clicks the hinted cell.",
      KeyAction::kHint, true},
-    {"F5", "F5", "picture alone", "the picture alone",
+    {"F5", "F5", "plain", "the picture alone",
      "Window: the plain picture, nothing the window adds, and back (`--plain` starts so).",
      KeyAction::kTogglePlain, false},
-    {"F6", "F6", "colour marks", "colour numbers on the coins",
+    {"F6", "F6", "marks", "colour numbers on the coins",
      "Window: colour marks, each coin's place in the colour order on it, and a ring round the "
      "pointer, and back (`--marks` starts so).",
      KeyAction::kToggleMarks, false},
@@ -104,6 +121,10 @@ constexpr std::array kPlayerKeyNames = {
     EnumName{static_cast<int>(PlayerKey::kSameBoardAtPrompt), "sameBoardAtPrompt"},
     EnumName{static_cast<int>(PlayerKey::kCopyLink), "copyLink"},
     EnumName{static_cast<int>(PlayerKey::kStatistics), "statistics"},
+    EnumName{static_cast<int>(PlayerKey::kLetterD), "letterD"},
+    EnumName{static_cast<int>(PlayerKey::kLetterS), "letterS"},
+    EnumName{static_cast<int>(PlayerKey::kSavePicture), "savePicture"},
+    EnumName{static_cast<int>(PlayerKey::kSaveGame), "saveGame"},
 };
 
 constexpr std::array kKeyActionNames = {
@@ -124,6 +145,10 @@ constexpr std::array kKeyActionNames = {
     EnumName{static_cast<int>(KeyAction::kSameBoardAtPrompt), "sameBoardAtPrompt"},
     EnumName{static_cast<int>(KeyAction::kCopyLink), "copyLink"},
     EnumName{static_cast<int>(KeyAction::kShowStatistics), "showStatistics"},
+    EnumName{static_cast<int>(KeyAction::kDailyBoard), "dailyBoard"},
+    EnumName{static_cast<int>(KeyAction::kCopyShareText), "copyShareText"},
+    EnumName{static_cast<int>(KeyAction::kSavePicture), "savePicture"},
+    EnumName{static_cast<int>(KeyAction::kSaveGif), "saveGif"},
 };
 
 }  // namespace
@@ -148,6 +173,12 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
         return KeyAction::kShowStatistics;
       case PlayerKey::kFullScreen:
         return KeyAction::kToggleFullScreen;
+      case PlayerKey::kLetterS:
+        return KeyAction::kCopyShareText;
+      case PlayerKey::kSavePicture:
+        return KeyAction::kSavePicture;
+      case PlayerKey::kSaveGame:
+        return KeyAction::kSaveGif;
       default:
         return KeyAction::kClose;
     }
@@ -182,6 +213,15 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
       return KeyAction::kToggleMarks;
     case PlayerKey::kFullScreen:
       return KeyAction::kToggleFullScreen;
+    case PlayerKey::kSavePicture:
+      return KeyAction::kSavePicture;
+    case PlayerKey::kSaveGame:
+      return KeyAction::kSaveGif;
+    // The game reads only 1 and 0 at its prompt: D is free there.
+    case PlayerKey::kLetterD:
+      return situation.phase == game::Phase::kModePrompt ? KeyAction::kDailyBoard
+                                                         : KeyAction::kToGame;
+    case PlayerKey::kLetterS:
     case PlayerKey::kLetterN:
     case PlayerKey::kLetterR:
     case PlayerKey::kOther:

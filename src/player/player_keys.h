@@ -38,6 +38,10 @@ enum class PlayerKey : uint8_t {
   kSameBoardAtPrompt,  // Shift+F3
   kCopyLink,           // Ctrl+C
   kStatistics,         // F4
+  kLetterD,            // D, d
+  kLetterS,            // S, s
+  kSavePicture,        // F12
+  kSaveGame,           // Shift+F12
 };
 
 enum class KeyAction : uint8_t {
@@ -61,6 +65,12 @@ enum class KeyAction : uint8_t {
   kSameBoardAtPrompt,  // as kSameBoard, likewise
   kCopyLink,           // the board's replay link to the clipboard
   kShowStatistics,     // the statistics panel, closed as the help is
+  // The PC starts again at the daily board's clock of today, the mode
+  // prompt left to the player.
+  kDailyBoard,
+  kCopyShareText,  // a daily game's line to share, with its link, to the clipboard
+  kSavePicture,    // the game's picture as a PNG in the pictures folder
+  kSaveGif,        // the game so far as an animated GIF there
 };
 
 struct KeySituation {

@@ -6,12 +6,15 @@
 
 #include "pc/bios_clock.h"
 #include "pc/clock_text.h"
+#include "player/daily_board.h"
 
 namespace player {
 
 namespace {
 
-constexpr size_t kFields = 8;
+constexpr size_t kFields = 10;
+// The fields of versions 1 and 2, which had neither undos nor daily.
+constexpr size_t kFieldsV2 = 8;
 // The counts the game keeps in 16-bit signed integers: clicks and flips.
 constexpr int kCountLimit = 32768;
 
@@ -93,8 +96,12 @@ std::string ResultsHeader() {
   return std::string(kResultsVersionLine) + "\n" + std::string(kResultHeader) + "\n";
 }
 
+std::string_view ResultColumns(int version) {
+  return version < 3 ? kResultHeaderV2 : kResultHeader;
+}
+
 std::optional<int> ResultsVersionOf(std::string_view firstLine) {
-  if (firstLine == kResultHeader) return 1;
+  if (firstLine == kResultHeaderV2) return 1;
   if (!firstLine.starts_with(kVersionPrefix)) return std::nullopt;
   const std::string_view number = firstLine.substr(kVersionPrefix.size());
   // No leading zero: one spelling a version.
@@ -116,7 +123,7 @@ bool Writable(const ResultRecord& record) {
          ModeEntry(record.gameMode) != nullptr && OutcomeEntry(record.outcome) != nullptr &&
          inCount(record.clicks) && inCount(record.flips) &&
          CountsAGameCanShow(record.clicks, record.flips) && record.hints >= 0 &&
-         (!record.par || *record.par >= 0);
+         record.undos >= 0 && (!record.par || *record.par >= 0);
 }
 
 std::string FormatResult(const ResultRecord& record) {
@@ -133,16 +140,19 @@ std::string FormatResult(const ResultRecord& record) {
   line += '\t' + std::to_string(record.flips);
   line += '\t' + std::to_string(record.hints);
   line += '\t' + (record.par ? std::to_string(*record.par) : std::string("-"));
+  line += '\t' + std::to_string(record.undos);
+  line += record.daily ? "\t1" : "\t0";
   return line;
 }
 
 std::optional<ResultRecord> ParseResult(std::string_view line, int version) {
   line = WithoutLineEnd(line);
+  const size_t expected = version < 3 ? kFieldsV2 : kFields;
   std::array<std::string_view, kFields> fields;
   size_t count = 0;
   for (;;) {
     const size_t tab = line.find('\t');
-    if (count == kFields) {
+    if (count == expected) {
       // The columns a later version adds come after ours.
       if (version > kResultsVersion) break;
       return std::nullopt;
@@ -151,7 +161,7 @@ std::optional<ResultRecord> ParseResult(std::string_view line, int version) {
     if (tab == std::string_view::npos) break;
     line.remove_prefix(tab + 1);
   }
-  if (count != kFields) return std::nullopt;
+  if (count != expected) return std::nullopt;
 
   ResultRecord record;
   if (!ValidDate(fields[0])) return std::nullopt;
@@ -182,6 +192,16 @@ std::optional<ResultRecord> ParseResult(std::string_view line, int version) {
     if (!par) return std::nullopt;
     record.par = *par;
   }
+  if (expected == kFieldsV2) {
+    // The older versions kept no sign of a daily game but its clock.
+    const auto date = ParseDate(record.date);
+    record.daily = date && record.clock_cs == DailyClock(date->year, date->month, date->day);
+    return record;
+  }
+  const auto undos = Number(fields[8]);
+  if (!undos || (fields[9] != "0" && fields[9] != "1")) return std::nullopt;
+  record.undos = *undos;
+  record.daily = fields[9] == "1";
   return record;
 }
 

@@ -1,10 +1,11 @@
 // One finished game as a line of tab-separated values: the form of the
 // window's results file and of the page's stored results alike.
 //
-//   date        clock        mode    outcome  clicks  flips  hints  par
-//   2026-12-24  12:00:00.00  normal  win      41      310    0      38
+//   date        clock        mode    outcome  clicks  flips  hints  par  undos  daily
+//   2026-12-24  12:00:00.00  normal  win      41      310    0      38   0      0
 //
-// The date is the player's local date when the game ended; the clock is the
+// The date is the player's local date when the game ended (for a game on
+// the daily board, the date whose board it is); the clock is the
 // emulated time of day the game started at, which names the board (the same
 // clock deals the same board), so a board's best result is found by clock and
 // mode. The outcome is win, quit (Escape) or left (F2 or F3 in the middle
@@ -19,7 +20,10 @@
 // names the format's version, then the columns. A later version may add
 // columns at the ends of the lines, never change the ones before them, so
 // that an older program still reads the results it knows of. The first files
-// (version 1) had the column line alone.
+// (version 1) had the column line alone; versions 1 and 2 had no undos and
+// no daily column: their lines read as no undos, and as daily when the
+// clock is the daily clock of the line's date (player/daily_board.h), the
+// one sign of a daily game those versions kept.
 #pragma once
 
 #include <cstdint>
@@ -43,22 +47,29 @@ struct ResultRecord {
   int clicks = 0;
   int flips = 0;
   int hints = 0;
+  int undos = 0;
   std::optional<int> par;
+  bool daily = false;
   bool operator==(const ResultRecord&) const = default;
 };
 
 // The line naming the columns.
 inline constexpr std::string_view kResultHeader =
+    "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\tundos\tdaily";
+// The columns of versions 1 and 2: the first eight of kResultHeader.
+inline constexpr std::string_view kResultHeaderV2 =
     "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar";
 
 // The version of the lines this program writes, and the first line of a file
-// of them: "# tessaro results 2".
-inline constexpr int kResultsVersion = 2;
-inline constexpr std::string_view kResultsVersionLine = "# tessaro results 2";
+// of them: "# tessaro results 3".
+inline constexpr int kResultsVersion = 3;
+inline constexpr std::string_view kResultsVersionLine = "# tessaro results 3";
 // Both lines of the header, each with its line end.
 std::string ResultsHeader();
+// The columns line of a version's header: kResultHeaderV2 before version 3.
+std::string_view ResultColumns(int version);
 // The version a file's first line names (without its line end): 1 for the
-// column line alone, N for "# tessaro results N"; none for any other line.
+// column line of version 1 alone, N for "# tessaro results N"; none for any other line.
 std::optional<int> ResultsVersionOf(std::string_view firstLine);
 
 // One rule for line ends, for every line of a results file: a line ends at
@@ -68,7 +79,7 @@ std::string_view WithoutLineEnd(std::string_view line);
 // The ranges of the fields: a date of the form, a clock within the day, mode
 // 0 or 1, the game's 16-bit counts for clicks and flips (in a pair that a
 // game can show, as ParseResult asks), hints and par from 0 to the largest
-// int.
+// int, undos from 0 to the largest int.
 bool Writable(const ResultRecord& record);
 
 // The record's line, without the line end; the record must be Writable.
@@ -78,7 +89,7 @@ std::string FormatResult(const ResultRecord& record);
 // this program writes, counts that no game shows included (fewer flips than
 // clicks, or more than twelve a click). A line of a later version (`version`
 // above kResultsVersion) may carry further fields after ours, which are
-// passed over.
+// passed over; a line of version 1 or 2 has the first eight fields alone.
 std::optional<ResultRecord> ParseResult(std::string_view line, int version = kResultsVersion);
 
 // The fewest clicks of a win on the board of `clock_cs` in `gameMode`.

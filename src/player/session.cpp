@@ -34,6 +34,7 @@ void Session::Begin(uint32_t clock_cs, ResultStore* store, bool keep) {
   answerModeKey_ = nextModeKey_;
   nextModeKey_.reset();
   answering_ = answerModeKey_.has_value();
+  daily_.reset();
   clicks_.clear();
   clicksSeen_ = 0;
   note_.clear();
@@ -96,6 +97,12 @@ KeyReply Session::Press(const KeyPress& press, const game::GameView* view) {
     nextModeKey_ = atPrompt ? std::nullopt : lastModeKey_;
     return reply;
   }
+  // The daily board is asked for at a prompt the player was answering: the
+  // new one is theirs too.
+  if (reply.action == KeyAction::kDailyBoard) {
+    nextModeKey_.reset();
+    return reply;
+  }
   switch (reply.action) {
     case KeyAction::kShowHelp:
       helpShown_ = true;
@@ -146,6 +153,10 @@ void Session::Keep(const game::GameView& view, Outcome outcome) {
   record.flips = view.PlayerFlips();
   record.hints = hints_;
   if (par_.Current() == ParState::kKnown) record.par = par_.Par();
+  if (daily_) {
+    record.daily = true;
+    record.date = FormatDate(*daily_);
+  }
   store_->Keep(record);
 }
 
@@ -204,6 +215,26 @@ CopiedLink Session::LinkToCopy(const game::GameView& view) const {
   });
   if (dealt && onBoard) link.moves = clicks_;
   return {FormatReplayLink(link), static_cast<int>(link.moves.size())};
+}
+
+std::optional<std::string> Session::ShareText(const game::GameView& view) const {
+  const game::Ending ending = view.HowEnded();
+  if (!daily_ || (ending != game::Ending::kWin && ending != game::Ending::kQuit)) {
+    return std::nullopt;
+  }
+  const int clicks = view.PlayerClicks();
+  const std::string counted = std::to_string(clicks) + (clicks == 1 ? " click" : " clicks");
+  std::string text =
+      "Tessaro " + FormatDate(*daily_) + (view.GameMode() == 1 ? " normal" : " hard");
+  text += ending == game::Ending::kWin ? ": won in " + counted : ": quit after " + counted;
+  if (hints_ > 0) text += ", " + std::to_string(hints_) + (hints_ == 1 ? " hint" : " hints");
+  if (par_.Current() == ParState::kKnown) text += " (par " + std::to_string(par_.Par()) + ")";
+  return text + " " + LinkToCopy(view).text;
+}
+
+bool Session::NoteShared(bool hadText, bool copied) {
+  if (!hadText) return SetNote("Only a daily game has a share text");
+  return SetNote(copied ? "Share text copied" : "The share text could not be copied");
 }
 
 bool Session::NoteCopied(bool copied, int clicks) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/game_view.h"
+#include "player/daily_board.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/result_record.h"
@@ -54,7 +55,8 @@ class ParSource {
 class ResultStore {
  public:
   virtual ~ResultStore() = default;
-  // The record comes without its date: the store dates it as it keeps it.
+  // The record comes without its date, and the store dates it as it keeps
+  // it; a daily game's comes dated with the date whose board it is.
   virtual void Keep(const ResultRecord& record) = 0;
   // The fewest clicks of a win kept for this board in this mode.
   virtual std::optional<int> Best(int16_t gameMode) const = 0;
@@ -105,6 +107,11 @@ class Session {
   // prompt is answered as the last game's was when the player asked for
   // that.
   void Begin(uint32_t clock_cs, ResultStore* store, bool keep);
+  // The game begun is on the daily board of `date` (--daily, D at the mode
+  // prompt, or the same board again after one): its result is marked daily
+  // and dated with that date, and it has a share text.
+  void SetDaily(std::optional<Date> date) { daily_ = date; }
+  const std::optional<Date>& Daily() const { return daily_; }
 
   // A look at the game at one of its polls: the clicks counted, the deal
   // (true the once the board is first seen dealt: par starts then), and the
@@ -142,6 +149,13 @@ class Session {
   HintServed ServeHint(const game::GameView& view, bool pressOnItsWay);
 
   CopiedLink LinkToCopy(const game::GameView& view) const;
+  // The line a player shares after a daily game that has ended, followed by
+  // the game's replay link: "Tessaro 2026-12-24 normal: won in 97 clicks
+  // (par 95) #g=...". None for a game not daily, or not ended.
+  std::optional<std::string> ShareText(const game::GameView& view) const;
+  // The note that says how the share went (`text` none: there was none to
+  // share); true when the note changed.
+  bool NoteShared(bool hadText, bool copied);
   // The note that says how the copy went; true when the note changed.
   bool NoteCopied(bool copied, int clicks);
   // True when it changed.
@@ -185,6 +199,7 @@ class Session {
   std::optional<char> nextModeKey_;
   std::optional<char> answerModeKey_;
   bool answering_ = false;
+  std::optional<Date> daily_;
   std::vector<BoardCell> clicks_;
   int16_t clicksSeen_ = 0;
   // A word in the status line for the player until their next press.

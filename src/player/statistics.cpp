@@ -94,8 +94,7 @@ void StatisticsGatherer::Add(const ResultRecord& record) {
       ++mode.overPar[*game.overPar];
       ++mode.overParCount;
     }
-    if (const auto date = ParseDate(record.date);
-        date && record.clock_cs == DailyClock(date->year, date->month, date->day)) {
+    if (const auto date = ParseDate(record.date); date && record.daily) {
       AddDailyWin(mode, DayNumber(*date));
     }
   }

@@ -12,8 +12,8 @@
 //    so that results kept out of date order still join up;
 //  - the last kPlottedGames games.
 //
-// A daily win is a win on the daily board of the date it was kept on: its
-// clock is DailyClock of its date. Quits and games left count as played,
+// A daily win is a win the record marks as daily, counted for its date (the
+// date whose board it is). Quits and games left count as played,
 // never as won; a game whose par was not known has no clicks over par. A
 // count of clicks that ran past 32767 (kept as a negative number) has no
 // clicks over par either.

@@ -111,8 +111,8 @@ TEST(PlayerKeys, EveryKeyAndActionHasItsName) {
     }
   };
   // Up to the last of each enum.
-  check(player::PlayerKeyNames(), static_cast<int>(player::PlayerKey::kStatistics) + 1);
-  check(player::KeyActionNames(), static_cast<int>(player::KeyAction::kShowStatistics) + 1);
+  check(player::PlayerKeyNames(), static_cast<int>(player::PlayerKey::kSaveGame) + 1);
+  check(player::KeyActionNames(), static_cast<int>(player::KeyAction::kSaveGif) + 1);
 }
 
 }  // namespace

@@ -31,17 +31,26 @@ ResultRecord Sample() {
 }
 
 TEST(ResultRecord, LineIsTheDocumentedTabSeparatedForm) {
-  EXPECT_EQ(player::FormatResult(Sample()), "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t38");
+  EXPECT_EQ(player::FormatResult(Sample()),
+            "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t38\t0\t0");
+  // Clicks taken back, and a game on the daily board.
+  ResultRecord daily = Sample();
+  daily.undos = 3;
+  daily.daily = true;
+  EXPECT_EQ(player::FormatResult(daily),
+            "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t38\t3\t1");
   ResultRecord quit = Sample();
   quit.gameMode = 1;
   quit.outcome = Outcome::kQuit;
   quit.par.reset();
   quit.clicks = -32768;
-  EXPECT_EQ(player::FormatResult(quit), "2026-12-24\t12:34:56.07\tnormal\tquit\t-32768\t310\t2\t-");
+  EXPECT_EQ(player::FormatResult(quit),
+            "2026-12-24\t12:34:56.07\tnormal\tquit\t-32768\t310\t2\t-\t0\t0");
   // A game the player went on from to another board.
   ResultRecord left = Sample();
   left.outcome = Outcome::kLeft;
-  EXPECT_EQ(player::FormatResult(left), "2026-12-24\t12:34:56.07\thard\tleft\t41\t310\t2\t38");
+  EXPECT_EQ(player::FormatResult(left),
+            "2026-12-24\t12:34:56.07\thard\tleft\t41\t310\t2\t38\t0\t0");
 }
 
 TEST(ResultRecord, ReadsBackWhatItWrites) {
@@ -62,7 +71,11 @@ TEST(ResultRecord, ReadsBackWhatItWrites) {
     counts.back().clicks = clicks;
     counts.back().flips = flips;
   }
-  std::vector<ResultRecord> records = {Sample(), unknownPar, midnight, lastMoment, left};
+  ResultRecord dailyWithUndos = Sample();
+  dailyWithUndos.undos = 12;
+  dailyWithUndos.daily = true;
+  std::vector<ResultRecord> records = {Sample(),   unknownPar, midnight,
+                                       lastMoment, left,       dailyWithUndos};
   records.insert(records.end(), counts.begin(), counts.end());
   for (const ResultRecord& r : records) {
     SCOPED_TRACE(player::FormatResult(r));
@@ -82,6 +95,8 @@ TEST(ResultRecord, EveryRecordInItsRangesReadsBackEqual) {
       {"hints past 16 bits", [](ResultRecord& r) { r.hints = 32768; }},
       {"hints at the most", [](ResultRecord& r) { r.hints = INT_MAX; }},
       {"no hints", [](ResultRecord& r) { r.hints = 0; }},
+      {"undos at the most", [](ResultRecord& r) { r.undos = INT_MAX; }},
+      {"a daily game", [](ResultRecord& r) { r.daily = true; }},
       {"par past 16 bits", [](ResultRecord& r) { r.par = 40000; }},
       {"par at the most", [](ResultRecord& r) { r.par = INT_MAX; }},
       {"par 0", [](ResultRecord& r) { r.par = 0; }},
@@ -105,6 +120,7 @@ TEST(ResultRecord, EveryRecordInItsRangesReadsBackEqual) {
   const Case outside[] = {
       {"negative hints", [](ResultRecord& r) { r.hints = -1; }},
       {"negative par", [](ResultRecord& r) { r.par = -1; }},
+      {"negative undos", [](ResultRecord& r) { r.undos = -1; }},
       {"clicks past 16 bits", [](ResultRecord& r) { r.clicks = 32768; }},
       {"a clock past the day", [](ResultRecord& r) { r.clock_cs = 24u * 360000u; }},
       {"mode 2", [](ResultRecord& r) { r.gameMode = 2; }},
@@ -140,12 +156,17 @@ TEST(ResultRecord, OneRuleForLineEndsAndTheVersionOfAFirstLine) {
   EXPECT_FALSE(player::ParseResult(player::FormatResult(Sample()) + "\n\n").has_value());
 
   EXPECT_EQ(player::ResultsHeader(),
-            "# tessaro results 2\n" + std::string(player::kResultHeader) + "\n");
-  EXPECT_EQ(player::ResultsVersionOf(player::kResultHeader), 1);
+            "# tessaro results 3\n" + std::string(player::kResultHeader) + "\n");
+  EXPECT_EQ(player::ResultsVersionOf(player::kResultHeaderV2), 1);
+  EXPECT_EQ(player::ResultsVersionOf("# tessaro results 2"), 2);
+  EXPECT_EQ(player::ResultColumns(1), player::kResultHeaderV2);
+  EXPECT_EQ(player::ResultColumns(2), player::kResultHeaderV2);
+  EXPECT_EQ(player::ResultColumns(3), player::kResultHeader);
   EXPECT_EQ(player::ResultsVersionOf(player::kResultsVersionLine), player::kResultsVersion);
   EXPECT_EQ(player::ResultsVersionOf("# tessaro results 17"), 17);
-  for (const char* other : {"# tessaro results", "# tessaro results 1", "# tessaro results 02",
-                            "# tessaro results 2 ", "# tessaro results x", "date\tclock"}) {
+  for (const char* other :
+       {"# tessaro results", "# tessaro results 1", "# tessaro results 02", "# tessaro results 2 ",
+        "# tessaro results x", "date\tclock", player::kResultHeader.data()}) {
     SCOPED_TRACE(other);
     EXPECT_FALSE(player::ResultsVersionOf(other).has_value());
   }
@@ -180,8 +201,42 @@ TEST(ResultRecord, RefusesLinesItNeverWrites) {
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
-    EXPECT_FALSE(player::ParseResult(line).has_value());
+    // As a line of version 2, and with the columns version 3 adds.
+    EXPECT_FALSE(player::ParseResult(line, 2).has_value());
+    EXPECT_FALSE(player::ParseResult(std::string(line) + "\t0\t0").has_value());
   }
+  // The columns of version 3 hold a count and a 0 or a 1.
+  const std::string eight = "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t38";
+  for (const char* end : {"", "\t0", "\t-1\t0", "\t0\t2", "\t0\tyes", "\t\t1", "\t0\t1\t"}) {
+    SCOPED_TRACE(end);
+    EXPECT_FALSE(player::ParseResult(eight + end).has_value());
+  }
+  // A line of version 3 is no line of version 2.
+  EXPECT_FALSE(player::ParseResult(eight + "\t0\t0", 2).has_value());
+}
+
+TEST(ResultRecord, LinesOfEarlierVersionsReadWithNoUndosAndTheirDailyGamesByClock) {
+  const std::string eight = "2026-12-24\t12:34:56.07\thard\twin\t41\t310\t2\t38";
+  for (const int version : {1, 2}) {
+    SCOPED_TRACE(version);
+    EXPECT_EQ(player::ParseResult(eight, version), Sample());
+    // 24 December 2026 deals its board at 09:07:20.58; the next day at
+    // another clock.
+    ResultRecord daily = Sample();
+    daily.clock_cs = 9u * 360000u + 7u * 6000u + 20u * 100u + 58u;
+    daily.daily = true;
+    EXPECT_EQ(player::ParseResult("2026-12-24\t09:07:20.58\thard\twin\t41\t310\t2\t38", version),
+              daily);
+    const auto nextDay =
+        player::ParseResult("2026-12-25\t09:07:20.58\thard\twin\t41\t310\t2\t38", version);
+    ASSERT_TRUE(nextDay.has_value());
+    EXPECT_FALSE(nextDay->daily);
+  }
+  // Version 3 says so in its column, whatever the clock.
+  EXPECT_FALSE(
+      player::ParseResult("2026-12-24\t09:07:20.58\thard\twin\t41\t310\t2\t38\t0\t0")->daily);
+  EXPECT_TRUE(player::ParseResult(eight + "\t5\t1")->daily);
+  EXPECT_EQ(player::ParseResult(eight + "\t5\t1")->undos, 5);
 }
 
 TEST(ResultRecord, BestIsTheFewestClicksOfAWinOnTheSameClockAndMode) {

@@ -133,6 +133,25 @@ TEST(Session, KeysInEachSituation) {
        KeyAction::kToGame, false, false, false, false},
       {"full screen while playing", PlayerKey::kFullScreen, Phase::kPlaying, false, false,
        KeyAction::kToggleFullScreen, true, false, false, false},
+      // The game reads only 1 and 0 at its prompt: D there is the session's.
+      {"D at the prompt", PlayerKey::kLetterD, Phase::kModePrompt, false, false,
+       KeyAction::kDailyBoard, true, false, false, false},
+      {"D while playing goes to the game", PlayerKey::kLetterD, Phase::kPlaying, true, false,
+       KeyAction::kToGame, false, false, false, false},
+      {"D at a wait goes to the game", PlayerKey::kLetterD, Phase::kWaitingForKey, false, false,
+       KeyAction::kToGame, false, false, false, false},
+      {"S at the closing notice", PlayerKey::kLetterS, Phase::kEnded, false, true,
+       KeyAction::kCopyShareText, true, false, false, false},
+      {"S while playing goes to the game", PlayerKey::kLetterS, Phase::kPlaying, true, false,
+       KeyAction::kToGame, false, false, false, false},
+      {"F12 while playing", PlayerKey::kSavePicture, Phase::kPlaying, true, false,
+       KeyAction::kSavePicture, true, false, false, false},
+      {"Shift+F12 at the prompt", PlayerKey::kSaveGame, Phase::kModePrompt, false, false,
+       KeyAction::kSaveGif, true, false, false, false},
+      {"F12 at the closing notice", PlayerKey::kSavePicture, Phase::kEnded, false, true,
+       KeyAction::kSavePicture, true, false, false, false},
+      {"Shift+F12 at the closing notice", PlayerKey::kSaveGame, Phase::kEnded, false, true,
+       KeyAction::kSaveGif, true, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +200,8 @@ TEST(Session, RestartsAnswerTheNextPromptAsAsked) {
       {"Shift+F3 in play", PlayerKey::kSameBoardAtPrompt, false, std::nullopt, 1},
       {"N at the end", PlayerKey::kLetterN, true, '0', 0},
       {"R at the end", PlayerKey::kLetterR, true, '0', 0},
+      // D is pressed at a prompt the player was answering: theirs again.
+      {"D at the prompt", PlayerKey::kLetterD, false, std::nullopt, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +210,15 @@ TEST(Session, RestartsAnswerTheNextPromptAsAsked) {
     rig.At(Phase::kPlaying);
     rig.session.Watch(rig.game.View());
     if (c.afterRun) rig.At(Phase::kEnded);
+    if (c.key == PlayerKey::kLetterD) {
+      // The game before ended, and this one waits at its prompt.
+      rig.At(Phase::kEnded, Ending::kQuit);
+      rig.session.Watch(rig.game.View());
+      rig.store.kept.clear();
+      rig.session.Begin(55, &rig.store, true);
+      rig.At(Phase::kModePrompt);
+      rig.session.PromptAnswer(rig.game.View(), true);
+    }
     rig.Press(c.key, c.afterRun);
     EXPECT_EQ(rig.store.kept.size(), c.kept);
     if (c.kept == 1) {
@@ -268,6 +298,64 @@ TEST(Session, KeepsTheResultOnce) {
     EXPECT_EQ(record.clicks, 44);
     EXPECT_EQ(record.par, c.parKept);
   }
+}
+
+// A game on the daily board is kept marked daily and dated with the date of
+// its board, whenever it ends; and only it has a share text, once it has
+// ended: the date, the mode, how it ended, the clicks, the hints and the par
+// known, then its replay link.
+TEST(Session, ADailyGameIsMarkedAndShared) {
+  SessionRig rig;
+  rig.session.Begin(3284058, &rig.store, true);
+  rig.session.SetDaily(player::Date{2026, 12, 24});
+  rig.At(Phase::kPlaying);
+  rig.session.Watch(rig.game.View());
+  rig.Click(3, 4);
+  EXPECT_EQ(rig.session.ShareText(rig.game.View()), std::nullopt);
+  rig.par.state = ParState::kKnown;
+  rig.par.par = 95;
+  rig.game.Progress.finalClicks = 97;
+  rig.At(Phase::kEnded, Ending::kWin);
+  rig.session.Watch(rig.game.View());
+  ASSERT_EQ(rig.store.kept.size(), 1u);
+  EXPECT_TRUE(rig.store.kept[0].daily);
+  EXPECT_EQ(rig.store.kept[0].date, "2026-12-24");
+  const std::string link = rig.session.LinkToCopy(rig.game.View()).text;
+  EXPECT_EQ(rig.session.ShareText(rig.game.View()),
+            "Tessaro 2026-12-24 normal: won in 97 clicks (par 95) " + link);
+  EXPECT_TRUE(link.starts_with("#g="));
+
+  // A quit in hard play, with a hint and the par not yet known.
+  rig.session.Begin(3284058, &rig.store, true);
+  rig.session.SetDaily(player::Date{2026, 12, 24});
+  rig.game.GameMode = 0;
+  rig.par.state = ParState::kComputing;
+  rig.At(Phase::kPlaying);
+  rig.session.Watch(rig.game.View());
+  rig.game.Progress.finalClicks = 1;
+  rig.At(Phase::kEnded, Ending::kQuit);
+  rig.session.Watch(rig.game.View());
+  const auto quit = rig.session.ShareText(rig.game.View());
+  ASSERT_TRUE(quit.has_value());
+  EXPECT_TRUE(quit->starts_with("Tessaro 2026-12-24 hard: quit after 1 click #g=")) << *quit;
+
+  // The next board is no daily one unless the front end says so.
+  rig.session.Begin(123, &rig.store, true);
+  EXPECT_FALSE(rig.session.Daily().has_value());
+  rig.game.GameMode = 1;
+  rig.At(Phase::kPlaying);
+  rig.session.Watch(rig.game.View());
+  rig.At(Phase::kEnded, Ending::kWin);
+  rig.session.Watch(rig.game.View());
+  EXPECT_EQ(rig.session.ShareText(rig.game.View()), std::nullopt);
+  ASSERT_EQ(rig.store.kept.size(), 3u);
+  EXPECT_FALSE(rig.store.kept[2].daily);
+  EXPECT_EQ(rig.store.kept[2].date, "");
+
+  EXPECT_TRUE(rig.session.NoteShared(false, false));
+  EXPECT_EQ(rig.session.Facts(rig.game.View()).note, "Only a daily game has a share text");
+  EXPECT_TRUE(rig.session.NoteShared(true, true));
+  EXPECT_EQ(rig.session.Facts(rig.game.View()).note, "Share text copied");
 }
 
 // H asks the solver, and the answer is given only for the position the game

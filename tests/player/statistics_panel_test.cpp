@@ -48,6 +48,7 @@ ResultRecord Game(int16_t mode, Outcome outcome, int clicks, std::optional<int> 
   record.clock_cs = clock.value_or(12u * 360000u);
   if (!clock && outcome == Outcome::kWin && date != "2026-12-20") {
     record.clock_cs = player::DailyClock(day.year, day.month, day.day);
+    record.daily = true;
   }
   record.gameMode = mode;
   record.outcome = outcome;

@@ -36,13 +36,14 @@ ResultRecord Win(int clicks, std::optional<int> par, int16_t mode = kNormal) {
   return Game(Outcome::kWin, clicks, par, mode);
 }
 
-// A game on the daily board of `date`, kept on that date.
+// A game on the daily board of `date`, kept as that date's.
 ResultRecord Daily(const std::string& date, Outcome outcome = Outcome::kWin,
                    int16_t mode = kNormal) {
   ResultRecord record = Game(outcome, 40, 38, mode);
   record.date = date;
   const Date day = *player::ParseDate(date);
   record.clock_cs = player::DailyClock(day.year, day.month, day.day);
+  record.daily = true;
   return record;
 }
 
@@ -198,12 +199,18 @@ TEST(Statistics, RunsOfDaysWithADailyWin) {
   }
 }
 
-// A daily board's game kept the day after (it ended after midnight) is not
-// that day's daily win, nor the next day's.
-TEST(Statistics, DailyWinIsKeptOnItsOwnDate) {
-  ResultRecord late = Daily("2026-12-23");
-  late.date = "2026-12-24";
-  EXPECT_EQ(Gather({late}).modes[kNormal].longestRun_days, 0);
+// The record says which games were daily, not the clock: a win on the
+// daily clock of its date that is not marked daily (F3 on a board dealt
+// at that clock by --clock) is no daily win, and a marked one counts for
+// its date whatever its clock.
+TEST(Statistics, DailyWinsAreTheGamesMarkedDaily) {
+  ResultRecord unmarked = Daily("2026-12-24");
+  unmarked.daily = false;
+  EXPECT_EQ(Gather({unmarked}).modes[kNormal].longestRun_days, 0);
+  ResultRecord marked = Win(40, 38);
+  marked.date = "2026-12-24";
+  marked.daily = true;
+  EXPECT_EQ(Gather({marked}).modes[kNormal].currentRun_days, 1);
 }
 
 TEST(Statistics, LastGamesOldestFirstAtMostFifty) {
@@ -242,15 +249,14 @@ TEST(Statistics, ClearForgetsEverything) {
 TEST(Statistics, StoredTextIsReadLineByLine) {
   const std::string winLine = player::FormatResult(Win(41, 38));
   const std::string quitLine = player::FormatResult(Game(Outcome::kQuit, 3, {}, kHard));
-  // The page's form (the column line alone), with a stray line and CRLF.
-  const std::string page =
-      std::string(player::kResultHeader) + "\n" + winLine + "\r\n" + "not a result\n" + quitLine;
+  // The page's form, with a stray line and CRLF.
+  const std::string page = player::ResultsHeader() + winLine + "\r\n" + "not a result\n" + quitLine;
   const Statistics figures = player::StatisticsOfText(page, kToday);
   EXPECT_EQ(figures.modes[kNormal].won, 1);
   EXPECT_EQ(figures.modes[kNormal].bestOverPar, 3);
   EXPECT_EQ(figures.modes[kHard].played, 1);
   // A later version's lines carry columns after ours.
-  const std::string later = "# tessaro results 3\n" + std::string(player::kResultHeader) +
+  const std::string later = "# tessaro results 4\n" + std::string(player::kResultHeader) +
                             "\tmore\n" + winLine + "\textra\n";
   EXPECT_EQ(player::StatisticsOfText(later, kToday).modes[kNormal].won, 1);
   EXPECT_TRUE(player::StatisticsOfText("", kToday).Empty());

@@ -415,8 +415,9 @@ test("a damaged results value is replaced; a finished game is kept and its board
     `{"not": "ours"}\n${line}\n2026-13-40\tgarbage\n\u0000\ufffd`), kept);
   await page.reload();
   await settle(page);
-  const header = "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar";
-  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.results")), `${header}\n${kept}\n`);
+  // Kept in the form of version 3: no undos, and not a daily game.
+  const header = "# tessaro results 3\ndate\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\tundos\tdaily";
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.results")), `${header}\n${kept}\t0\t0\n`);
   await page.keyboard.press("1");
   await settle(page);
   assert.match(await page.textContent("#statusSecond"), /Best 140/);
@@ -426,8 +427,8 @@ test("a damaged results value is replaced; a finished game is kept and its board
   await page.keyboard.press("Escape");
   await settle(page);
   const lines = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trimEnd().split("\n");
-  assert.equal(lines.length, 3);
-  assert.match(lines[2], /^\d{4}-\d\d-\d\d\t12:00:00\.00\tnormal\tquit\t1\t\d+\t0\t(\d+|-)$/);
+  assert.equal(lines.length, 4);
+  assert.match(lines[3], /^\d{4}-\d\d-\d\d\t12:00:00\.00\tnormal\tquit\t1\t\d+\t0\t(\d+|-)\t0\t0$/);
   // A value that is not text at all for this page: the page still plays.
   await page.evaluate(() => localStorage.setItem("tessaro.results", "\ud800".repeat(3)));
   await page.reload();

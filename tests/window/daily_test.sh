@@ -15,3 +15,13 @@ capture_half "$WORK/window.png"
 headless_board 09:07:20.58 1 "$WORK/headless.png"
 same_pixels "$WORK/window.png" "$WORK/headless.png"
 echo "the daily board of 2026-12-24 in the window"
+
+# The game is kept as the date's daily game.
+press_key window Escape
+to_notice window
+xdotool key b
+wait_game
+grep -q $'^2026-12-24\t09:07:20.58\tnormal\tquit\t0\t0\t0\t[0-9-]*\t0\t1$' \
+  "$XDG_DATA_HOME/tessaro/results.tsv" ||
+  fail "not kept as a daily game: $(cat "$XDG_DATA_HOME/tessaro/results.tsv")"
+echo "kept as the daily game of 2026-12-24"

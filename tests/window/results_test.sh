@@ -8,7 +8,7 @@ need xdotool
 start_xvfb
 
 results="$WORK/data/tessaro/results.tsv"
-header=$'# tessaro results 2\ndate\tclock\tmode\toutcome\tclicks\tflips\thints\tpar'
+header=$'# tessaro results 3\ndate\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\tundos\tdaily'
 
 # One game: the mode, a click, Escape, then the closing notice closed.
 quit_game() {
@@ -25,7 +25,7 @@ quit_game() {
 quit_game
 [[ $(head -n 2 "$results") == "$header" ]] || fail "no header: $(cat "$results")"
 line=$(sed -n 3p "$results")
-[[ $line =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$'\t'12:00:00.00$'\t'normal$'\t'quit$'\t'1$'\t'[0-9]+$'\t'0$'\t'([0-9]+|-)$ ]] ||
+[[ $line =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$'\t'12:00:00.00$'\t'normal$'\t'quit$'\t'1$'\t'[0-9]+$'\t'0$'\t'([0-9]+|-)$'\t'0$'\t'0$ ]] ||
   fail "result line: $line"
 (($(wc -l <"$results") == 3)) || fail "expected 3 lines: $(cat "$results")"
 [[ $(tail -c 1 "$results" | od -An -c | tr -d ' ') == '\n' ]] || fail "the last line is not whole"

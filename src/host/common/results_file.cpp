@@ -13,6 +13,8 @@
 #include <system_error>
 #include <utility>
 
+#include "host/common/local_date.h"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -223,9 +225,10 @@ Header Classify(std::string_view start, bool whole) {
   }
   const std::string_view columns =
       player::WithoutLineEnd(start.substr(firstEnd + 1, secondEnd - firstEnd));
-  if (*version == player::kResultsVersion) {
-    if (columns != player::kResultHeader) return {Kind::kForeign, 0, 0};
-    return {Kind::kCurrent, *version, secondEnd + 1};
+  if (*version <= player::kResultsVersion) {
+    if (columns != player::ResultColumns(*version)) return {Kind::kForeign, 0, 0};
+    return {*version == player::kResultsVersion ? Kind::kCurrent : Kind::kOlder, *version,
+            secondEnd + 1};
   }
   const bool oursFirst = columns.starts_with(player::kResultHeader) &&
                          (columns.size() == player::kResultHeader.size() ||
@@ -259,7 +262,10 @@ bool ScanRows(int fd, const Header& header, ResultsReader& reader, RowFacts& fac
       if (const auto record = player::ParseResult(piece.text, header.version)) {
         reader.Take(*record);
         if (good != nullptr) {
-          good->Put(player::WithoutLineEnd(piece.text));
+          // A line of an older version is carried forward in this one's form.
+          good->Put(header.version == player::kResultsVersion
+                        ? player::WithoutLineEnd(piece.text)
+                        : std::string_view(player::FormatResult(*record)));
           good->Put("\n");
         }
         continue;
@@ -341,6 +347,8 @@ std::string VersionText(int version) { return "results version " + std::to_strin
 }  // namespace
 
 std::string LocalDate() {
+  std::string why;
+  if (const auto today = Today(why)) return player::FormatDate(*today);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -108,7 +108,8 @@ class ResultsFile {
   bool untouchable_ = false;
 };
 
-// Today's local date, YYYY-MM-DD.
+// Today's local date, YYYY-MM-DD: the date TESSARO_TODAY gives when it is
+// one (host/common/local_date.h), else the system's.
 std::string LocalDate();
 
 }  // namespace host

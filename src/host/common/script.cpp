@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "host/common/options.h"
@@ -280,6 +281,30 @@ ScriptReader::ScriptReader(const std::string& path, const KeptFiles& kept) : pat
     ownsFile_ = !standardInput;
   } else {
     closeSource();
+  }
+}
+
+ScriptReader::ScriptReader(const std::string& name, std::string text)
+    : held_(std::move(text)), path_(name) {
+  size_t at = 0;
+  const auto fromText = [&] {
+    return at < held_.size() ? static_cast<unsigned char>(held_[at++]) : EOF;
+  };
+  std::string line;
+  int number = 0;
+  uint64_t total = 0;
+  bool newline = false;
+  bool inHeader = true;
+  while (ReadLine(fromText, line, number + 1, total, newline)) {
+    ++number;
+    const std::string_view unmarked = WithoutMark(line, number);
+    const auto command = ParseScriptLine(unmarked, number);
+    if (!command) {
+      if (inHeader) ReadHeaderLine(unmarked, number, header_);
+      continue;
+    }
+    inHeader = false;
+    if (IsOutput(*command)) throw ScriptError(number, "a script held in memory writes no file");
   }
 }
 

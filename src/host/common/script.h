@@ -86,6 +86,10 @@ class ScriptReader {
   // HostIoError. A shot or text dump onto one of the `kept` files is a
   // malformed line.
   explicit ScriptReader(const std::string& path, const KeptFiles& kept = KeptFiles());
+  // A script held in memory (a recording of the game so far), named `name`
+  // in its messages and checked as a file is. Its shots and text dumps are
+  // refused: it writes nothing.
+  ScriptReader(const std::string& name, std::string text);
   ~ScriptReader();
   ScriptReader(const ScriptReader&) = delete;
   ScriptReader& operator=(const ScriptReader&) = delete;

@@ -41,7 +41,8 @@ std::optional<player::HintAnswer> WorkerPar::TakeHint() {
 void FileResults::Keep(const player::ResultRecord& record) {
   if (file_ == nullptr) return;
   player::ResultRecord dated = record;
-  dated.date = LocalDate();
+  // A daily game comes dated with its board's date.
+  if (dated.date.empty()) dated.date = LocalDate();
   if (file_->Append(dated)) history_.Add(dated);
 }
 

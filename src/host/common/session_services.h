@@ -23,7 +23,8 @@ class WorkerPar : public player::ParSource {
   ParWorker& worker_;
 };
 
-// Each record dated the player's local date as it is kept; the best read
+// Each record dated the player's local date as it is kept (a daily game's
+// comes dated with its board's date); the best read
 // from the board's history, which learns each record kept.
 class FileResults : public player::ResultStore {
  public:

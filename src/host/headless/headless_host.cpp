@@ -32,14 +32,9 @@ void WriteText(const std::string& path, const pc::VideoAdapter& video) {
   file.Close();
 }
 
-// --gif: the picture taken whenever it has changed, as time is about to
-// move on, and the GIF written whole when the run ends. The file is begun
-// before the game starts, so that a folder it cannot be written in is
-// said before the game has run for nothing.
-class GifRecording {
+// The picture taken whenever it has changed, as time is about to move on.
+class GifSampler {
  public:
-  explicit GifRecording(const std::string& path) : file_(path) {}
-
   void Sample(const pc::Machine& machine) {
     if (sampled_ && machine.ScreenGeneration() == generation_) return;
     generation_ = machine.ScreenGeneration();
@@ -48,19 +43,36 @@ class GifRecording {
     writer_.AddFrame(frame_, machine.Clock().Elapsed());
   }
 
-  // Ends the GIF on the picture the run left.
-  void Write(const pc::Machine& machine) {
+  // The GIF, ending on the picture the run left.
+  std::string Finish(const pc::Machine& machine) {
     Sample(machine);
-    file_.Write(writer_.Finish(machine.Clock().Elapsed()));
+    return writer_.Finish(machine.Clock().Elapsed());
+  }
+
+ private:
+  GifWriter writer_;
+  pc::Frame frame_;
+  uint64_t generation_ = 0;
+  bool sampled_ = false;
+};
+
+// --gif: the GIF written whole when the run ends. The file is begun before
+// the game starts, so that a folder it cannot be written in is said before
+// the game has run for nothing.
+class GifRecording {
+ public:
+  explicit GifRecording(const std::string& path) : file_(path) {}
+
+  void Sample(const pc::Machine& machine) { sampler_.Sample(machine); }
+
+  void Write(const pc::Machine& machine) {
+    file_.Write(sampler_.Finish(machine));
     file_.Close();
   }
 
  private:
   OutputFile file_;
-  GifWriter writer_;
-  pc::Frame frame_;
-  uint64_t generation_ = 0;
-  bool sampled_ = false;
+  GifSampler sampler_;
 };
 
 // An output that would take the script's place is refused before the game
@@ -108,6 +120,21 @@ void HeadlessHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     machine.AdvanceTime(step);
   }
   player_.EndPoll(machine, idle);
+}
+
+std::string GifOfGame(ScriptReader& script, const pc::MachineOptions& machineOptions) {
+  pc::Machine machine(machineOptions);
+  HeadlessHost host(script);
+  GifSampler sampler;
+  host.beforeTimePasses = [&sampler](const pc::Machine& shown) { sampler.Sample(shown); };
+  machine.SetHost(&host);
+  try {
+    PlayGame(machine);
+  } catch (const ScriptEnded&) {
+    // The game so far: the script ends where the game is now.
+  }
+  machine.SetHost(nullptr);
+  return sampler.Finish(machine);
 }
 
 int RunHeadless(const Options& options) {

@@ -41,6 +41,11 @@ class HeadlessHost : public pc::Host {
   ScriptPlayer player_;
 };
 
+// The GIF that --gif writes of the script's game, played on a machine of
+// these options until the game or the script ends: the window's game so
+// far, from its recording.
+std::string GifOfGame(ScriptReader& script, const pc::MachineOptions& machineOptions);
+
 // The whole headless run; returns the exit status.
 int RunHeadless(const Options& options);
 

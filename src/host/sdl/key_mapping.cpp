@@ -165,6 +165,12 @@ player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers) {
       return plain ? PlayerKey::kLetterN : PlayerKey::kOther;
     case SDLK_r:
       return plain ? PlayerKey::kLetterR : PlayerKey::kOther;
+    case SDLK_d:
+      return plain ? PlayerKey::kLetterD : PlayerKey::kOther;
+    case SDLK_s:
+      return plain ? PlayerKey::kLetterS : PlayerKey::kOther;
+    case SDLK_F12:
+      return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kSaveGame : PlayerKey::kSavePicture;
     default:
       return PlayerKey::kOther;
   }

@@ -123,6 +123,11 @@ void LatencyTrace::NoticeShown() {
   std::fprintf(stderr, "trace: closing notice shown, waiting for a key\n");
 }
 
+void LatencyTrace::PictureSaved(const std::string& path) {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: picture saved to %s\n", path.c_str());
+}
+
 void LatencyTrace::Dealt() { dealtAt_ = SteadyClock::now(); }
 
 void LatencyTrace::ParKnown(int par) {

@@ -50,6 +50,8 @@ class LatencyTrace {
   void ReplayFed(bool ended);
   // The game is over and the window waits on its closing notice.
   void NoticeShown();
+  // F12 or Shift+F12 saved a picture there.
+  void PictureSaved(const std::string& path);
 
  private:
   using SteadyClock = std::chrono::steady_clock;

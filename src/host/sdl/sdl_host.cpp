@@ -26,6 +26,7 @@
 #include "host/sdl/sdl_window.h"
 #include "host/sdl/window_host.h"
 #include "pc/machine.h"
+#include "player/daily_board.h"
 
 namespace host {
 
@@ -166,6 +167,11 @@ int RunWindow(const Options& options) {
   std::optional<ResultsFile> results = OpenResults(options);
 
   WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
+  host.SetMachineOptions(MachineOptionsFor(options, clock_cs));
+  // The daily board's date while the games are on it: --daily, D at a mode
+  // prompt, and the same board again after either.
+  std::optional<player::Date> daily = player::ParseDate(options.dailyDate);
+  bool dailyAsked = false;
   // The machine of the game in play, for the ending of a lost display.
   const pc::Machine* inPlay = nullptr;
   LostDisplayWatch watch([&](const std::string& display, const std::string& cause) {
@@ -195,6 +201,8 @@ int RunWindow(const Options& options) {
     inPlay = &machine;
     game::Game game(machine);
     host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
+    host.SetDaily(daily, dailyAsked);
+    dailyAsked = false;
     host.Start();
 
     GameEnd end;
@@ -223,10 +231,10 @@ int RunWindow(const Options& options) {
     if (!closed && !again && machine.Video().Mode() == pc::VideoMode::kText80x25) {
       switch (host.WaitForDismissal(machine)) {
         case AfterRun::kNewBoard:
-          again = PlayAgain{false};
+          again = PlayAgain{false, std::nullopt};
           break;
         case AfterRun::kSameBoard:
-          again = PlayAgain{true};
+          again = PlayAgain{true, std::nullopt};
           break;
         case AfterRun::kClose:
           break;
@@ -239,7 +247,14 @@ int RunWindow(const Options& options) {
       // player's own.
       host.StopRecording();
       replay.reset();
-      if (!again->sameBoard) clock_cs = LocalTimeOfDay_cs();
+      if (again->daily) {
+        daily = again->daily;
+        dailyAsked = true;
+        clock_cs = player::DailyClock(daily->year, daily->month, daily->day);
+      } else if (!again->sameBoard) {
+        daily.reset();
+        clock_cs = LocalTimeOfDay_cs();
+      }
       continue;
     }
     window.reset();

@@ -1,11 +1,15 @@
 #include "host/sdl/window_host.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 
 #include "game/game.h"
 #include "host/common/dirty_region.h"
 #include "host/common/local_date.h"
+#include "host/common/pictures_folder.h"
 #include "host/common/real_time.h"
+#include "host/headless/headless_host.h"
 #include "pc/clock_text.h"
 #include "player/board_geometry.h"
 #include "player/replay_link.h"
@@ -98,6 +102,11 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   game_ = &game;
   held_.Clear();
   replay_ = replay;
+  replayed_ = replay != nullptr;
+  gameScript_.str("");
+  gameScript_.clear();
+  gameRecorder_.emplace(gameScript_);
+  machineOptions_.timeOfDay_cs = clock_cs;
   results_ = results;
   // Read while the game starts: the best is wanted once the board is dealt.
   if (results != nullptr) history_.Start(*results, clock_cs);
@@ -118,6 +127,14 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   stripDeferred_ = false;
   // The title names the board too, with or without the strip.
   window_.SetTitle("Tessaro " + pc::FormatClockText(clock_cs));
+}
+
+void WindowHost::SetDaily(std::optional<player::Date> date, bool asked) {
+  session_.SetDaily(date);
+  if (date && asked) {
+    session_.SetNote("Daily board " + player::FormatDate(*date) + ": 1 normal 0 hard");
+    StripNews();
+  }
 }
 
 void WindowHost::SetPlain(bool plain) {
@@ -282,6 +299,18 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
                        : AfterRun::kSameBoard;
           case player::KeyAction::kCopyLink:
             CopyLink();
+            Present(machine);
+            break;
+          case player::KeyAction::kCopyShareText:
+            CopyShareText();
+            Present(machine);
+            break;
+          case player::KeyAction::kSavePicture:
+            SavePicture(machine);
+            Present(machine);
+            break;
+          case player::KeyAction::kSaveGif:
+            SaveGif(machine);
             Present(machine);
             break;
           case player::KeyAction::kShowStatistics:
@@ -584,9 +613,32 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       if (repeat) return true;
       ReleaseButtons(machine);
       PlayNext(sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
-      throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt};
+      throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt,
+                      std::nullopt};
     case KeyAction::kCopyLink:
       if (!repeat) CopyLink();
+      return true;
+    case KeyAction::kDailyBoard: {
+      if (repeat) return true;
+      std::string why;
+      const auto today = Today(why);
+      if (!today) {
+        std::cerr << "tessaro: no daily board: " << why << "\n";
+        if (session_.SetNote("No daily board: the date is unknown")) StripNews();
+        return true;
+      }
+      ReleaseButtons(machine);
+      PlayNext(sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
+      throw PlayAgain{false, *today};
+    }
+    case KeyAction::kCopyShareText:
+      if (!repeat) CopyShareText();
+      return true;
+    case KeyAction::kSavePicture:
+      if (!repeat) SavePicture(machine);
+      return true;
+    case KeyAction::kSaveGif:
+      if (!repeat) SaveGif(machine);
       return true;
     case KeyAction::kMovePointer:
       if (!replaying) StepPointer(machine, key);
@@ -637,6 +689,60 @@ void WindowHost::CopyLink() {
   const player::CopiedLink link = session_.LinkToCopy(game_->View());
   const bool copied = SDL_SetClipboardText(link.text.c_str()) == 0;
   if (session_.NoteCopied(copied, link.clicks)) StripNews();
+}
+
+void WindowHost::CopyShareText() {
+  if (game_ == nullptr) return;
+  const auto text = session_.ShareText(game_->View());
+  const bool copied = text && SDL_SetClipboardText(text->c_str()) == 0;
+  if (session_.NoteShared(text.has_value(), copied)) StripNews();
+}
+
+void WindowHost::SavePicture(const pc::Machine& machine) {
+  pc::Frame frame;
+  machine.ComposeFrame(frame);
+  const char* home = std::getenv("HOME");
+  const SavedPicture saved = SavePicturePng(home, frame);
+  if (!saved.path) {
+    std::cerr << "tessaro: the picture is not saved: " << saved.why << "\n";
+    if (session_.SetNote("The picture could not be saved")) StripNews();
+    return;
+  }
+  trace_.PictureSaved(saved.path->string());
+  if (session_.SetNote("PNG saved in " + ShownFolder(saved.path->parent_path(), home))) {
+    StripNews();
+  }
+}
+
+void WindowHost::SaveGif(const pc::Machine& machine) {
+  if (game_ == nullptr || !gameRecorder_) return;
+  if (replayed_) {
+    if (session_.SetNote("A replay's GIF: --gif writes it")) StripNews();
+    return;
+  }
+  const auto pausedAt = SteadyClock::now();
+  gameRecorder_->WaitUntil(machine.Clock().Elapsed());
+  std::string gif;
+  try {
+    ScriptReader script("the game so far", gameScript_.str());
+    gif = GifOfGame(script, machineOptions_);
+  } catch (const ScriptError& error) {
+    std::cerr << "tessaro: the game so far is not saved as a GIF: " << error.what() << "\n";
+  }
+  // The clock stood still while the game was played again.
+  times_.Pause(SteadyClock::now() - pausedAt);
+  const char* home = std::getenv("HOME");
+  const SavedPicture saved =
+      gif.empty() ? SavedPicture{std::nullopt, "no picture"} : SavePictureBytes(home, gif, "gif");
+  if (!saved.path) {
+    if (!gif.empty()) std::cerr << "tessaro: the GIF is not saved: " << saved.why << "\n";
+    if (session_.SetNote("The GIF could not be saved")) StripNews();
+    return;
+  }
+  trace_.PictureSaved(saved.path->string());
+  if (session_.SetNote("GIF saved in " + ShownFolder(saved.path->parent_path(), home))) {
+    StripNews();
+  }
 }
 
 void WindowHost::StripNews() {
@@ -887,12 +993,14 @@ void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& fact
       case player::HeldAction::Kind::kKey:
         machine.PressKey(action.stroke, action.entersBuffer);
         if (recorder_ != nullptr) recorder_->Key(elapsed, action.scriptName);
+        if (gameRecorder_) gameRecorder_->Key(elapsed, action.scriptName);
         break;
       case player::HeldAction::Kind::kMove:
         deliveredX_units_ = action.x_units;
         deliveredY_units_ = action.y_units;
         machine.MovePointer(action.x_units, action.y_units);
         if (recorder_ != nullptr) recorder_->Move(elapsed, action.x_units, action.y_units);
+        if (gameRecorder_) gameRecorder_->Move(elapsed, action.x_units, action.y_units);
         break;
       case player::HeldAction::Kind::kButton:
         machine.SetButton(action.buttonBit, action.down);
@@ -902,6 +1010,10 @@ void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& fact
         if (recorder_ != nullptr) {
           recorder_->Button(elapsed, action.buttonBit, action.down, deliveredX_units_,
                             deliveredY_units_);
+        }
+        if (gameRecorder_) {
+          gameRecorder_->Button(elapsed, action.buttonBit, action.down, deliveredX_units_,
+                                deliveredY_units_);
         }
         break;
     }

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,8 @@ struct WindowClosed {};
 // there and the window starts the PC again.
 struct PlayAgain {
   bool sameBoard = false;
+  // D at the mode prompt: the daily board of this date.
+  std::optional<player::Date> daily;
 };
 
 // What the player chose at the closing notice.
@@ -86,6 +89,12 @@ class WindowHost : public pc::Host {
   // The display has gone: the recording gets the time up to now, and the
   // game, dealt and not ended, is kept as it stood, as a game left there.
   void KeepAtLostDisplay(const pc::Machine& machine);
+
+  // The game attached is on the daily board of `date` (player/session.h);
+  // `asked` when D asked for it just now, which the strip then says.
+  void SetDaily(std::optional<player::Date> date, bool asked);
+  // The machine a game is played on, for the GIF of the game so far.
+  void SetMachineOptions(const pc::MachineOptions& options) { machineOptions_ = options; }
 
   void SetPlain(bool plain);
   // The recording holds the first game only.
@@ -140,6 +149,13 @@ class WindowHost : public pc::Host {
   void PlayNext(uint32_t eventTimestamp_ms);
   // The board's replay link, its clicks so far, to the clipboard.
   void CopyLink();
+  // A daily game's share text to the clipboard.
+  void CopyShareText();
+  // F12 and Shift+F12: the picture as the headless shot takes it, and the
+  // game so far as --gif writes it, in the pictures folder; the strip says
+  // where.
+  void SavePicture(const pc::Machine& machine);
+  void SaveGif(const pc::Machine& machine);
   // The strip has news: drawn afresh, in a frame of its own if need be.
   void StripNews();
   // The strip drawn afresh for the game as it is now.
@@ -149,6 +165,12 @@ class WindowHost : public pc::Host {
 
   Window& window_;
   ScriptRecorder* recorder_;
+  // Every game's input, as a script, for its GIF.
+  std::ostringstream gameScript_;
+  std::optional<ScriptRecorder> gameRecorder_;
+  // A replay fed this game: its input is not in the game's script.
+  bool replayed_ = false;
+  pc::MachineOptions machineOptions_;
   LatencyTrace trace_;
   WindowTimes times_;
   uint64_t shownGeneration_ = ~uint64_t{0};

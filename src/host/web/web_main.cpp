@@ -170,12 +170,21 @@ struct UnreadResults {
 std::vector<player::ResultRecord> ReadResults(const char* stored, UnreadResults* unread = nullptr) {
   std::vector<player::ResultRecord> records;
   std::string_view text = stored == nullptr ? "" : stored;
+  // The lines are of the version the first line names (the first pages
+  // stored the columns of version 1 alone).
+  // With no version named, a line may be of either form.
+  std::optional<int> version;
   for (int number = 1; !text.empty(); ++number) {
     const size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
-    if (auto record = player::ParseResult(line)) {
+    const auto named = number == 1 ? player::ResultsVersionOf(line) : std::nullopt;
+    if (named) version = named;
+    auto record = player::ParseResult(line, version.value_or(player::kResultsVersion));
+    if (!record && !version) record = player::ParseResult(line, 2);
+    if (record) {
       records.push_back(*record);
-    } else if (unread != nullptr && !line.empty() && line != player::kResultHeader) {
+    } else if (unread != nullptr && !line.empty() && !named &&
+               !(number == 2 && version && line == player::ResultColumns(*version))) {
       if (unread->first == 0) unread->first = number;
       unread->lines += std::string(line) + '\n';
     }
@@ -188,8 +197,7 @@ std::vector<player::ResultRecord> ReadResults(const char* stored, UnreadResults*
 UnreadResults lastUnread;
 
 std::string WriteResults(const std::vector<player::ResultRecord>& records) {
-  std::string text(player::kResultHeader);
-  text += '\n';
+  std::string text = player::ResultsHeader();
   for (const player::ResultRecord& record : records) text += player::FormatResult(record) + '\n';
   return text;
 }

@@ -52,6 +52,26 @@ player::ResultRecord Win(int clicks) {
 
 std::string Line(const player::ResultRecord& r) { return player::FormatResult(r) + "\n"; }
 
+// The line as versions 1 and 2 wrote it: the first eight columns.
+std::string OldLine(const player::ResultRecord& r, const std::string& end = "\n") {
+  const std::string line = player::FormatResult(r);
+  size_t cut = 0;
+  for (int tab = 0; tab < 8; ++tab) cut = line.find('\t', cut + 1);
+  return line.substr(0, cut) + end;
+}
+
+// A win on the daily board of its date: 24 December 2026 deals at 09:07:20.58.
+player::ResultRecord DailyWin() {
+  player::ResultRecord r = Win(44);
+  r.clock_cs = 3284058;
+  return r;
+}
+
+player::ResultRecord Daily(player::ResultRecord r) {
+  r.daily = true;
+  return r;
+}
+
 int Lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -130,13 +150,17 @@ TEST(ResultsFile, WhatItWritesItReadsBack) {
 }
 
 TEST(ResultsFile, EveryVersionAndDamageKeepsItsGoodLines) {
-  const std::string v1 = std::string(player::kResultHeader) + "\n";
-  const std::string v2 = player::ResultsHeader();
-  const std::string v3 =
-      "# tessaro results 3\n" + std::string(player::kResultHeader) + "\tstreak\n";
+  const std::string v1 = std::string(player::kResultHeaderV2) + "\n";
+  const std::string v2 = "# tessaro results 2\n" + std::string(player::kResultHeaderV2) + "\n";
+  const std::string v3 = player::ResultsHeader();
+  const std::string v4 =
+      "# tessaro results 4\n" + std::string(player::kResultHeader) + "\tstreak\n";
   const std::string a = Line(Win(40));
   const std::string b = Line(Win(35));
   const std::string c = Line(Win(50));
+  // The same games as the lines of versions 1 and 2 wrote them.
+  const std::string oldA = OldLine(Win(40));
+  const std::string oldB = OldLine(Win(35));
   const std::string torn = player::FormatResult(Win(45)).substr(0, 20);
   struct Case {
     const char* name;
@@ -147,45 +171,53 @@ TEST(ResultsFile, EveryVersionAndDamageKeepsItsGoodLines) {
     int notes;
   };
   const Case cases[] = {
-      {"current", v2 + a + b, {Win(40), Win(35)}, v2 + a + b + c, "", 0},
-      {"empty", "", {}, v2 + c, "", 0},
+      {"current", v3 + a + b, {Win(40), Win(35)}, v3 + a + b + c, "", 0},
+      {"empty", "", {}, v3 + c, "", 0},
       // Carried forward to this version, every line kept.
-      {"older", v1 + a + b, {Win(40), Win(35)}, v2 + a + b + c, "", 0},
+      {"version 1", v1 + oldA + oldB, {Win(40), Win(35)}, v3 + a + b + c, "", 0},
+      {"version 2", v2 + oldA + oldB, {Win(40), Win(35)}, v3 + a + b + c, "", 0},
+      // A daily game of version 2 is known by its clock, and marked.
+      {"version 2, a daily game",
+       v2 + OldLine(DailyWin()),
+       {Daily(DailyWin())},
+       v3 + Line(Daily(DailyWin())) + c,
+       "",
+       0},
+      {"version 2, lines of version 3", v2 + a, {}, v3 + c, a, 1},
       {"older, CRLF",
-       "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\r\n" + player::FormatResult(Win(40)) +
-           "\r\n",
+       "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\r\n" + OldLine(Win(40), "\r\n"),
        {Win(40)},
-       v2 + a + c,
+       v3 + a + c,
        "",
        0},
       {"current, CRLF rows",
-       v2 + player::FormatResult(Win(40)) + "\r\n" + b,
+       v3 + player::FormatResult(Win(40)) + "\r\n" + b,
        {Win(40), Win(35)},
-       v2 + player::FormatResult(Win(40)) + "\r\n" + b + c,
+       v3 + player::FormatResult(Win(40)) + "\r\n" + b + c,
        "",
        0},
       // Read for what this program knows of it, and left as it is.
-      {"newer", v3 + player::FormatResult(Win(40)) + "\t2\n", {Win(40)}, "", "", 1},
-      {"newer, another form", "# tessaro results 3\nwhen\tclock\n1\t2\n", {}, "", "", 1},
+      {"newer", v4 + player::FormatResult(Win(40)) + "\t2\n", {Win(40)}, "", "", 1},
+      {"newer, another form", "# tessaro results 4\nwhen\tclock\n1\t2\n", {}, "", "", 1},
       // A crash in the middle of an append: the torn line alone goes aside.
-      {"torn last line", v2 + a + b + torn, {Win(40), Win(35)}, v2 + a + b + c, torn, 1},
-      {"torn older file", v1 + a + torn, {Win(40)}, v2 + a + c, torn, 1},
-      {"torn header", v2.substr(0, 10), {}, v2 + c, "", 0},
+      {"torn last line", v3 + a + b + torn, {Win(40), Win(35)}, v3 + a + b + c, torn, 1},
+      {"torn older file", v1 + oldA + torn, {Win(40)}, v3 + a + c, torn, 1},
+      {"torn header", v3.substr(0, 10), {}, v3 + c, "", 0},
       {"a line not a result",
-       v2 + a + "2026-12-24\tgarbage\n" + b,
+       v3 + a + "2026-12-24\tgarbage\n" + b,
        {Win(40), Win(35)},
-       v2 + a + b + c,
+       v3 + a + b + c,
        "2026-12-24\tgarbage\n",
        1},
       {"an endless line",
-       v2 + a + std::string(100'000, 'x') + "\n" + b,
+       v3 + a + std::string(100'000, 'x') + "\n" + b,
        {Win(40), Win(35)},
-       v2 + a + b + c,
+       v3 + a + b + c,
        std::string(100'000, 'x') + "\n",
        1},
       // Not a file of this program's: set aside whole, a new one begun.
-      {"foreign", "name,score\nalice,3\n", {}, v2 + c, "name,score\nalice,3\n", 1},
-      {"binary", std::string("\0\x01\x02\xff", 4), {}, v2 + c, std::string("\0\x01\x02\xff", 4), 1},
+      {"foreign", "name,score\nalice,3\n", {}, v3 + c, "name,score\nalice,3\n", 1},
+      {"binary", std::string("\0\x01\x02\xff", 4), {}, v3 + c, std::string("\0\x01\x02\xff", 4), 1},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -375,7 +407,8 @@ TEST(ResultsFile, SomethingOtherThanAFileIsLeftAloneWithOneWarning) {
 TEST(ResultsFile, ALinkToTheFileIsFollowedAndKept) {
   const fs::path dir = Scratch("link");
   fs::create_directories(dir / "elsewhere");
-  Write(dir / "elsewhere" / "kept.tsv", std::string(player::kResultHeader) + "\n" + Line(Win(40)));
+  Write(dir / "elsewhere" / "kept.tsv",
+        std::string(player::kResultHeaderV2) + "\n" + OldLine(Win(40)));
   fs::create_symlink(dir / "elsewhere" / "kept.tsv", dir / "results.tsv");
   std::ostringstream notes;
   ResultsFile file(dir / "results.tsv", notes);

@@ -101,6 +101,23 @@ TEST(ScriptReader, ChecksTheWholeFileFirstThenReadsInOrder) {
   EXPECT_THROW(host::ScriptReader missing(path), host::HostIoError);
 }
 
+// A script held in memory (the window's recording of the game so far) is
+// read as a file is, its header too, and writes nothing.
+TEST(ScriptReader, AScriptHeldInMemory) {
+  host::ScriptReader reader("held", "# args: --clock 12:00:00.00\nsettle\n\nkey 1\nwait 10");
+  EXPECT_EQ(reader.Header().clock_cs, 4320000u);
+  EXPECT_EQ(reader.Next()->kind, Kind::kSettle);
+  const auto key = reader.Next();
+  EXPECT_EQ(key->kind, Kind::kKey);
+  EXPECT_EQ(key->line, 4);
+  EXPECT_EQ(reader.Next()->amount, 10u);
+  EXPECT_FALSE(reader.Next().has_value());
+  for (const char* text : {"settle\nbogus\n", "settle\nshot x.png\n", "text x.txt\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(host::ScriptReader("held", text), host::ScriptError);
+  }
+}
+
 // What a script's reader refuses before the program starts, and what it
 // lets through: one table, each case a script's whole text.
 TEST(ScriptReader, LimitsAndOddBytes) {

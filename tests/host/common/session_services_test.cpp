@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "host/common/local_date.h"
 #include "test_support.h"
 
 namespace host {
@@ -45,6 +46,31 @@ TEST(SessionServices, ResultsAreDatedKeptAndLearntByTheHistory) {
   }
   EXPECT_EQ(results.Best(1), 40);
   EXPECT_EQ(results.Best(0), std::nullopt);
+  EXPECT_EQ(notes.str(), "");
+}
+
+// The date of a result follows TESSARO_TODAY, as the daily board does; a
+// daily game keeps the date of its board.
+TEST(SessionServices, ResultsAreDatedTheDayTheDailyBoardTakes) {
+  const auto dir = testing_support::ScratchDirectory("session_services_today");
+  std::ostringstream notes;
+  ResultsFile file(dir / "results.tsv", notes);
+  HistoryWorker history([] {});
+  FileResults results(history);
+  results.Use(&file);
+  setenv(kTodayVariable, "2031-02-03", 1);
+  EXPECT_EQ(LocalDate(), "2031-02-03");
+  results.Keep(Win(40));
+  player::ResultRecord daily = Win(41);
+  daily.date = "2031-02-02";
+  daily.daily = true;
+  results.Keep(daily);
+  unsetenv(kTodayVariable);
+  const std::vector<player::ResultRecord> kept = file.ReadAll();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].date, "2031-02-03");
+  EXPECT_EQ(kept[1].date, "2031-02-02");
+  EXPECT_TRUE(kept[1].daily);
   EXPECT_EQ(notes.str(), "");
 }
 
