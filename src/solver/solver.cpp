@@ -1424,6 +1424,7 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
   if (prove) {
     int bound = 0;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads: the search, then the bound.
     solution.clicks = SearchAll(board, directions, counts, effort, progress);
     bound = Bound(board, counts, effort);
 #else
