@@ -1299,6 +1299,18 @@ int ThreadCount(int asked, int jobs) {
 #endif
 }
 
+// The lock of what the jobs share. Without threads there is nothing to
+// exclude, and std::mutex's error path (a message formatted by snprintf)
+// would be most of the C library in the page's solver.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+struct JobsMutex {
+  void lock() {}
+  void unlock() {}
+};
+#else
+using JobsMutex = std::mutex;
+#endif
+
 // Runs job(0) .. job(jobs - 1) on `threads` threads, in order of index as
 // threads come free. Fewer threads than asked when the system gives no more
 // (a thread needs memory for its stack): the jobs and so the answer are the
@@ -1306,7 +1318,7 @@ int ThreadCount(int asked, int jobs) {
 // comes out here once every thread has ended.
 void RunJobs(int jobs, int threads, const std::function<void(int)>& job) {
   std::atomic<int> next{0};
-  std::mutex failedMutex;
+  JobsMutex failedMutex;
   std::exception_ptr failed;
   const auto work = [&]() {
     try {
@@ -1342,8 +1354,14 @@ int Bound(const Board& board, const std::vector<std::array<int, 5>>& counts, con
   const int cornerBound = CornerBound(board, corners);
   const int packed = std::max(
       {effort.shortGameDepth + 1, cornerBound, ClusterBound(board, BoardSeed(board), corners), 1});
-  if (!exact::HaveRelaxation()) return packed;
+#if TESSARO_HAS_CLP
   return exact::RelaxationBound(exact::BuildModel(exact::GridOf(board)), counts, packed);
+#else
+  // No linear solver, no relaxation (exact::HaveRelaxation): nothing of the
+  // exact model is linked in for it.
+  (void)counts;
+  return packed;
+#endif
 }
 
 // The search for par: every target colour from several seeds of its own,
@@ -1364,7 +1382,7 @@ std::vector<Cell> SearchAll(const Board& board, const Directions& directions,
   const int all = kColours * seeds;
   const int jobs = (all - effort.part + parts - 1) / parts;
   std::vector<std::vector<Cell>> games(static_cast<std::size_t>(jobs));
-  std::mutex lock;
+  JobsMutex lock;
   std::size_t shown = SIZE_MAX;
   RunJobs(jobs, ThreadCount(effort.threads, jobs), [&](int j) {
     const int k = effort.part + j * parts;
@@ -1374,7 +1392,7 @@ std::vector<Cell> SearchAll(const Board& board, const Directions& directions,
         SearchColour(board, k % kColours, counts, effort.moves, random, kBalanceSlack);
     std::vector<Cell> game;
     if (plan.length != kNoCost) game = Play(board, plan, directions);
-    std::lock_guard<std::mutex> hold(lock);
+    const std::lock_guard<JobsMutex> hold(lock);
     if (!game.empty() && game.size() < shown) {
       shown = game.size();
       if (progress) progress(static_cast<int>(shown));
@@ -1405,6 +1423,11 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
   const auto counts = PrefixCounts(directions, kMaxGame);
   if (prove) {
     int bound = 0;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads: the search, then the bound.
+    solution.clicks = SearchAll(board, directions, counts, effort, progress);
+    bound = Bound(board, counts, effort);
+#else
     // The bound on a thread of its own beside the search, where the system
     // gives one.
     std::exception_ptr failed;
@@ -1435,6 +1458,7 @@ Solution SolveGame(const Board& board, const Directions& directions, const Effor
       solution.clicks = SearchAll(board, directions, counts, effort, progress);
       bound = Bound(board, counts, effort);
     }
+#endif
     solution.bound = std::min(bound, solution.Par());
   } else {
     // A hint takes one search per colour and the nearer mixes only: it must

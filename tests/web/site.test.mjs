@@ -24,10 +24,7 @@ if (!siteDir || !rawDir || !tessaro) {
 }
 const kSource = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const kStamp = path.join(kSource, "tools/web/stamp-site.mjs");
-// The goal is 150 KB. The session, the statistics and the solver's longer
-// search took the site to about 165 KB: until the page is made smaller
-// again, this bound only keeps it from growing further.
-const kBudget_bytes = 175 * 1024;
+const kBudget_bytes = 150 * 1024;
 const work = mkdtempSync(path.join(os.tmpdir(), "tessaro-site-test-"));
 
 // A server as a host of static sites commonly is: the page revalidated on
@@ -183,7 +180,7 @@ test("an update is announced and taken on whole: one version everywhere, online 
   }
 });
 
-test("the whole site is within 175 KB gzipped (the goal: 150 KB)", async () => {
+test("the whole site is within 150 KB gzipped", async () => {
   let total = 0;
   for (const name of readdirSync(siteDir)) {
     total += zlib.gzipSync(readFileSync(path.join(siteDir, name)), { level: 9 }).length;
