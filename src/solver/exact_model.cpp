@@ -1,6 +1,7 @@
 #include "solver/exact_model.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -155,9 +156,164 @@ Model BuildModel(const Grid& grid) {
   return model;
 }
 
+int RoundingCoefficient(int moved, int needed) {
+  const int v = Mod8(moved), beta = Mod8(needed);
+  return v <= beta ? v * (8 - beta) : (8 - v) * beta;
+}
+
+std::vector<Cut> ViolatedCuts(const Model& model, const std::vector<double>& x, int most) {
+  // What counts as violated: more than a hair, so that rounding errors of
+  // the programme's solution add nothing.
+  constexpr double kHair = 1e-6;
+  std::array<std::array<int, 8>, 8> coefficient{};  // [beta][moved]
+  for (int beta = 0; beta < 8; ++beta) {
+    for (int v = 0; v < 8; ++v) coefficient[beta][v] = RoundingCoefficient(v, beta);
+  }
+  struct Found {
+    double violation;  // a share of the cut's least
+    Cut cut;
+  };
+  std::vector<Found> found;
+  // A click's changes at a cluster's points, each -1, 0 or +1, as one code
+  // in base 3: clicks of one code move every sum alike.
+  constexpr int kPoints = 4, kCodes = 81;
+  std::array<double, kCodes> weight{};
+  std::vector<int> codeOf;
+  for (const Model::Cluster& cluster : model.clusters) {
+    const int k = static_cast<int>(cluster.points.size());
+    weight.fill(0.0);
+    codeOf.assign(cluster.clicks.size(), 0);
+    double touching = 0;
+    for (std::size_t i = 0; i < cluster.clicks.size(); ++i) {
+      const int j = cluster.clicks[i];
+      int code = 0;
+      for (int p = k - 1; p >= 0; --p) {
+        int by = 0;
+        for (const auto& [point, change] : model.changes[j]) {
+          if (point == cluster.points[p]) by = change;
+        }
+        code = code * 3 + by + 1;
+      }
+      codeOf[i] = code;
+      weight[code] += x[j];
+      touching += x[j];
+    }
+    if (const double violation = 1 - touching / cluster.weight; violation > kHair) {
+      Found own{violation,
+                {cluster.clicks, std::vector<int>(cluster.clicks.size(), 1), cluster.weight}};
+      found.push_back(std::move(own));
+    }
+
+    // The codes that x uses: their weights, their changes at each point,
+    // and how far they move the sum for the multipliers at hand.
+    std::array<double, kCodes> used{};
+    std::array<std::array<int, kCodes>, kPoints> change{};
+    std::array<int, kCodes> moved{};
+    int codes = 0;
+    for (int code = 0; code < kCodes; ++code) {
+      if (weight[code] <= 0) continue;
+      used[codes] = weight[code];
+      int rest = code;
+      for (int p = 0; p < k; ++p, rest /= 3) {
+        change[p][codes] = rest % 3 - 1;
+        moved[codes] += change[p][codes];
+      }
+      ++codes;
+    }
+    std::array<int, kPoints> need{};
+    int beta = 0;
+    for (int p = 0; p < k; ++p) beta += need[p] = model.need[cluster.points[p]];
+    // The multipliers, from all ones, as an odometer: 1..7 at each point
+    // (a multiplier 0 is a smaller cluster's cut), or 1 and 7 alone at each
+    // of four points, which gave the benchmark's boards as much in a tenth
+    // of the time.
+    const int stride = k == 4 ? 6 : 1;
+    std::array<int, kPoints> a{1, 1, 1, 1};
+    double bestViolation = kHair;
+    std::array<int, kPoints> bestA{};
+    int bestBeta = 0;
+    for (;;) {
+      if (const int b = Mod8(beta); b != 0) {
+        const auto& row = coefficient[b];
+        double lhs = 0;
+        for (int i = 0; i < codes; ++i) lhs += used[i] * row[Mod8(moved[i])];
+        if (const double violation = 1 - lhs / (b * (8 - b)); violation > bestViolation) {
+          bestViolation = violation;
+          bestA = a;
+          bestBeta = b;
+        }
+      }
+      int p = 0;
+      for (; p < k && a[p] + stride > 7; ++p) {
+        for (int i = 0; i < codes; ++i) moved[i] -= (a[p] - 1) * change[p][i];
+        beta -= (a[p] - 1) * need[p];
+        a[p] = 1;
+      }
+      if (p == k) break;
+      a[p] += stride;
+      for (int i = 0; i < codes; ++i) moved[i] += stride * change[p][i];
+      beta += stride * need[p];
+    }
+    if (bestBeta == 0) continue;
+    Found rounding{bestViolation, {}};
+    rounding.cut.least = bestBeta * (8 - bestBeta);
+    for (std::size_t i = 0; i < cluster.clicks.size(); ++i) {
+      int sum = 0, rest = codeOf[i];
+      for (int p = 0; p < k; ++p, rest /= 3) sum += bestA[p] * (rest % 3 - 1);
+      if (const int c = coefficient[bestBeta][Mod8(sum)]; c != 0) {
+        rounding.cut.clicks.push_back(cluster.clicks[i]);
+        rounding.cut.coefficients.push_back(c);
+      }
+    }
+    found.push_back(std::move(rounding));
+  }
+  // The most violated first; among equals, in the order of the clusters.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Found& a, const Found& b) { return a.violation > b.violation; });
+  if (static_cast<int>(found.size()) > most) found.resize(static_cast<std::size_t>(most));
+  std::vector<Cut> cuts;
+  for (Found& f : found) cuts.push_back(std::move(f.cut));
+  return cuts;
+}
+
 #if TESSARO_HAS_CLP
 
 bool HaveRelaxation() { return true; }
+
+namespace {
+
+// The most rounds of cuts at each solution, and the most cuts a round adds:
+// counted, not timed, so that a board has the same bound on every machine.
+// The benchmark's boards need at most a dozen rounds.
+constexpr int kCutRounds = 40;
+constexpr int kCutsPerRound = 400;
+
+// Adds the cuts that the programme's solution violates and solves it again,
+// until it violates none (or for kCutRounds rounds, or until it has no
+// solution).
+void AddViolatedCuts(const Model& model, ClpSimplex& lp) {
+  const int clicks = model.Clicks();
+  for (int round = 0; round < kCutRounds && lp.isProvenOptimal(); ++round) {
+    const double* solution = lp.primalColumnSolution();
+    const std::vector<Cut> cuts =
+        ViolatedCuts(model, std::vector<double>(solution, solution + clicks), kCutsPerRound);
+    if (cuts.empty()) return;
+    std::vector<int> starts{0}, columns;
+    std::vector<double> elements, lower, upper;
+    for (const Cut& cut : cuts) {
+      columns.insert(columns.end(), cut.clicks.begin(), cut.clicks.end());
+      elements.insert(elements.end(), cut.coefficients.begin(), cut.coefficients.end());
+      starts.push_back(static_cast<int>(columns.size()));
+      lower.push_back(cut.least);
+      upper.push_back(COIN_DBL_MAX);
+    }
+    lp.addRows(static_cast<int>(cuts.size()), lower.data(), upper.data(), starts.data(),
+               columns.data(), elements.data());
+    lp.dual();
+  }
+}
+
+}  // namespace
 
 int RelaxationBound(const Model& model, const Counts& counts, int least) {
   const int clicks = model.Clicks();
@@ -165,7 +321,9 @@ int RelaxationBound(const Model& model, const Counts& counts, int least) {
   CoinPackedMatrix matrix(false, 0, 0);
   matrix.setDimensions(0, clicks);
   std::vector<double> rowLower, rowUpper;
+  // The single points' inequalities; the clusters' come as cuts.
   for (const Model::Cluster& cluster : model.clusters) {
+    if (cluster.points.size() > 1) continue;
     std::vector<int> index(cluster.clicks.begin(), cluster.clicks.end());
     std::vector<double> ones(index.size(), 1.0);
     matrix.appendRow(static_cast<int>(index.size()), index.data(), ones.data());
@@ -190,6 +348,7 @@ int RelaxationBound(const Model& model, const Counts& counts, int least) {
   lp.loadProblem(matrix, columnLower.data(), columnUpper.data(), objective.data(), rowLower.data(),
                  rowUpper.data());
   lp.dual();
+  AddViolatedCuts(model, lp);
   if (!lp.isProvenOptimal()) return least;
   int length = std::max(least, static_cast<int>(std::ceil(lp.objectiveValue() - 1e-6)));
   // Then the first length whose direction counts the relaxation allows.
@@ -199,6 +358,7 @@ int RelaxationBound(const Model& model, const Counts& counts, int least) {
       lp.setRowBounds(firstCount + d, counts[length][d + 1], counts[length][d + 1]);
     }
     lp.dual();
+    AddViolatedCuts(model, lp);
     if (lp.isProvenOptimal()) return length;
     // Only a proof of infeasibility rules a length out.
     if (!lp.isProvenPrimalInfeasible()) return length;

@@ -16,9 +16,12 @@
 // so valid inequalities carry the bound: for each cluster of up to four
 // adjacent points, the clicks that touch it number at least the fewest that
 // settle its points alone (a shortest path over its 8^k states, the clicks
-// as steps). The linear programme's optimum over those inequalities and the
-// direction counts, rounded up, is a bound; it is at least the packing of
-// disjoint clusters that the search's own bound finds.
+// as steps); and the rounding cuts below. The linear programme's optimum
+// over those inequalities and the direction counts, rounded up, is a bound;
+// it is at least the packing of disjoint clusters that the search's own
+// bound finds. The programme starts from the single points' inequalities
+// and takes the others as cuts, those its solution violates most, round
+// after round until it violates none.
 #pragma once
 
 #include <array>
@@ -75,6 +78,32 @@ using Counts = std::vector<std::array<int, 5>>;
 // CBC). Without them RelaxationBound gives 0 and Prove does nothing.
 bool HaveRelaxation();
 bool HaveProver();
+
+// Rounding cuts. Each point's row says that the changes of the clicks at it
+// sum to its need modulo 8. Take a cluster's rows with multipliers a(p) and
+// add them up: click j then moves one sum by alpha(j) = the sum over the
+// points of a(p) times its change at p, and the clicks must bring that sum
+// to beta = the sum of a(p) need(p), modulo 8. The two-slope function of
+// the cyclic group of 8, v / beta up to beta and (8 - v) / (8 - beta) above,
+// is subadditive and 1 at beta, so every game has
+//   sum over j of RoundingCoefficient(alpha(j), beta) x(j) >= beta (8 - beta)
+// (the function times beta (8 - beta), in whole numbers). Unlike a
+// cluster's own inequality, it weighs a click by how far it moves the
+// cluster toward what it needs: one that moves it away counts little.
+int RoundingCoefficient(int moved, int needed);
+
+struct Cut {
+  std::vector<int> clicks;
+  std::vector<int> coefficients;
+  int least = 0;
+};
+
+// The cuts that x (a count per click variable, not necessarily whole)
+// violates most: for each cluster its own inequality, where violated, and
+// its most violated rounding cut (multipliers 1..7 at each point of clusters
+// of up to three, 1 or 7 at each of four), the `most` most violated of all
+// in order.
+std::vector<Cut> ViolatedCuts(const Model& model, const std::vector<double>& x, int most);
 
 // No game is shorter than this, from `least` on (a bound known already):
 // the first length from `least` whose direction counts the relaxation

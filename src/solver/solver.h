@@ -4,8 +4,8 @@
 // The game's rules are all the solver stands on: the deal, the run a click
 // turns, and the direction of each click (normal play cycles up, down, left,
 // right; hard play draws the next direction from the game's random numbers
-// after each click, so it follows from the clock alone). See solver.cpp for
-// how the bound is proven and how the search works.
+// after each click, so it follows from the clock alone). How the search and
+// the bound work is told in docs/architecture.md (the solver).
 #pragma once
 
 #include <array>

@@ -123,6 +123,75 @@ TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
   }
 }
 
+// The rounding cuts stand on the two-slope function being subadditive on the
+// cyclic group of 8, nothing at 0 and the cut's least at what is needed.
+TEST(ExactModel, RoundingFunctionIsSubadditive) {
+  for (int beta = 1; beta < 8; ++beta) {
+    SCOPED_TRACE("needed " + std::to_string(beta));
+    EXPECT_EQ(solver::exact::RoundingCoefficient(0, beta), 0);
+    EXPECT_EQ(solver::exact::RoundingCoefficient(beta, beta), beta * (8 - beta));
+    for (int a = 0; a < 8; ++a) {
+      EXPECT_GE(solver::exact::RoundingCoefficient(a, beta), 0);
+      // The same for a move by a - 8 or a + 8: the function is of the move
+      // modulo 8.
+      EXPECT_EQ(solver::exact::RoundingCoefficient(a - 8, beta),
+                solver::exact::RoundingCoefficient(a, beta));
+      for (int b = 0; b < 8; ++b) {
+        EXPECT_LE(solver::exact::RoundingCoefficient(a + b, beta),
+                  solver::exact::RoundingCoefficient(a, beta) +
+                      solver::exact::RoundingCoefficient(b, beta))
+            << a << " + " << b;
+      }
+    }
+  }
+}
+
+// Every cut the relaxation may take holds for every game, not only the
+// shortest: boards made by undoing random games, of several sizes, each game
+// checked against all the cuts violated by random fractional counts.
+TEST(ExactModel, EveryCutHoldsForAGameOfTheBoard) {
+  std::mt19937 random(25122026);
+  const std::pair<int, int> sizes[] = {{4, 3}, {5, 4}, {6, 4}, {12, 8}};
+  for (const auto& [columns, rows] : sizes) {
+    for (int trial = 0; trial < 6; ++trial) {
+      SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + ", trial " +
+                   std::to_string(trial));
+      Grid grid{columns, rows, std::vector<int>(static_cast<std::size_t>(columns * rows), 5)};
+      const int clicks = 4 * columns * rows;
+      std::vector<int> game(static_cast<std::size_t>(clicks), 0);
+      const int length = 3 + static_cast<int>(random() % 60);
+      for (int k = 0; k < length; ++k) {
+        const int j = static_cast<int>(random() % static_cast<unsigned>(clicks));
+        ++game[static_cast<std::size_t>(j)];
+        const auto d = static_cast<int16_t>(j / (columns * rows) + 1);
+        for (int undo = 0; undo < 7; ++undo) {
+          Click(grid, d, j / rows % columns, j % rows);
+        }
+      }
+      const solver::exact::Model model = solver::exact::BuildModel(grid);
+      if (model.clusters.empty()) continue;  // undone to one colour
+      std::size_t checked = 0;
+      for (int point = 0; point < 4; ++point) {
+        // Sparse counts, as a simplex's solution is, and dense ones.
+        std::vector<double> x(static_cast<std::size_t>(clicks), 0.0);
+        for (double& v : x) {
+          if (random() % (point < 2 ? 6 : 1) == 0) v = static_cast<double>(random() % 100) / 200;
+        }
+        const std::vector<solver::exact::Cut> cuts = solver::exact::ViolatedCuts(model, x, 100000);
+        checked += cuts.size();
+        for (const solver::exact::Cut& cut : cuts) {
+          long sum = 0;
+          for (std::size_t i = 0; i < cut.clicks.size(); ++i) {
+            sum += static_cast<long>(cut.coefficients[i]) * game[cut.clicks[i]];
+          }
+          ASSERT_GE(sum, cut.least);
+        }
+      }
+      EXPECT_GT(checked, 0u);
+    }
+  }
+}
+
 // Full boards made by undoing a game of known length: no bound is above it.
 TEST(ExactModel, BoundIsUnderAKnownGameOfFullBoards) {
   std::mt19937 random(1224);

@@ -33,6 +33,12 @@ solver::Effort Quick() {
 
 class ParWorkerTest : public ::testing::Test {
  public:
+  // Before the worker, so that they outlast it: its destructor waits for its
+  // threads, whose last call may still wake the test.
+  std::mutex mutex;
+  std::condition_variable changed;
+  int readyCalls = 0;
+
   // The worker's call from its thread only wakes the test's, as it wakes
   // the window's: the worker is read on the test's thread alone.
   ParWorker worker{[this] {
@@ -64,10 +70,6 @@ class ParWorkerTest : public ::testing::Test {
       }
     }
   }
-
-  std::mutex mutex;
-  std::condition_variable changed;
-  int readyCalls = 0;
 };
 
 TEST_F(ParWorkerTest, GivesTheSolversParForTheDealtBoard) {
