@@ -8,7 +8,7 @@ namespace player {
 
 namespace {
 
-constexpr std::array<KeyHelp, 14> kKeysHelp = {{
+constexpr std::array<KeyHelp, 16> kKeysHelp = {{
     {"F1 ?", "F1 or ?", "help", "help (the game's clock stops)",
      "Help: the rule, the colour order in the game's own coins, the modes and the keys. The "
      "game's clock stands still while it is shown; any key closes it.",
@@ -45,6 +45,17 @@ constexpr std::array<KeyHelp, 14> kKeysHelp = {{
      "click of the player's own the solver finds a new game from there, and the hints follow "
      "that. Space or Enter typed after H clicks the hinted cell.",
      KeyAction::kHint, true},
+    {"U Ctrl+Z", "U, Ctrl+Z", "undo", "undo: take back the last click",
+     "Window, while the game shows its pointer: undo, the last counted click taken back, as far "
+     "back as "
+     "the first; the game is played again without it, the pointer where that click was made. At "
+     "the closing notice after Escape: the game back as it was before Escape.",
+     KeyAction::kUndo, false},
+    {"R Ctrl+Y", "R, Ctrl+Y, Ctrl+Shift+Z", "redo", "redo: the click undone again",
+     "Window, while the game shows its pointer: redo, the click taken back last made again, "
+     "forward to "
+     "the last one taken back; a new click ends what is left to redo.",
+     KeyAction::kRedo, false},
     {"F5", "F5", "picture alone", "the picture alone",
      "Window: the plain picture, nothing the window adds, and back (`--plain` starts so).",
      KeyAction::kTogglePlain, false},
@@ -58,13 +69,14 @@ constexpr std::array<KeyHelp, 14> kKeysHelp = {{
      KeyAction::kToGame, true},
     {"N R", "N, R", "at the end: new/same", "at the end: new, same board",
      "At the closing notice: a new board, the same board (in the window, in the mode of the game "
-     "that ended; Shift+F2, Shift+F3 stop at the prompt); any other key closes the window.",
+     "that ended; Shift+F2, Shift+F3 stop at the prompt); U after Escape, the game back; any "
+     "other key closes the window.",
      KeyAction::kNewBoard, true},
 }};
 
 // How to play, before the keys; then a blank line, the keys, a blank line
 // and kLastLine.
-constexpr std::array<std::string_view, 13> kHowToPlay = {{
+constexpr std::array<std::string_view, 12> kHowToPlay = {{
     "              How to play",
     "",
     "A click flips the coins from the one",
@@ -73,8 +85,7 @@ constexpr std::array<std::string_view, 13> kHowToPlay = {{
     "",
     "Each flip turns a coin one colour on:",
     kCoinRow,
-    "and the last colour comes round to the",
-    "first again.",
+    "and the last comes round to the first.",
     "1 normal: up, down, left, right in turn",
     "0 hard: a way drawn at random, at times",
     "  hidden behind the compass",
@@ -104,6 +115,8 @@ constexpr std::array kPlayerKeyNames = {
     EnumName{static_cast<int>(PlayerKey::kSameBoardAtPrompt), "sameBoardAtPrompt"},
     EnumName{static_cast<int>(PlayerKey::kCopyLink), "copyLink"},
     EnumName{static_cast<int>(PlayerKey::kStatistics), "statistics"},
+    EnumName{static_cast<int>(PlayerKey::kUndo), "undo"},
+    EnumName{static_cast<int>(PlayerKey::kRedo), "redo"},
 };
 
 constexpr std::array kKeyActionNames = {
@@ -124,7 +137,14 @@ constexpr std::array kKeyActionNames = {
     EnumName{static_cast<int>(KeyAction::kSameBoardAtPrompt), "sameBoardAtPrompt"},
     EnumName{static_cast<int>(KeyAction::kCopyLink), "copyLink"},
     EnumName{static_cast<int>(KeyAction::kShowStatistics), "showStatistics"},
+    EnumName{static_cast<int>(KeyAction::kUndo), "undo"},
+    EnumName{static_cast<int>(KeyAction::kRedo), "redo"},
 };
+
+// The board in play, waiting for a click: undo and redo act only then.
+bool Pointing(const KeySituation& situation) {
+  return situation.pointerShown && situation.phase == game::Phase::kPlaying;
+}
 
 }  // namespace
 
@@ -148,6 +168,8 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
         return KeyAction::kShowStatistics;
       case PlayerKey::kFullScreen:
         return KeyAction::kToggleFullScreen;
+      case PlayerKey::kUndo:
+        return situation.quit ? KeyAction::kUndo : KeyAction::kClose;
       default:
         return KeyAction::kClose;
     }
@@ -176,6 +198,11 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
       return situation.pointerShown ? KeyAction::kButton : KeyAction::kToGame;
     case PlayerKey::kHint:
       return situation.pointerShown ? KeyAction::kHint : KeyAction::kToGame;
+    case PlayerKey::kUndo:
+      return Pointing(situation) ? KeyAction::kUndo : KeyAction::kToGame;
+    case PlayerKey::kRedo:
+    case PlayerKey::kLetterR:
+      return Pointing(situation) ? KeyAction::kRedo : KeyAction::kToGame;
     case PlayerKey::kPlain:
       return KeyAction::kTogglePlain;
     case PlayerKey::kMarks:
@@ -183,7 +210,6 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
     case PlayerKey::kFullScreen:
       return KeyAction::kToggleFullScreen;
     case PlayerKey::kLetterN:
-    case PlayerKey::kLetterR:
     case PlayerKey::kOther:
       break;
   }

@@ -38,6 +38,8 @@ enum class PlayerKey : uint8_t {
   kSameBoardAtPrompt,  // Shift+F3
   kCopyLink,           // Ctrl+C
   kStatistics,         // F4
+  kUndo,               // U, u, Ctrl+Z
+  kRedo,               // Ctrl+Y, Ctrl+Shift+Z (R, r is kLetterR)
 };
 
 enum class KeyAction : uint8_t {
@@ -61,6 +63,11 @@ enum class KeyAction : uint8_t {
   kSameBoardAtPrompt,  // as kSameBoard, likewise
   kCopyLink,           // the board's replay link to the clipboard
   kShowStatistics,     // the statistics panel, closed as the help is
+  // The game played again on a fresh machine without its last counted
+  // click, or with the click taken back last; at the closing notice after
+  // Escape, the game as it was before that key.
+  kUndo,
+  kRedo,
 };
 
 struct KeySituation {
@@ -70,6 +77,8 @@ struct KeySituation {
   // The game has ended and its closing notice stays until the player says
   // what next: N, R, or any other key to close.
   bool afterRun = false;
+  // The game was ended with Escape (its summary or its closing notice).
+  bool quit = false;
 };
 
 KeyAction ActionFor(PlayerKey key, const KeySituation& situation);

@@ -43,6 +43,7 @@ struct ResultRecord {
   int clicks = 0;
   int flips = 0;
   int hints = 0;
+  int undos = 0;
   std::optional<int> par;
   bool operator==(const ResultRecord&) const = default;
 };

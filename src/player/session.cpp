@@ -37,6 +37,10 @@ void Session::Begin(uint32_t clock_cs, ResultStore* store, bool keep) {
   clicks_.clear();
   clicksSeen_ = 0;
   note_.clear();
+  log_ = InputLog{};
+  redoLog_.reset();
+  rebuild_.reset();
+  undos_ = 0;
 }
 
 bool Session::Watch(const game::GameView& view) {
@@ -45,6 +49,12 @@ bool Session::Watch(const game::GameView& view) {
     // next pass: every poll between sees the clicked cell.
     if (view.ClickCount() == clicksSeen_ + 1) {
       clicks_.push_back({view.CurrentColumn(), view.CurrentRow()});
+      // A click played again is marked in the log already; a new one of
+      // the player's ends what was left to redo.
+      if (!rebuild_ && view.ClickCount() > log_.Clicks()) {
+        log_.MarkClick();
+        redoLog_.reset();
+      }
     }
     clicksSeen_ = view.ClickCount();
   }
@@ -81,6 +91,7 @@ KeySituation Session::Situation(const game::GameView* view, bool afterRun) const
   }
   situation.helpShown = helpShown_;
   situation.afterRun = afterRun;
+  situation.quit = view != nullptr && view->HowEnded() == game::Ending::kQuit;
   return situation;
 }
 
@@ -110,6 +121,12 @@ KeyReply Session::Press(const KeyPress& press, const game::GameView* view) {
     case KeyAction::kToggleMarks:
       marks_ = !marks_;
       reply.repaint = true;
+      break;
+    case KeyAction::kUndo:
+      reply.rebuild = !press.replaying && view != nullptr && Undo(*view);
+      break;
+    case KeyAction::kRedo:
+      reply.rebuild = !press.replaying && view != nullptr && Redo(*view);
       break;
     default:
       break;
@@ -145,6 +162,7 @@ void Session::Keep(const game::GameView& view, Outcome outcome) {
   record.clicks = view.PlayerClicks();
   record.flips = view.PlayerFlips();
   record.hints = hints_;
+  record.undos = undos_;
   if (par_.Current() == ParState::kKnown) record.par = par_.Par();
   store_->Keep(record);
 }
@@ -190,6 +208,64 @@ HintServed Session::ServeHint(const game::GameView& view, bool pressOnItsWay) {
     hintAsked_.emplace(view.Board(), clicks);
   }
   return served;
+}
+
+bool Session::Undo(const game::GameView& view) {
+  if (!keep_ || rebuild_) return false;
+  if (view.HowEnded() == game::Ending::kQuit) {
+    auto before = log_.BeforeLastEscape();
+    if (!before) return false;
+    log_ = std::move(*before);
+    return true;
+  }
+  if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
+    return false;
+  }
+  const int clicks = log_.Clicks();
+  if (clicks == 0) return false;
+  if (!redoLog_) redoLog_ = log_;
+  log_ = redoLog_->Prefix(clicks - 1);
+  ++undos_;
+  return true;
+}
+
+bool Session::Redo(const game::GameView& view) {
+  if (!keep_ || rebuild_ || RedoLeft() == 0) return false;
+  if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
+    return false;
+  }
+  log_ = redoLog_->Prefix(log_.Clicks() + 1);
+  return true;
+}
+
+int Session::RedoLeft() const { return redoLog_ ? redoLog_->Clicks() - log_.Clicks() : 0; }
+
+void Session::BeginRebuild() {
+  const std::span<const LoggedInput> entries = log_.Entries();
+  rebuild_.emplace(std::vector<LoggedInput>(entries.begin(), entries.end()));
+  // What is watched of the game starts again with the fresh machine; the
+  // deal, its par and the hints asked stay the game's.
+  clicks_.clear();
+  clicksSeen_ = 0;
+  resultKept_ = false;
+  hintPresses_ = 0;
+  hintAsked_.reset();
+  hintAnswer_.reset();
+  helpShown_ = false;
+  answerModeKey_.reset();
+  answering_ = false;
+}
+
+bool Session::FeedRebuild(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  if (!rebuild_) return false;
+  if (rebuild_->Feed(machine, kind, idle)) return true;
+  rebuild_.reset();
+  return false;
+}
+
+void Session::Logged(uint64_t elapsed_pit, const HeldAction& action) {
+  if (!keep_ || rebuild_) return;
+  log_.Add(elapsed_pit, action);
 }
 
 CopiedLink Session::LinkToCopy(const game::GameView& view) const {

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "game/game_view.h"
+#include "pc/machine.h"
+#include "player/held_input.h"
+#include "player/input_log.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/result_record.h"
@@ -75,6 +78,9 @@ struct KeyReply {
   bool taken = false;
   // The picture is to be drawn whole again (a toggle changed it).
   bool repaint = false;
+  // Undo or redo: the game is to be played again from its log on a fresh
+  // machine (see Session::BeginRebuild).
+  bool rebuild = false;
 };
 
 // How a waiting hint stands after a look at the game.
@@ -141,6 +147,30 @@ class Session {
   // pointer is then, so the hint waits for it).
   HintServed ServeHint(const game::GameView& view, bool pressOnItsWay);
 
+  // Undo and redo. The session keeps the game's input as the machine gets
+  // it (Logged, from the front end's delivery of what the player did), and
+  // marks the press of each click the game counts. An undo or a redo
+  // changes the log to the game wanted and returns true; the front end
+  // then starts a fresh machine at Clock(), calls BeginRebuild, and gives
+  // every poll of that machine to FeedRebuild, showing nothing and handing
+  // over none of the player's input, until it returns false: the game is
+  // there, and the front end shows it and goes on. Undo goes back as far as
+  // the first click, redo forward to the last click taken back; a new click
+  // ends what was there to redo. At the closing notice after Escape, Undo
+  // brings back the game as it was before that key. False when there is
+  // nothing to do (or the game is not the player's own: a replay).
+  bool Undo(const game::GameView& view);
+  bool Redo(const game::GameView& view);
+  void BeginRebuild();
+  bool FeedRebuild(pc::Machine& machine, pc::PollKind kind, bool idle);
+  bool Rebuilding() const { return rebuild_.has_value(); }
+  // What the machine got, at its elapsed timer clocks.
+  void Logged(uint64_t elapsed_pit, const HeldAction& action);
+  const InputLog& Log() const { return log_; }
+  int Undos() const { return undos_; }
+  // Clicks that Redo would make again.
+  int RedoLeft() const;
+
   CopiedLink LinkToCopy(const game::GameView& view) const;
   // The note that says how the copy went; true when the note changed.
   bool NoteCopied(bool copied, int clicks);
@@ -187,6 +217,11 @@ class Session {
   bool answering_ = false;
   std::vector<BoardCell> clicks_;
   int16_t clicksSeen_ = 0;
+  // The game's input, and the longer game an undo left to redo.
+  InputLog log_;
+  std::optional<InputLog> redoLog_;
+  std::optional<LogReplay> rebuild_;
+  int undos_ = 0;
   // A word in the status line for the player until their next press.
   std::string note_;
 };

@@ -123,6 +123,15 @@ void LatencyTrace::NoticeShown() {
   std::fprintf(stderr, "trace: closing notice shown, waiting for a key\n");
 }
 
+void LatencyTrace::RebuildAsked() { rebuildAt_ = SteadyClock::now(); }
+
+void LatencyTrace::Rebuilt(int clicks) {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: rebuilt to %d clicks in %.3f ms\n", clicks,
+               Milliseconds(SteadyClock::now() - rebuildAt_));
+  StillAfterNextPoll();
+}
+
 void LatencyTrace::Dealt() { dealtAt_ = SteadyClock::now(); }
 
 void LatencyTrace::ParKnown(int par) {

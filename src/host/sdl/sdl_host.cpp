@@ -188,13 +188,20 @@ int RunWindow(const Options& options) {
   std::optional<ReplayFeeder> replay;
   if (replayScript) replay.emplace(*replayScript);
 
+  // An undo or a redo plays the same game again on the next machine.
+  bool rebuild = false;
   for (;;) {
     pc::Machine machine(MachineOptionsFor(options, clock_cs));
     machine.SetHost(&host);
     inPlay = &machine;
     game::Game game(machine);
-    host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
-    host.Start();
+    if (rebuild) {
+      host.Reattach(game);
+    } else {
+      host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
+      host.Start();
+    }
+    rebuild = false;
 
     GameEnd end;
     bool closed = false;
@@ -205,14 +212,19 @@ int RunWindow(const Options& options) {
       closed = true;
     } catch (const PlayAgain& next) {
       again = next;
+    } catch (const Rebuild&) {
+      rebuild = true;
     }
     host.KeepResult();
     if (!end.fault.empty()) {
       inPlay = nullptr;
       return recording.Finish(ReportEnd(machine, end));
     }
-    if (!closed && !again && machine.Video().Mode() == pc::VideoMode::kText80x25) {
+    if (!closed && !again && !rebuild && machine.Video().Mode() == pc::VideoMode::kText80x25) {
       switch (host.WaitForDismissal(machine)) {
+        case AfterRun::kUndo:
+          rebuild = true;
+          break;
         case AfterRun::kNewBoard:
           again = PlayAgain{false};
           break;
@@ -225,6 +237,15 @@ int RunWindow(const Options& options) {
     }
     machine.SetHost(nullptr);
     inPlay = nullptr;
+    if (rebuild) {
+      // A script has no undo: what it holds replays the game as it stood.
+      if (host.Recording()) {
+        std::cerr << "tessaro: the recording ends at the first undo or redo; '"
+                  << Printable(options.recordPath) << "' replays the game up to it\n";
+        host.StopRecording();
+      }
+      continue;
+    }
     if (again) {
       // A recording and a replay each hold one game: the next is the
       // player's own.

@@ -120,6 +120,35 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   window_.SetTitle("Tessaro " + pc::FormatClockText(clock_cs));
 }
 
+void WindowHost::Reattach(const game::Game& game) {
+  game_ = &game;
+  held_ = player::HeldInput{};
+  session_.BeginRebuild();
+  clickAfterHint_ = false;
+  pressUnread_ = false;
+  hintMark_.reset();
+  statisticsShown_ = false;
+  buttonsDown_ = 0;
+  buttonKey_ = SDLK_UNKNOWN;
+  shownGeneration_ = ~uint64_t{0};
+  repaint_ = true;
+  stripDrawn_ = false;
+  answerPending_ = false;
+  stripDeferred_ = false;
+}
+
+bool WindowHost::Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  if (!session_.Rebuilding()) return false;
+  if (session_.FeedRebuild(machine, kind, idle)) return true;
+  // The pointer stands where the log left it, until the player moves it.
+  deliveredX_units_ = machine.Mouse().X();
+  deliveredY_units_ = machine.Mouse().Y();
+  trace_.Rebuilt(game_ != nullptr ? game_->View().ClickCount() : 0);
+  repaint_ = true;
+  stripDrawn_ = false;
+  return false;
+}
+
 void WindowHost::SetPlain(bool plain) {
   session_.SetPlain(plain);
   window_.ShowStrip(!plain);
@@ -132,8 +161,9 @@ void WindowHost::Start() {
 }
 
 void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, held_.Empty());
   WatchTheGame(machine);
+  if (Rebuilding(machine, kind, idle)) return;
+  trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, held_.Empty());
 
   const bool replaying = replay_ != nullptr && !replay_->Ended();
   PollPlan plan = PlanPoll(kind, idle, NextTickDue(machine), Pacing(machine));
@@ -259,8 +289,14 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
         press.afterRun = true;
         std::optional<game::GameView> view;
         if (game_ != nullptr) view = game_->View();
-        const player::KeyAction action = session_.Press(press, view ? &*view : nullptr).action;
+        const player::KeyReply reply = session_.Press(press, view ? &*view : nullptr);
+        const player::KeyAction action = reply.action;
         switch (action) {
+          case player::KeyAction::kUndo:
+            if (!reply.rebuild) break;
+            trace_.RebuildAsked();
+            swallowText_ = TypesText(event.key.keysym.sym, event.key.keysym.mod);
+            return AfterRun::kUndo;
           case player::KeyAction::kToggleFullScreen:
             ToggleFullScreen();
             Present(machine);
@@ -582,6 +618,13 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
     case KeyAction::kCopyLink:
       if (!repeat) CopyLink();
       return true;
+    case KeyAction::kUndo:
+    case KeyAction::kRedo:
+      if (!reply.rebuild) return true;
+      trace_.RebuildAsked();
+      // The text the key types is not the next machine's.
+      swallowText_ = sym != SDLK_UNKNOWN;
+      throw Rebuild{};
     case KeyAction::kMovePointer:
       if (!replaying) StepPointer(machine, key);
       return true;
@@ -879,16 +922,19 @@ void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& fact
     const uint64_t elapsed = machine.Clock().Elapsed();
     switch (action.kind) {
       case player::HeldAction::Kind::kKey:
+        session_.Logged(elapsed, action);
         machine.PressKey(action.stroke, action.entersBuffer);
         if (recorder_ != nullptr) recorder_->Key(elapsed, action.scriptName);
         break;
       case player::HeldAction::Kind::kMove:
         deliveredX_units_ = action.x_units;
         deliveredY_units_ = action.y_units;
+        session_.Logged(elapsed, action);
         machine.MovePointer(action.x_units, action.y_units);
         if (recorder_ != nullptr) recorder_->Move(elapsed, action.x_units, action.y_units);
         break;
       case player::HeldAction::Kind::kButton:
+        session_.Logged(elapsed, action);
         machine.SetButton(action.buttonBit, action.down);
         // The click's busy time counts from when the machine has the press,
         // not from when it was held for the game.

@@ -53,8 +53,13 @@ struct PlayAgain {
   bool sameBoard = false;
 };
 
+// Thrown from a poll when the player asks for an undo or a redo: the window
+// starts the PC again, on the same board, and plays the game to the moment
+// wanted (WindowHost::Reattach).
+struct Rebuild {};
+
 // What the player chose at the closing notice.
-enum class AfterRun { kClose, kNewBoard, kSameBoard };
+enum class AfterRun { kClose, kNewBoard, kSameBoard, kUndo };
 
 class WindowHost : public pc::Host {
  public:
@@ -67,6 +72,11 @@ class WindowHost : public pc::Host {
   // the last one; after Shift+F2 or Shift+F3 the player does.
   void Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
               ReplayFeeder* replay);
+
+  // The same game on a fresh machine after an undo or a redo: the session
+  // plays its log to the moment wanted on virtual time, showing nothing,
+  // and the window shows the game from there.
+  void Reattach(const game::Game& game);
 
   // The moment the emulated clock counts from.
   void Start();
@@ -90,6 +100,7 @@ class WindowHost : public pc::Host {
   void SetPlain(bool plain);
   // The recording holds the first game only.
   void StopRecording() { recorder_ = nullptr; }
+  bool Recording() const { return recorder_ != nullptr; }
   void SetMarks(bool marks) { session_.SetMarks(marks); }
 
  private:
@@ -136,6 +147,9 @@ class WindowHost : public pc::Host {
   void ShowPanel(pc::Machine& machine, Panel panel);
   void DrawStatistics(player::Canvas& panel) const;
   void WatchTheGame(pc::Machine& machine);
+  // At a poll of a machine the session is playing the game on again: true
+  // while it does; the window then neither shows nor hands over anything.
+  bool Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle);
   // The player asks for another game: the moment noted for the trace.
   void PlayNext(uint32_t eventTimestamp_ms);
   // The board's replay link, its clicks so far, to the clipboard.

@@ -106,6 +106,15 @@ TEST(PlayerKeyFor, ThePlayersKeysWithTheirModifiers) {
       {"Ctrl+Shift+C", SDLK_c, KMOD_RCTRL | KMOD_LSHIFT, PlayerKey::kCopyLink},
       {"c", SDLK_c, KMOD_NONE, PlayerKey::kOther},
       {"Ctrl+Alt+C", SDLK_c, KMOD_LCTRL | KMOD_LALT, PlayerKey::kOther},
+      {"u", SDLK_u, KMOD_NONE, PlayerKey::kUndo},
+      {"Shift+U", SDLK_u, KMOD_LSHIFT, PlayerKey::kUndo},
+      {"Ctrl+U", SDLK_u, KMOD_LCTRL, PlayerKey::kOther},
+      {"Ctrl+Z", SDLK_z, KMOD_LCTRL, PlayerKey::kUndo},
+      {"Ctrl+Shift+Z", SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, PlayerKey::kRedo},
+      {"z", SDLK_z, KMOD_NONE, PlayerKey::kOther},
+      {"Ctrl+Alt+Z", SDLK_z, KMOD_LCTRL | KMOD_LALT, PlayerKey::kOther},
+      {"Ctrl+Y", SDLK_y, KMOD_LCTRL, PlayerKey::kRedo},
+      {"y", SDLK_y, KMOD_NONE, PlayerKey::kOther},
       {"Space", SDLK_SPACE, KMOD_NONE, PlayerKey::kButton},
   };
   for (const Case& c : cases) {
