@@ -270,6 +270,64 @@ TEST(Session, KeepsTheResultOnce) {
   }
 }
 
+// Undo and redo change the log to the game wanted and ask for it to be
+// played again: back to the first click, forward to the last one taken
+// back, nothing while the game does not wait for a click or when the game
+// is a replay; the result says how many undos the game had.
+TEST(Session, UndoAndRedoWalkTheClicksAndAreCounted) {
+  SessionRig rig;
+  player::HeldAction press;
+  press.kind = player::HeldAction::Kind::kButton;
+  press.buttonBit = pc::kLeftButton;
+  press.down = true;
+  player::HeldAction release = press;
+  release.down = false;
+  rig.At(Phase::kPlaying);
+  rig.session.Watch(rig.game.View());
+  EXPECT_FALSE(rig.Press(PlayerKey::kUndo).rebuild) << "the pointer is not up";
+  rig.ShowPointer();
+  EXPECT_FALSE(rig.Press(PlayerKey::kUndo).rebuild) << "no click to take back";
+  for (int k = 0; k < 3; ++k) {
+    rig.session.Logged(100u * static_cast<uint64_t>(k + 1), press);
+    rig.Click(k, k);
+    rig.session.Logged(100u * static_cast<uint64_t>(k + 1) + 60, release);
+  }
+  ASSERT_EQ(rig.session.Log().Clicks(), 3);
+
+  struct Step {
+    const char* name;
+    PlayerKey key;
+    bool rebuild;
+    int clicksAfter;
+    int redoLeft;
+  };
+  const Step steps[] = {
+      {"R with nothing taken back", PlayerKey::kLetterR, false, 3, 0},
+      {"U", PlayerKey::kUndo, true, 2, 1},
+      {"U again", PlayerKey::kUndo, true, 1, 2},
+      {"R", PlayerKey::kLetterR, true, 2, 1},
+      {"Ctrl+Y", PlayerKey::kRedo, true, 3, 0},
+      {"R past the last", PlayerKey::kRedo, false, 3, 0},
+      {"U", PlayerKey::kUndo, true, 2, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(rig.Press(step.key).rebuild, step.rebuild);
+    EXPECT_EQ(rig.session.Log().Clicks(), step.clicksAfter);
+    EXPECT_EQ(rig.session.RedoLeft(), step.redoLeft);
+  }
+  EXPECT_EQ(rig.session.Undos(), 3);
+  // A replay's keys do nothing to the log.
+  const game::GameView view = rig.game.View();
+  EXPECT_FALSE(rig.session.Press(KeyPress{PlayerKey::kUndo, false, false, true}, &view).rebuild);
+
+  rig.game.Progress.finalClicks = 2;
+  rig.At(Phase::kWaitingForKey, Ending::kWin);
+  rig.session.Watch(rig.game.View());
+  ASSERT_EQ(rig.store.kept.size(), 1u);
+  EXPECT_EQ(rig.store.kept[0].undos, 3);
+}
+
 // H asks the solver, and the answer is given only for the position the game
 // waits in, pointer up and no press on its way; the presses it answers are
 // counted as hints only when it names a cell.
