@@ -8,8 +8,8 @@
 #include "game/game.h"
 #include "pc/bios_clock.h"
 #include "pc/key_codes.h"
-#include "pc/mouse_driver.h"
 #include "pc/machine.h"
+#include "pc/mouse_driver.h"
 #include "player/board_geometry.h"
 #include "player/input_log.h"
 

@@ -8,7 +8,7 @@ namespace player {
 
 namespace {
 
-constexpr std::array<KeyHelp, 16> kKeysHelp = {{
+constexpr std::array<KeyHelp, 17> kKeysHelp = {{
     {"F1 ?", "F1 or ?", "help", "help (the game's clock stops)",
      "Help: the rule, the colour order in the game's own coins, the modes and the keys. The "
      "game's clock stands still while it is shown; any key closes it.",
@@ -56,6 +56,11 @@ constexpr std::array<KeyHelp, 16> kKeysHelp = {{
      "forward to "
      "the last one taken back; a new click ends what is left to redo.",
      KeyAction::kRedo, false},
+    {"C", "C", "continue", "at the start: continue the kept game",
+     "Window: when the last run left a game unfinished, the strip offers it as the program "
+     "starts: C continues it, played again to where it was; any other key starts anew. The game "
+     "is kept after every click (`--no-resume` keeps none).",
+     KeyAction::kContinue, false},
     {"F5", "F5", "picture alone", "the picture alone",
      "Window: the plain picture, nothing the window adds, and back (`--plain` starts so).",
      KeyAction::kTogglePlain, false},
@@ -117,6 +122,7 @@ constexpr std::array kPlayerKeyNames = {
     EnumName{static_cast<int>(PlayerKey::kStatistics), "statistics"},
     EnumName{static_cast<int>(PlayerKey::kUndo), "undo"},
     EnumName{static_cast<int>(PlayerKey::kRedo), "redo"},
+    EnumName{static_cast<int>(PlayerKey::kLetterC), "letterC"},
 };
 
 constexpr std::array kKeyActionNames = {
@@ -139,6 +145,7 @@ constexpr std::array kKeyActionNames = {
     EnumName{static_cast<int>(KeyAction::kShowStatistics), "showStatistics"},
     EnumName{static_cast<int>(KeyAction::kUndo), "undo"},
     EnumName{static_cast<int>(KeyAction::kRedo), "redo"},
+    EnumName{static_cast<int>(KeyAction::kContinue), "continue"},
 };
 
 // The board in play, waiting for a click: undo and redo act only then.
@@ -150,6 +157,7 @@ bool Pointing(const KeySituation& situation) {
 
 KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
   if (situation.helpShown) return KeyAction::kCloseHelp;
+  if (situation.gameToContinue && key == PlayerKey::kLetterC) return KeyAction::kContinue;
   if (situation.afterRun) {
     switch (key) {
       case PlayerKey::kNewBoard:
@@ -210,6 +218,7 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
     case PlayerKey::kFullScreen:
       return KeyAction::kToggleFullScreen;
     case PlayerKey::kLetterN:
+    case PlayerKey::kLetterC:
     case PlayerKey::kOther:
       break;
   }

@@ -40,6 +40,7 @@ enum class PlayerKey : uint8_t {
   kStatistics,         // F4
   kUndo,               // U, u, Ctrl+Z
   kRedo,               // Ctrl+Y, Ctrl+Shift+Z (R, r is kLetterR)
+  kLetterC,            // C, c
 };
 
 enum class KeyAction : uint8_t {
@@ -68,6 +69,8 @@ enum class KeyAction : uint8_t {
   // Escape, the game as it was before that key.
   kUndo,
   kRedo,
+  // The game kept from the last run played again to where it was.
+  kContinue,
 };
 
 struct KeySituation {
@@ -79,6 +82,8 @@ struct KeySituation {
   bool afterRun = false;
   // The game was ended with Escape (its summary or its closing notice).
   bool quit = false;
+  // A game kept from the last run is offered, until the player's first key.
+  bool gameToContinue = false;
 };
 
 KeyAction ActionFor(PlayerKey key, const KeySituation& situation);

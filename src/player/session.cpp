@@ -41,6 +41,9 @@ void Session::Begin(uint32_t clock_cs, ResultStore* store, bool keep) {
   redoLog_.reset();
   rebuild_.reset();
   undos_ = 0;
+  boardToDeal_.reset();
+  refusal_.reset();
+  keepDue_ = false;
 }
 
 bool Session::Watch(const game::GameView& view) {
@@ -54,6 +57,8 @@ bool Session::Watch(const game::GameView& view) {
       if (!rebuild_ && view.ClickCount() > log_.Clicks()) {
         log_.MarkClick();
         redoLog_.reset();
+        offer_.reset();
+        keepDue_ = true;
       }
     }
     clicksSeen_ = view.ClickCount();
@@ -63,6 +68,10 @@ bool Session::Watch(const game::GameView& view) {
     dealt_ = true;
     dealtNow = true;
     lastModeKey_ = view.GameMode() == 1 ? '1' : '0';
+    dealtBoard_ = view.Board();
+    if (boardToDeal_ && *boardToDeal_ != dealtBoard_) {
+      refusal_ = "its board deals otherwise";
+    }
     par_.Start(view.GameMode(), clock_cs_, view.Board());
   }
   KeepResult(view);
@@ -92,6 +101,7 @@ KeySituation Session::Situation(const game::GameView* view, bool afterRun) const
   situation.helpShown = helpShown_;
   situation.afterRun = afterRun;
   situation.quit = view != nullptr && view->HowEnded() == game::Ending::kQuit;
+  situation.gameToContinue = offer_.has_value();
   return situation;
 }
 
@@ -100,6 +110,11 @@ KeyReply Session::Press(const KeyPress& press, const game::GameView* view) {
   reply.action = ActionFor(press.key, Situation(view, press.afterRun));
   reply.taken = reply.action != KeyAction::kToGame;
   if (press.repeat) return reply;
+  // Any key but C starts anew: the kept game stays kept until a click of
+  // the new game's takes its place.
+  if (reply.action != KeyAction::kContinue && reply.action != KeyAction::kCloseHelp) {
+    offer_.reset();
+  }
   if (IsRestart(reply.action)) {
     if (view != nullptr) KeepLeftGame(*view);
     const bool atPrompt = reply.action == KeyAction::kNewBoardAtPrompt ||
@@ -127,6 +142,9 @@ KeyReply Session::Press(const KeyPress& press, const game::GameView* view) {
       break;
     case KeyAction::kRedo:
       reply.rebuild = !press.replaying && view != nullptr && Redo(*view);
+      break;
+    case KeyAction::kContinue:
+      reply.rebuild = offer_.has_value();
       break;
     default:
       break;
@@ -256,11 +274,49 @@ void Session::BeginRebuild() {
   answering_ = false;
 }
 
-bool Session::FeedRebuild(pc::Machine& machine, pc::PollKind kind, bool idle) {
+bool Session::FeedRebuild(const game::GameView& view, pc::Machine& machine, pc::PollKind kind,
+                          bool idle) {
   if (!rebuild_) return false;
-  if (rebuild_->Feed(machine, kind, idle)) return true;
+  if (!refusal_ && rebuild_->Feed(machine, kind, idle)) return true;
   rebuild_.reset();
+  if (!refusal_ && boardToDeal_) {
+    if (!dealt_) {
+      refusal_ = "it does not reach its board";
+    } else if (view.ClickCount() != log_.Clicks() || view.HowEnded() != game::Ending::kNone) {
+      refusal_ = "it does not play the same";
+    }
+  }
+  boardToDeal_.reset();
+  if (!refusal_) keepDue_ = true;
   return false;
+}
+
+void Session::Offer(KeptGame game) { offer_ = std::move(game); }
+
+std::optional<KeptGame> Session::TakeOffer() { return std::exchange(offer_, std::nullopt); }
+
+void Session::BeginContinue(const KeptGame& game) {
+  log_ = game.log;
+  undos_ = game.undos;
+  boardToDeal_ = game.board;
+  BeginRebuild();
+}
+
+std::optional<KeptGame> Session::GameToKeep(const game::GameView& view,
+                                            std::string programVersion) {
+  if (!keepDue_ || rebuild_) return std::nullopt;
+  keepDue_ = false;
+  if (!keep_ || !dealt_ || resultKept_ || view.CurrentPhase() != game::Phase::kPlaying ||
+      view.HowEnded() != game::Ending::kNone) {
+    return std::nullopt;
+  }
+  KeptGame game;
+  game.programVersion = std::move(programVersion);
+  game.clock_cs = clock_cs_;
+  game.board = dealtBoard_;
+  game.undos = undos_;
+  game.log = log_;
+  return game;
 }
 
 void Session::Logged(uint64_t elapsed_pit, const HeldAction& action) {

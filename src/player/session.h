@@ -21,6 +21,7 @@
 #include "pc/machine.h"
 #include "player/held_input.h"
 #include "player/input_log.h"
+#include "player/kept_game.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/result_record.h"
@@ -162,7 +163,7 @@ class Session {
   bool Undo(const game::GameView& view);
   bool Redo(const game::GameView& view);
   void BeginRebuild();
-  bool FeedRebuild(pc::Machine& machine, pc::PollKind kind, bool idle);
+  bool FeedRebuild(const game::GameView& view, pc::Machine& machine, pc::PollKind kind, bool idle);
   bool Rebuilding() const { return rebuild_.has_value(); }
   // What the machine got, at its elapsed timer clocks.
   void Logged(uint64_t elapsed_pit, const HeldAction& action);
@@ -170,6 +171,28 @@ class Session {
   int Undos() const { return undos_; }
   // Clicks that Redo would make again.
   int RedoLeft() const;
+
+  // Resume. A game the last run left unfinished is offered until the
+  // player's first key or click: C takes it (KeyAction::kContinue), and
+  // the front end then starts a fresh machine at the kept game's clock,
+  // begins the game there (Begin) and calls BeginContinue, and plays it
+  // as an undo is played. A game that does not deal the board it kept, or
+  // counts other clicks, is refused (Refusal) and never shown: the front
+  // end starts anew and says why.
+  void Offer(KeptGame game);
+  const std::optional<KeptGame>& Offered() const { return offer_; }
+  void DropOffer() { offer_.reset(); }
+  // The game taken with C, to begin on a fresh machine at its clock.
+  std::optional<KeptGame> TakeOffer();
+  void BeginContinue(const KeptGame& game);
+  const std::optional<std::string>& Refusal() const { return refusal_; }
+  // The game to keep now, once after each counted click and each undo,
+  // redo or continue, while it is the player's own, dealt and not over:
+  // the front end writes it whole where it keeps it. None otherwise.
+  std::optional<KeptGame> GameToKeep(const game::GameView& view, std::string programVersion);
+  // The game is over (won, quit or left) and its result kept: what was kept
+  // of it to continue is to go.
+  bool OwnGameOver() const { return keep_ && resultKept_; }
 
   CopiedLink LinkToCopy(const game::GameView& view) const;
   // The note that says how the copy went; true when the note changed.
@@ -222,6 +245,12 @@ class Session {
   std::optional<InputLog> redoLog_;
   std::optional<LogReplay> rebuild_;
   int undos_ = 0;
+  // The board dealt, and the one a continued game must deal.
+  game::BoardColours dealtBoard_{};
+  std::optional<game::BoardColours> boardToDeal_;
+  std::optional<std::string> refusal_;
+  std::optional<KeptGame> offer_;
+  bool keepDue_ = false;
   // A word in the status line for the player until their next press.
   std::string note_;
 };

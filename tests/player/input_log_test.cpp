@@ -214,8 +214,8 @@ TEST(InputLog, MarksTheLastPressAndCutsBeforeIt) {
     size_t entries;
     int marks;
   };
-  for (const Case& c : {Case{-1, 2, 0}, Case{0, 2, 0}, Case{1, 7, 1}, Case{2, 11, 2},
-                        Case{3, 11, 2}}) {
+  for (const Case& c :
+       {Case{-1, 2, 0}, Case{0, 2, 0}, Case{1, 7, 1}, Case{2, 11, 2}, Case{3, 11, 2}}) {
     SCOPED_TRACE(c.clicks);
     const InputLog cut = log.Prefix(c.clicks);
     EXPECT_EQ(cut.Entries().size(), c.entries);
@@ -239,8 +239,8 @@ TEST(InputLog, AssignRefusesMarksThatAreNoPressesInOrder) {
     bool taken;
   };
   const Case cases[] = {
-      {"none", {}, true},       {"both presses", {1, 3}, true}, {"a key", {0}, false},
-      {"a release", {2}, false}, {"out of order", {3, 1}, false}, {"twice", {1, 1}, false},
+      {"none", {}, true},           {"both presses", {1, 3}, true},  {"a key", {0}, false},
+      {"a release", {2}, false},    {"out of order", {3, 1}, false}, {"twice", {1, 1}, false},
       {"past the end", {9}, false},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,8 @@ TEST(PlayerKeys, ActionDependsOnWhereTheGameIs) {
   const KeySituation notice{Phase::kEnded, false, false, true};
   const KeySituation quitNotice{Phase::kEnded, false, false, true, true};
   const KeySituation pointerAtSummary{Phase::kWaitingForKey, true, false, false};
+  const KeySituation offered{Phase::kModePrompt, false, false, false, false, true};
+  const KeySituation helpOffered{Phase::kModePrompt, false, true, false, false, true};
   struct Case {
     const char* name;
     PlayerKey key;
@@ -70,6 +72,10 @@ TEST(PlayerKeys, ActionDependsOnWhereTheGameIs) {
       {"R at the notice after Escape", PlayerKey::kLetterR, quitNotice, KeyAction::kSameBoard},
       {"Ctrl+Y with pointer", PlayerKey::kRedo, pointer, KeyAction::kRedo},
       {"Ctrl+Y at the notice", PlayerKey::kRedo, quitNotice, KeyAction::kClose},
+      {"C with a game offered", PlayerKey::kLetterC, offered, KeyAction::kContinue},
+      {"C with none", PlayerKey::kLetterC, waiting, KeyAction::kToGame},
+      {"C closes help first", PlayerKey::kLetterC, helpOffered, KeyAction::kCloseHelp},
+      {"1 with a game offered", PlayerKey::kOther, offered, KeyAction::kToGame},
       {"Escape and the rest", PlayerKey::kOther, pointer, KeyAction::kToGame},
   };
   for (const Case& c : cases) {
@@ -124,8 +130,8 @@ TEST(PlayerKeys, EveryKeyAndActionHasItsName) {
     }
   };
   // Up to the last of each enum.
-  check(player::PlayerKeyNames(), static_cast<int>(player::PlayerKey::kRedo) + 1);
-  check(player::KeyActionNames(), static_cast<int>(player::KeyAction::kRedo) + 1);
+  check(player::PlayerKeyNames(), static_cast<int>(player::PlayerKey::kLetterC) + 1);
+  check(player::KeyActionNames(), static_cast<int>(player::KeyAction::kContinue) + 1);
 }
 
 }  // namespace

@@ -141,8 +141,6 @@ player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers) {
       return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kNewBoardAtPrompt : PlayerKey::kNewBoard;
     case SDLK_F3:
       return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kSameBoardAtPrompt : PlayerKey::kSameBoard;
-    case SDLK_c:
-      return CtrlAlone(modifiers) ? PlayerKey::kCopyLink : PlayerKey::kOther;
     // Alt+F4 closes the window.
     case SDLK_F4:
       return plain ? PlayerKey::kStatistics : PlayerKey::kOther;
@@ -168,6 +166,9 @@ player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers) {
       return plain ? PlayerKey::kLetterN : PlayerKey::kOther;
     case SDLK_r:
       return plain ? PlayerKey::kLetterR : PlayerKey::kOther;
+    case SDLK_c:
+      if (CtrlAlone(modifiers)) return PlayerKey::kCopyLink;
+      return plain ? PlayerKey::kLetterC : PlayerKey::kOther;
     case SDLK_u:
       return plain ? PlayerKey::kUndo : PlayerKey::kOther;
     case SDLK_z:

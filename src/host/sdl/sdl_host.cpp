@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "game/game.h"
 #include "host/common/exit_status.h"
 #include "host/common/host_error.h"
 #include "host/common/kept_files.h"
+#include "host/common/kept_game_file.h"
 #include "host/common/output_file.h"
 #include "host/common/printable.h"
 #include "host/common/real_time.h"
@@ -123,6 +125,33 @@ std::optional<ResultsFile> OpenResults(const Options& options) {
   return std::optional<ResultsFile>(std::in_place, place->file, std::cerr, place->base);
 }
 
+// The file the game in play is kept in, and the game it holds offered to
+// the player, or the reason it cannot be continued noted in the strip.
+std::optional<KeptGameFile> OpenKeptGame(WindowHost& host) {
+  const auto place = DefaultKeptGamePlace(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  if (!place) return std::nullopt;
+  KeptGameFile file(*place);
+  std::string error;
+  const auto text = file.Read(error);
+  if (!text) {
+    if (!error.empty()) {
+      std::cerr << "tessaro: " << Printable(file.Path().string()) << ": " << error << "\n";
+      host.NoteForNextGame("Not continued: it cannot be read");
+    }
+    return file;
+  }
+  auto kept = player::ParseKeptGame(*text, KeptGameProgramVersion());
+  if (auto* why = std::get_if<std::string>(&kept)) {
+    std::cerr << "tessaro: " << Printable(file.Path().string())
+              << ": the game kept there is not continued: " << Printable(*why) << "\n";
+    host.NoteForNextGame("Not continued: " + Printable(*why));
+    file.Remove();
+    return file;
+  }
+  host.Offer(std::get<player::KeptGame>(std::move(kept)));
+  return file;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -185,11 +214,18 @@ int RunWindow(const Options& options) {
   watch.Watch(window->Handle());
   host.SetPlain(options.plain);
   host.SetMarks(options.marks);
+  // A replay plays someone else's game: nothing is kept to continue, and
+  // the player's own kept game waits for another run.
+  std::optional<KeptGameFile> keptGame;
+  if (!options.noResume && !replayScript) keptGame = OpenKeptGame(host);
+  if (keptGame) host.KeepGamesIn(&*keptGame);
   std::optional<ReplayFeeder> replay;
   if (replayScript) replay.emplace(*replayScript);
 
-  // An undo or a redo plays the same game again on the next machine.
+  // An undo or a redo plays the same game again on the next machine; a
+  // game kept from the last run is played on it at its own clock.
   bool rebuild = false;
+  std::optional<player::KeptGame> continued;
   for (;;) {
     pc::Machine machine(MachineOptionsFor(options, clock_cs));
     machine.SetHost(&host);
@@ -200,8 +236,10 @@ int RunWindow(const Options& options) {
     } else {
       host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
       host.Start();
+      if (continued) host.BeginContinue(*continued);
     }
     rebuild = false;
+    continued.reset();
 
     GameEnd end;
     bool closed = false;
@@ -214,13 +252,16 @@ int RunWindow(const Options& options) {
       again = next;
     } catch (const Rebuild&) {
       rebuild = true;
+    } catch (const ContinueKept&) {
+      continued = host.TakeOffer();
     }
     host.KeepResult();
     if (!end.fault.empty()) {
       inPlay = nullptr;
       return recording.Finish(ReportEnd(machine, end));
     }
-    if (!closed && !again && !rebuild && machine.Video().Mode() == pc::VideoMode::kText80x25) {
+    if (!closed && !again && !rebuild && !continued &&
+        machine.Video().Mode() == pc::VideoMode::kText80x25) {
       switch (host.WaitForDismissal(machine)) {
         case AfterRun::kUndo:
           rebuild = true;
@@ -237,13 +278,14 @@ int RunWindow(const Options& options) {
     }
     machine.SetHost(nullptr);
     inPlay = nullptr;
-    if (rebuild) {
+    if (rebuild || continued) {
       // A script has no undo: what it holds replays the game as it stood.
       if (host.Recording()) {
-        std::cerr << "tessaro: the recording ends at the first undo or redo; '"
+        std::cerr << "tessaro: the recording ends at the first undo, redo or game continued; '"
                   << Printable(options.recordPath) << "' replays the game up to it\n";
         host.StopRecording();
       }
+      if (continued) clock_cs = continued->clock_cs;
       continue;
     }
     if (again) {

@@ -1,6 +1,7 @@
 #include "host/sdl/window_host.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "game/game.h"
 #include "host/common/dirty_region.h"
@@ -116,8 +117,38 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   // Nothing of the last machine's screen is waiting for its answer.
   answerPending_ = false;
   stripDeferred_ = false;
+  keptGameForgotten_ = false;
+  if (!nextNote_.empty()) {
+    session_.SetNote(std::exchange(nextNote_, std::string()));
+  } else if (const auto& offered = session_.Offered()) {
+    const int clicks = offered->log.Clicks();
+    session_.SetNote("C continues " + pc::FormatClockText(offered->clock_cs) + ", " +
+                     std::to_string(clicks) + (clicks == 1 ? " click" : " clicks"));
+  }
   // The title names the board too, with or without the strip.
   window_.SetTitle("Tessaro " + pc::FormatClockText(clock_cs));
+}
+
+void WindowHost::BeginContinue(const player::KeptGame& game) {
+  session_.BeginContinue(game);
+  trace_.RebuildAsked();
+}
+
+void WindowHost::KeepTheGame(pc::PollKind kind, bool idle) {
+  if (keptFile_ == nullptr || game_ == nullptr || kind != pc::PollKind::kInput || !idle) return;
+  const auto game = session_.GameToKeep(game_->View(), KeptGameProgramVersion());
+  if (!game) return;
+  std::string error;
+  if (!keptFile_->Write(player::FormatKeptGame(*game), error) && !keepFailureTold_) {
+    keepFailureTold_ = true;
+    std::cerr << "tessaro: the game in play could not be kept to continue: " << error << "\n";
+  }
+}
+
+void WindowHost::ForgetTheGameIfOver() {
+  if (keptFile_ == nullptr || keptGameForgotten_ || !session_.OwnGameOver()) return;
+  keptGameForgotten_ = true;
+  keptFile_->Remove();
 }
 
 void WindowHost::Reattach(const game::Game& game) {
@@ -139,7 +170,14 @@ void WindowHost::Reattach(const game::Game& game) {
 
 bool WindowHost::Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle) {
   if (!session_.Rebuilding()) return false;
-  if (session_.FeedRebuild(machine, kind, idle)) return true;
+  if (session_.FeedRebuild(game_->View(), machine, kind, idle)) return true;
+  if (const auto& refusal = session_.Refusal()) {
+    // Never played wrongly: the game starts anew, and the strip says why.
+    if (keptFile_ != nullptr) keptFile_->Remove();
+    nextNote_ = "Not continued: " + *refusal;
+    std::cerr << "tessaro: the game kept to continue is not continued: " << *refusal << "\n";
+    throw PlayAgain{false};
+  }
   // The pointer stands where the log left it, until the player moves it.
   deliveredX_units_ = machine.Mouse().X();
   deliveredY_units_ = machine.Mouse().Y();
@@ -163,6 +201,7 @@ void WindowHost::Start() {
 void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   WatchTheGame(machine);
   if (Rebuilding(machine, kind, idle)) return;
+  KeepTheGame(kind, idle);
   trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, held_.Empty());
 
   const bool replaying = replay_ != nullptr && !replay_->Ended();
@@ -239,14 +278,17 @@ void WindowHost::WatchTheGame(pc::Machine& machine) {
   const bool keptBefore = session_.ResultKept();
   if (session_.Watch(view)) trace_.Dealt();
   if (session_.ResultKept() != keptBefore) stripDrawn_ = false;
+  ForgetTheGameIfOver();
 }
 
 void WindowHost::KeepResult() {
   if (game_ != nullptr && session_.KeepResult(game_->View())) stripDrawn_ = false;
+  ForgetTheGameIfOver();
 }
 
 void WindowHost::KeepLeftGame() {
   if (game_ != nullptr && session_.KeepLeftGame(game_->View())) stripDrawn_ = false;
+  ForgetTheGameIfOver();
 }
 
 void WindowHost::KeepAtLostDisplay(const pc::Machine& machine) {
@@ -257,6 +299,8 @@ void WindowHost::KeepAtLostDisplay(const pc::Machine& machine) {
   if (game_->View().HowEnded() != game::Ending::kNone) {
     KeepResult();
   } else {
+    // Kept too to be continued, as it stood at its last click.
+    keptGameForgotten_ = true;
     KeepLeftGame();
   }
 }
@@ -473,10 +517,11 @@ void WindowHost::AwaitAnswer(const pc::Machine& machine) {
 
 void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
   const bool replaying = replay_ != nullptr && !replay_->Ended();
-  // A note stays until the player's next press.
+  // A note stays until the player's next press; a click starts anew.
   if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
     if (session_.SetNote("")) StripNews();
   }
+  if (event.type == SDL_MOUSEBUTTONDOWN) session_.DropOffer();
   switch (event.type) {
     case SDL_QUIT:
       throw WindowClosed{};
@@ -612,12 +657,18 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
     case KeyAction::kNewBoardAtPrompt:
     case KeyAction::kSameBoardAtPrompt:
       if (repeat) return true;
+      // The game left for another is over: kept as left, not to continue.
+      ForgetTheGameIfOver();
       ReleaseButtons(machine);
       PlayNext(sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
       throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt};
     case KeyAction::kCopyLink:
       if (!repeat) CopyLink();
       return true;
+    case KeyAction::kContinue:
+      if (!reply.rebuild) return true;
+      swallowText_ = sym != SDLK_UNKNOWN;
+      throw ContinueKept{};
     case KeyAction::kUndo:
     case KeyAction::kRedo:
       if (!reply.rebuild) return true;

@@ -24,6 +24,7 @@
 
 #include "game/game_view.h"
 #include "host/common/history_worker.h"
+#include "host/common/kept_game_file.h"
 #include "host/common/par_worker.h"
 #include "host/common/poll_policy.h"
 #include "host/common/replay_feeder.h"
@@ -57,6 +58,11 @@ struct PlayAgain {
 // starts the PC again, on the same board, and plays the game to the moment
 // wanted (WindowHost::Reattach).
 struct Rebuild {};
+
+// Thrown from a poll when the player takes the game kept from the last run
+// (C at the start): the window starts the PC again at that game's clock and
+// plays it to where it was (WindowHost::BeginContinue).
+struct ContinueKept {};
 
 // What the player chose at the closing notice.
 enum class AfterRun { kClose, kNewBoard, kSameBoard, kUndo };
@@ -96,6 +102,16 @@ class WindowHost : public pc::Host {
   // The display has gone: the recording gets the time up to now, and the
   // game, dealt and not ended, is kept as it stood, as a game left there.
   void KeepAtLostDisplay(const pc::Machine& machine);
+
+  // Resume: the file the game in play is kept in (none: --no-resume, or a
+  // replay), the game it holds offered as the run starts, a note for the
+  // strip of the next game (why a kept game was refused), and the game the
+  // player took, to begin on the next machine at its clock.
+  void KeepGamesIn(const KeptGameFile* file) { keptFile_ = file; }
+  void Offer(player::KeptGame game) { session_.Offer(std::move(game)); }
+  void NoteForNextGame(std::string note) { nextNote_ = std::move(note); }
+  std::optional<player::KeptGame> TakeOffer() { return session_.TakeOffer(); }
+  void BeginContinue(const player::KeptGame& game);
 
   void SetPlain(bool plain);
   // The recording holds the first game only.
@@ -147,6 +163,10 @@ class WindowHost : public pc::Host {
   void ShowPanel(pc::Machine& machine, Panel panel);
   void DrawStatistics(player::Canvas& panel) const;
   void WatchTheGame(pc::Machine& machine);
+  // The game kept after each counted click, at the first idle poll after
+  // it, and forgotten once its result is kept.
+  void KeepTheGame(pc::PollKind kind, bool idle);
+  void ForgetTheGameIfOver();
   // At a poll of a machine the session is playing the game on again: true
   // while it does; the window then neither shows nor hands over anything.
   bool Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle);
@@ -190,6 +210,10 @@ class WindowHost : public pc::Host {
   // The results kept (none with --no-results), read for the statistics.
   ResultsFile* results_ = nullptr;
   ReplayFeeder* replay_ = nullptr;
+  const KeptGameFile* keptFile_ = nullptr;
+  bool keptGameForgotten_ = false;
+  bool keepFailureTold_ = false;
+  std::string nextNote_;
   // The event that wakes the window when the par is known; registered
   // before the worker, which sends it from its thread.
   Uint32 parReadyEvent_ = 0;
