@@ -123,8 +123,7 @@ std::optional<LoggedInput> EntryOf(Reader& reader) {
     action.kind = HeldAction::Kind::kButton;
     const auto bit = reader.Count<unsigned>();
     const auto down = reader.Count<unsigned>();
-    if (!bit || !down || (*bit != 1 && *bit != 2 && *bit != 4) || *down > 1 ||
-        !reader.LineDone()) {
+    if (!bit || !down || (*bit != 1 && *bit != 2 && *bit != 4) || *down > 1 || !reader.LineDone()) {
       return std::nullopt;
     }
     action.buttonBit = static_cast<uint16_t>(*bit);
@@ -154,8 +153,8 @@ std::string FormatKeptGame(const KeptGame& game) {
     switch (action.kind) {
       case HeldAction::Kind::kKey:
         text += "key " + time + " " + std::to_string(action.stroke.character) + " " +
-                std::to_string(action.stroke.scan) + " " + (action.entersBuffer ? "1" : "0") +
-                " " + (action.scriptName.empty() ? std::string("?") : action.scriptName) + "\n";
+                std::to_string(action.stroke.scan) + " " + (action.entersBuffer ? "1" : "0") + " " +
+                (action.scriptName.empty() ? std::string("?") : action.scriptName) + "\n";
         break;
       case HeldAction::Kind::kMove:
         text += "move " + time + " " + std::to_string(action.x_units) + " " +

@@ -47,10 +47,11 @@ kill_game() {
 headless_after ab 0 "$A" "$B"
 headless_after abc 0 "$A" "$B" "$C"
 
-# Two clicks, then killed: both are kept.
+# Two clicks, the second well into the game, then killed: both are kept.
 start_game window --square-pixels --scale 2 --clock "$clock" --no-results
 press_key window 0
 click_coin "$A"
+sleep 3
 click_coin "$B"
 wait_for test -s "$kept" || fail "no game kept after two clicks"
 grep -q "^clicks 2 " "$kept" || fail "the game kept has not two clicks: $(grep '^clicks' "$kept")"
@@ -66,8 +67,11 @@ wait_still window
 [[ $(xdotool getwindowname "$WIN") == "Tessaro $clock" ]] ||
   fail "the title is $(xdotool getwindowname "$WIN")"
 wait_board "$WORK/ab.png" "$WORK/window-ab.png"
-# It plays on, and is kept on.
+# It plays on at once, though the game's clock is ahead of this run's, and
+# is kept on.
 click_coin "$C"
+busy=$(grep "click busy" "$WORK/window.err" | tail -n 1)
+[[ $busy =~ busy\ for\ ([0-9]+)\. ]] && ((BASH_REMATCH[1] < 1500)) || fail "the click took long: $busy"
 wait_board "$WORK/abc.png" "$WORK/window-abc.png"
 wait_for grep -q "^clicks 3 " "$kept" || fail "the third click was not kept"
 kill_game

@@ -178,6 +178,9 @@ bool WindowHost::Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle) 
     std::cerr << "tessaro: the game kept to continue is not continued: " << *refusal << "\n";
     throw PlayAgain{false};
   }
+  // The machine's clock goes on from where the game played again left it,
+  // in step with the real one from now: neither waits for the other.
+  times_.Pause(SinceStart() - DurationOf(machine.Clock().Elapsed()));
   // The pointer stands where the log left it, until the player moves it.
   deliveredX_units_ = machine.Mouse().X();
   deliveredY_units_ = machine.Mouse().Y();
