@@ -110,9 +110,10 @@ KeyReply Session::Press(const KeyPress& press, const game::GameView* view) {
   reply.action = ActionFor(press.key, Situation(view, press.afterRun));
   reply.taken = reply.action != KeyAction::kToGame;
   if (press.repeat) return reply;
-  // Any key but C starts anew: the kept game stays kept until a click of
-  // the new game's takes its place.
-  if (reply.action != KeyAction::kContinue && reply.action != KeyAction::kCloseHelp) {
+  // Any key but C (or the help, to read what C does) starts anew: the kept
+  // game stays kept until a click of the new game's takes its place.
+  if (reply.action != KeyAction::kContinue && reply.action != KeyAction::kShowHelp &&
+      reply.action != KeyAction::kCloseHelp) {
     offer_.reset();
   }
   if (IsRestart(reply.action)) {
