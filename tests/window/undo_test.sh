@@ -95,4 +95,26 @@ for mode in 1 0; do
   wait_game
   ((STATUS == 0)) || fail "exit status $STATUS, expected 0"
 done
+# A recording ends at the first undo, saying so: a script has no undo, and
+# what it holds replays the game as it stood then.
+clock=10:20:30.40
+headless_after ab-rec 1 none "$A" "$B"
+record="$WORK/game.script"
+start_game window --plain --square-pixels --scale 2 --clock "$clock" --no-results --record "$record"
+press_key window 1
+click_coin "$A"
+click_coin "$B"
+before=$(trace_count window "trace: rebuilt")
+xdotool key u
+wait_trace window "trace: rebuilt" $((before + 1))
+click_coin "$C"
+press_key window Escape
+to_notice window
+xdotool key b
+wait_game
+((STATUS == 0)) || fail "exit status $STATUS with a recording"
+grep -q "the recording ends at the first undo" "$WORK/window.err" || fail "no word of the recording's end"
+printf 'settle\nshot %s\n' "$WORK/replayed.png" >>"$record"
+"$TESSARO" --headless --clock "$clock" --script "$record" >/dev/null 2>&1 || true
+same_pixels "$WORK/replayed.png" "$WORK/ab-rec.png"
 echo "pass"
