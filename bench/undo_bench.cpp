@@ -30,7 +30,8 @@ class RebuildHost : public pc::Host {
 };
 
 // The mode key, then a click every two seconds (each flip has long ended),
-// walking over the board.
+// walking over the board, and the pointer's way to each click in 20 moves
+// 20 ms apart, as a mouse sends them.
 player::InputLog LongGame(int clicks) {
   constexpr uint64_t kSecond = pc::kPitClocksPerSecond;
   std::vector<player::LoggedInput> entries;
@@ -43,6 +44,12 @@ player::InputLog LongGame(int clicks) {
   for (int k = 0; k < clicks; ++k) {
     const uint64_t at = 2 * kSecond * static_cast<uint64_t>(k + 1);
     const player::ScreenPoint middle = player::CellMiddle({(k * 5) % 12, (k * 3) % 8});
+    for (int step = 20; step > 0; --step) {
+      player::HeldAction on;
+      on.x_units = (middle.x + step) * pc::kMouseUnitsPerPixelX;
+      on.y_units = middle.y + step / 2;
+      entries.push_back({at - static_cast<uint64_t>(step) * (kSecond / 50), on});
+    }
     player::HeldAction move;
     move.x_units = middle.x * pc::kMouseUnitsPerPixelX;
     move.y_units = middle.y;
@@ -77,7 +84,7 @@ void BM_UndoIn300ClickGame(benchmark::State& state) {
     clicks = played.ClickCount;
   }
   if (clicks != 299) state.SkipWithError("the game played again has not 299 clicks");
-  state.SetLabel("300 clicks, back to 299");
+  state.SetLabel("300 clicks and 6,000 moves, back to 299 clicks");
 }
 BENCHMARK(BM_UndoIn300ClickGame)->Unit(benchmark::kMillisecond);
 
