@@ -84,10 +84,18 @@ press_key window 1
 grep -q "^clicks 3 " "$kept" || fail "a key alone replaced the kept game"
 click_coin "$A"
 wait_for grep -q "^clicks 1 " "$kept" || fail "the new game's click was not kept"
-# Quit: the game is over, and kept no longer.
+# Quit: the game is over, and kept no longer; brought back with U, it is
+# kept again, and quit again, kept no longer.
 press_key window Escape
 to_notice window
 [[ ! -e $kept ]] || fail "the game quit is still kept"
+before=$(trace_count window "trace: rebuilt")
+xdotool key u
+wait_trace window "trace: rebuilt" $((before + 1))
+wait_for test -e "$kept" || fail "the game brought back is not kept"
+press_key window Escape
+to_notice window
+[[ ! -e $kept ]] || fail "the game brought back and quit again is still kept"
 xdotool key b
 wait_game
 

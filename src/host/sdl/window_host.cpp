@@ -155,6 +155,8 @@ void WindowHost::Reattach(const game::Game& game) {
   game_ = &game;
   held_ = player::HeldInput{};
   session_.BeginRebuild();
+  // A game brought back from its closing notice is in play again.
+  keptGameForgotten_ = false;
   clickAfterHint_ = false;
   pressUnread_ = false;
   hintMark_.reset();
