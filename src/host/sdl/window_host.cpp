@@ -186,7 +186,7 @@ bool WindowHost::Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle) 
   // The pointer stands where the log left it, until the player moves it.
   deliveredX_units_ = machine.Mouse().X();
   deliveredY_units_ = machine.Mouse().Y();
-  trace_.Rebuilt(game_ != nullptr ? game_->View().ClickCount() : 0);
+  trace_.Rebuilt(game_->View().ClickCount());
   repaint_ = true;
   stripDrawn_ = false;
   return false;

@@ -6,8 +6,12 @@
 //
 // Around the game it offers the player's own keys (player/player_keys.h):
 // help, a new or the same board, keyboard play, hints, the plain picture,
-// colour marks and full screen; the status strip under the picture; the par
-// from a worker thread; and the result of each finished game kept. It reads
+// colour marks and full screen, undo and redo; the status strip under the
+// picture; the par from a worker thread; the result of each finished game
+// kept; and the game in play kept after each click, to continue it in a
+// later run. An undo, a redo or a game continued is the same game played
+// again on a fresh machine, fed by the session on virtual time, showing
+// nothing until it is there. It reads
 // the game only through its view and writes nothing of it: what it gives
 // the game goes in as keys, pointer moves and buttons, as a player's would.
 #pragma once
