@@ -53,8 +53,10 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1
 minimum() { sort -g | head -n 1; }
 maximum() { sort -g | tail -n 1; }
 
-# The window keeps its results here, not in the home of whoever measures.
+# The window keeps its results and its unfinished game here, not in the
+# home of whoever measures.
 export XDG_DATA_HOME=$WORK/data
+export XDG_STATE_HOME=$WORK/state
 start_private_xvfb "$WORK" 1920x1080x24 STARTED || cannot "Xvfb did not start"
 # A desktop session has a message bus. Without one, both programs would
 # spend part of their start trying to launch one.

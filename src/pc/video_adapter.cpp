@@ -36,6 +36,17 @@ void VideoAdapter::SetPixel(int x, int y, uint8_t attribute) {
   ++generation_;
 }
 
+void VideoAdapter::SetPixels(int x, int y, std::span<const uint8_t> attributes) {
+  const int count = static_cast<int>(attributes.size());
+  if (y < 0 || y >= kGraphicsHeight || x < 0 || x + count > kGraphicsWidth) {
+    for (int k = 0; k < count; ++k) SetPixel(x + k, y, attributes[static_cast<size_t>(k)]);
+    return;
+  }
+  uint8_t* line = &pixels_[y * kGraphicsWidth + x];
+  for (int k = 0; k < count; ++k) line[k] = attributes[static_cast<size_t>(k)] & 0x0F;
+  generation_ += static_cast<uint64_t>(count);
+}
+
 void VideoAdapter::DrawGlyph(int column, int row, uint8_t code, uint8_t colour) {
   if (column < 0 || column >= kGraphicsColumns || row < 0 || row >= kTextRows) {
     ++droppedWrites_;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace pc {
 
@@ -48,6 +49,9 @@ class VideoAdapter {
   // their coordinates before they get here.
   uint8_t Pixel(int x, int y) const;
   void SetPixel(int x, int y, uint8_t attribute);
+  // The pixels of one row from (x, y) rightwards, each as SetPixel would
+  // set it.
+  void SetPixels(int x, int y, std::span<const uint8_t> attributes);
   // Paints the whole 8 x 8 cell: glyph bits in the colour, the rest 0.
   void DrawGlyph(int column, int row, uint8_t code, uint8_t colour);
   // Moves text rows [first, last] (0-based) up one row and blanks the last.

@@ -1,8 +1,10 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "platform/service_failure.h"
 
@@ -192,18 +194,25 @@ void Screen::PasteImage(int x, int y, std::span<const int16_t> image) {
   const auto byteAt = [&](size_t byte) {
     return static_cast<uint8_t>(static_cast<uint16_t>(image[byte / 2]) >> ((byte % 2) * 8));
   };
+  // A row at a time: each of its bytes of a plane gives a bit of eight
+  // pixels.
+  std::array<uint8_t, pc::kGraphicsWidth> line{};
   size_t byte = 4;
   for (int row = 0; row < height; ++row) {
-    for (int column = 0; column < width; ++column) {
-      uint8_t pixel = 0;
-      for (int plane = 0; plane < 4; ++plane) {
-        if (byteAt(byte + plane * planeBytes + column / 8) & (0x80 >> (column % 8))) {
-          pixel |= static_cast<uint8_t>(1 << plane);
+    std::fill_n(line.begin(), width, uint8_t{0});
+    for (int plane = 0; plane < 4; ++plane) {
+      const size_t planeStart = byte + static_cast<size_t>(plane * planeBytes);
+      for (int column = 0; column < width; column += 8) {
+        const uint8_t bits = byteAt(planeStart + static_cast<size_t>(column / 8));
+        if (bits == 0) continue;
+        const int last = std::min(width, column + 8);
+        for (int k = column; k < last; ++k) {
+          if (bits & (0x80 >> (k - column))) line[static_cast<size_t>(k)] |= uint8_t(1 << plane);
         }
       }
-      machine_.Video().SetPixel(x + column, y + row, pixel);
     }
-    byte += 4 * planeBytes;
+    machine_.Video().SetPixels(x, y + row, std::span<const uint8_t>(line.data(), width));
+    byte += 4 * static_cast<size_t>(planeBytes);
   }
 }
 

@@ -8,7 +8,7 @@ namespace player {
 
 namespace {
 
-constexpr std::array<KeyHelp, 17> kKeysHelp = {{
+constexpr std::array<KeyHelp, 20> kKeysHelp = {{
     {"F1 ?", "F1 or ?", "help", "help (the game's clock stops)",
      "Help: the rule, the colour order in the game's own coins, the modes and the keys. The "
      "game's clock stands still while it is shown; any key closes it.",
@@ -62,6 +62,20 @@ constexpr std::array<KeyHelp, 17> kKeysHelp = {{
      "click of the player's own the solver finds a new game from there, and the hints follow "
      "that. Space or Enter typed after H clicks the hinted cell.",
      KeyAction::kHint, true},
+    {"U Ctrl+Z", "U, Ctrl+Z", "undo", "undo: take back the last click",
+     "Window, while the game shows its pointer: undo, the last counted click taken back, as far "
+     "back as the first; the game is played again without it, the pointer where that click was "
+     "made. At the closing notice after Escape: the game back as it was before Escape.",
+     KeyAction::kUndo, false},
+    {"R Ctrl+Y", "R, Ctrl+Y, Ctrl+Shift+Z", "redo", "redo: the click undone again",
+     "Window, while the game shows its pointer: redo, the click taken back last made again, "
+     "forward to the last one taken back; a new click ends what is left to redo.",
+     KeyAction::kRedo, false},
+    {"C", "C", "continue", "at the start: continue the kept game",
+     "Window: when the last run left a game unfinished, the strip offers it as the program "
+     "starts: C continues it, played again to where it was; any other key starts anew. The game "
+     "is kept after every click (`--no-resume` keeps none).",
+     KeyAction::kContinue, false},
     {"F5", "F5", "plain", "the picture alone",
      "Window: the plain picture, nothing the window adds, and back (`--plain` starts so).",
      KeyAction::kTogglePlain, false},
@@ -75,13 +89,14 @@ constexpr std::array<KeyHelp, 17> kKeysHelp = {{
      KeyAction::kToGame, true},
     {"N R", "N, R", "at the end: new/same", "at the end: new, same board",
      "At the closing notice: a new board, the same board (in the window, in the mode of the game "
-     "that ended; Shift+F2, Shift+F3 stop at the prompt); any other key closes the window.",
+     "that ended; Shift+F2, Shift+F3 stop at the prompt); U after Escape, the game back; any "
+     "other key closes the window.",
      KeyAction::kNewBoard, true},
 }};
 
 // How to play, before the keys; then a blank line, the keys, a blank line
 // and kLastLine.
-constexpr std::array<std::string_view, 13> kHowToPlay = {{
+constexpr std::array<std::string_view, 12> kHowToPlay = {{
     "              How to play",
     "",
     "A click flips the coins from the one",
@@ -90,8 +105,7 @@ constexpr std::array<std::string_view, 13> kHowToPlay = {{
     "",
     "Each flip turns a coin one colour on:",
     kCoinRow,
-    "and the last colour comes round to the",
-    "first again.",
+    "and the last comes round to the first.",
     "1 normal: up, down, left, right in turn",
     "0 hard: a way drawn at random, at times",
     "  hidden behind the compass",
@@ -125,6 +139,9 @@ constexpr std::array kPlayerKeyNames = {
     EnumName{static_cast<int>(PlayerKey::kLetterS), "letterS"},
     EnumName{static_cast<int>(PlayerKey::kSavePicture), "savePicture"},
     EnumName{static_cast<int>(PlayerKey::kSaveGame), "saveGame"},
+    EnumName{static_cast<int>(PlayerKey::kUndo), "undo"},
+    EnumName{static_cast<int>(PlayerKey::kRedo), "redo"},
+    EnumName{static_cast<int>(PlayerKey::kLetterC), "letterC"},
 };
 
 constexpr std::array kKeyActionNames = {
@@ -149,12 +166,21 @@ constexpr std::array kKeyActionNames = {
     EnumName{static_cast<int>(KeyAction::kCopyShareText), "copyShareText"},
     EnumName{static_cast<int>(KeyAction::kSavePicture), "savePicture"},
     EnumName{static_cast<int>(KeyAction::kSaveGif), "saveGif"},
+    EnumName{static_cast<int>(KeyAction::kUndo), "undo"},
+    EnumName{static_cast<int>(KeyAction::kRedo), "redo"},
+    EnumName{static_cast<int>(KeyAction::kContinue), "continue"},
 };
+
+// The board in play, waiting for a click: undo and redo act only then.
+bool Pointing(const KeySituation& situation) {
+  return situation.pointerShown && situation.phase == game::Phase::kPlaying;
+}
 
 }  // namespace
 
 KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
   if (situation.helpShown) return KeyAction::kCloseHelp;
+  if (situation.gameToContinue && key == PlayerKey::kLetterC) return KeyAction::kContinue;
   if (situation.afterRun) {
     switch (key) {
       case PlayerKey::kNewBoard:
@@ -179,6 +205,8 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
         return KeyAction::kSavePicture;
       case PlayerKey::kSaveGame:
         return KeyAction::kSaveGif;
+      case PlayerKey::kUndo:
+        return situation.quit ? KeyAction::kUndo : KeyAction::kClose;
       default:
         return KeyAction::kClose;
     }
@@ -207,6 +235,11 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
       return situation.pointerShown ? KeyAction::kButton : KeyAction::kToGame;
     case PlayerKey::kHint:
       return situation.pointerShown ? KeyAction::kHint : KeyAction::kToGame;
+    case PlayerKey::kUndo:
+      return Pointing(situation) ? KeyAction::kUndo : KeyAction::kToGame;
+    case PlayerKey::kRedo:
+    case PlayerKey::kLetterR:
+      return Pointing(situation) ? KeyAction::kRedo : KeyAction::kToGame;
     case PlayerKey::kPlain:
       return KeyAction::kTogglePlain;
     case PlayerKey::kMarks:
@@ -223,7 +256,7 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
                                                          : KeyAction::kToGame;
     case PlayerKey::kLetterS:
     case PlayerKey::kLetterN:
-    case PlayerKey::kLetterR:
+    case PlayerKey::kLetterC:
     case PlayerKey::kOther:
       break;
   }

@@ -42,6 +42,9 @@ enum class PlayerKey : uint8_t {
   kLetterS,            // S, s
   kSavePicture,        // F12
   kSaveGame,           // Shift+F12
+  kUndo,               // U, u, Ctrl+Z
+  kRedo,               // Ctrl+Y, Ctrl+Shift+Z (R, r is kLetterR)
+  kLetterC,            // C, c
 };
 
 enum class KeyAction : uint8_t {
@@ -71,6 +74,13 @@ enum class KeyAction : uint8_t {
   kCopyShareText,  // a daily game's line to share, with its link, to the clipboard
   kSavePicture,    // the game's picture as a PNG in the pictures folder
   kSaveGif,        // the game so far as an animated GIF there
+  // The game played again on a fresh machine without its last counted
+  // click, or with the click taken back last; at the closing notice after
+  // Escape, the game as it was before that key.
+  kUndo,
+  kRedo,
+  // The game kept from the last run played again to where it was.
+  kContinue,
 };
 
 struct KeySituation {
@@ -80,6 +90,10 @@ struct KeySituation {
   // The game has ended and its closing notice stays until the player says
   // what next: N, R, or any other key to close.
   bool afterRun = false;
+  // The game was ended with Escape (its summary or its closing notice).
+  bool quit = false;
+  // A game kept from the last run is offered, until the player's first key.
+  bool gameToContinue = false;
 };
 
 KeyAction ActionFor(PlayerKey key, const KeySituation& situation);

@@ -38,6 +38,13 @@ void Session::Begin(uint32_t clock_cs, ResultStore* store, bool keep) {
   clicks_.clear();
   clicksSeen_ = 0;
   note_.clear();
+  log_ = InputLog{};
+  redoLog_.reset();
+  rebuild_.reset();
+  undos_ = 0;
+  boardToDeal_.reset();
+  refusal_.reset();
+  keepDue_ = false;
 }
 
 bool Session::Watch(const game::GameView& view) {
@@ -46,6 +53,14 @@ bool Session::Watch(const game::GameView& view) {
     // next pass: every poll between sees the clicked cell.
     if (view.ClickCount() == clicksSeen_ + 1) {
       clicks_.push_back({view.CurrentColumn(), view.CurrentRow()});
+      // A click played again is marked in the log already; a new one of
+      // the player's ends what was left to redo.
+      if (!rebuild_ && view.ClickCount() > log_.Clicks()) {
+        log_.MarkClick();
+        redoLog_.reset();
+        offer_.reset();
+        keepDue_ = true;
+      }
     }
     clicksSeen_ = view.ClickCount();
   }
@@ -54,6 +69,10 @@ bool Session::Watch(const game::GameView& view) {
     dealt_ = true;
     dealtNow = true;
     lastModeKey_ = view.GameMode() == 1 ? '1' : '0';
+    dealtBoard_ = view.Board();
+    if (boardToDeal_ && *boardToDeal_ != dealtBoard_) {
+      refusal_ = "its board deals otherwise";
+    }
     par_.Start(view.GameMode(), clock_cs_, view.Board());
   }
   KeepResult(view);
@@ -82,6 +101,8 @@ KeySituation Session::Situation(const game::GameView* view, bool afterRun) const
   }
   situation.helpShown = helpShown_;
   situation.afterRun = afterRun;
+  situation.quit = view != nullptr && view->HowEnded() == game::Ending::kQuit;
+  situation.gameToContinue = offer_.has_value();
   return situation;
 }
 
@@ -90,6 +111,12 @@ KeyReply Session::Press(const KeyPress& press, const game::GameView* view) {
   reply.action = ActionFor(press.key, Situation(view, press.afterRun));
   reply.taken = reply.action != KeyAction::kToGame;
   if (press.repeat) return reply;
+  // Any key but C (or the help, to read what C does) starts anew: the kept
+  // game stays kept until a click of the new game's takes its place.
+  if (reply.action != KeyAction::kContinue && reply.action != KeyAction::kShowHelp &&
+      reply.action != KeyAction::kCloseHelp) {
+    offer_.reset();
+  }
   if (IsRestart(reply.action)) {
     if (view != nullptr) KeepLeftGame(*view);
     const bool atPrompt = reply.action == KeyAction::kNewBoardAtPrompt ||
@@ -117,6 +144,15 @@ KeyReply Session::Press(const KeyPress& press, const game::GameView* view) {
     case KeyAction::kToggleMarks:
       marks_ = !marks_;
       reply.repaint = true;
+      break;
+    case KeyAction::kUndo:
+      reply.rebuild = !press.replaying && view != nullptr && Undo(*view);
+      break;
+    case KeyAction::kRedo:
+      reply.rebuild = !press.replaying && view != nullptr && Redo(*view);
+      break;
+    case KeyAction::kContinue:
+      reply.rebuild = offer_.has_value();
       break;
     default:
       break;
@@ -152,6 +188,7 @@ void Session::Keep(const game::GameView& view, Outcome outcome) {
   record.clicks = view.PlayerClicks();
   record.flips = view.PlayerFlips();
   record.hints = hints_;
+  record.undos = undos_;
   if (par_.Current() == ParState::kKnown) record.par = par_.Par();
   if (daily_) {
     record.daily = true;
@@ -201,6 +238,102 @@ HintServed Session::ServeHint(const game::GameView& view, bool pressOnItsWay) {
     hintAsked_.emplace(view.Board(), clicks);
   }
   return served;
+}
+
+bool Session::Undo(const game::GameView& view) {
+  if (!keep_ || rebuild_) return false;
+  if (view.HowEnded() == game::Ending::kQuit) {
+    auto before = log_.BeforeLastEscape();
+    if (!before) return false;
+    log_ = std::move(*before);
+    return true;
+  }
+  if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
+    return false;
+  }
+  const int clicks = log_.Clicks();
+  if (clicks == 0) return false;
+  if (!redoLog_) redoLog_ = log_;
+  log_ = redoLog_->Prefix(clicks - 1);
+  ++undos_;
+  return true;
+}
+
+bool Session::Redo(const game::GameView& view) {
+  if (!keep_ || rebuild_ || RedoLeft() == 0) return false;
+  if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
+    return false;
+  }
+  log_ = redoLog_->Prefix(log_.Clicks() + 1);
+  return true;
+}
+
+int Session::RedoLeft() const { return redoLog_ ? redoLog_->Clicks() - log_.Clicks() : 0; }
+
+void Session::BeginRebuild() {
+  const std::span<const LoggedInput> entries = log_.Entries();
+  rebuild_.emplace(std::vector<LoggedInput>(entries.begin(), entries.end()));
+  // What is watched of the game starts again with the fresh machine; the
+  // deal, its par and the hints asked stay the game's.
+  clicks_.clear();
+  clicksSeen_ = 0;
+  resultKept_ = false;
+  hintPresses_ = 0;
+  hintAsked_.reset();
+  hintAnswer_.reset();
+  helpShown_ = false;
+  answerModeKey_.reset();
+  answering_ = false;
+}
+
+bool Session::FeedRebuild(const game::GameView& view, pc::Machine& machine, pc::PollKind kind,
+                          bool idle) {
+  if (!rebuild_) return false;
+  if (!refusal_ && rebuild_->Feed(machine, kind, idle)) return true;
+  rebuild_.reset();
+  if (!refusal_ && boardToDeal_) {
+    if (!dealt_) {
+      refusal_ = "it does not reach its board";
+    } else if (view.ClickCount() != log_.Clicks() || view.HowEnded() != game::Ending::kNone) {
+      refusal_ = "it does not play the same";
+    }
+  }
+  boardToDeal_.reset();
+  if (!refusal_) keepDue_ = true;
+  return false;
+}
+
+void Session::Offer(KeptGame game) { offer_ = std::move(game); }
+
+std::optional<KeptGame> Session::TakeOffer() { return std::exchange(offer_, std::nullopt); }
+
+void Session::BeginContinue(const KeptGame& game) {
+  log_ = game.log;
+  undos_ = game.undos;
+  boardToDeal_ = game.board;
+  BeginRebuild();
+}
+
+std::optional<KeptGame> Session::GameToKeep(const game::GameView& view,
+                                            std::string programVersion) {
+  if (!keepDue_ || rebuild_) return std::nullopt;
+  keepDue_ = false;
+  if (!keep_ || !dealt_ || resultKept_ || view.CurrentPhase() != game::Phase::kPlaying ||
+      view.HowEnded() != game::Ending::kNone) {
+    return std::nullopt;
+  }
+  KeptGame game;
+  game.programVersion = std::move(programVersion);
+  game.clock_cs = clock_cs_;
+  game.board = dealtBoard_;
+  game.undos = undos_;
+  game.log = log_;
+  return game;
+}
+
+void Session::Logged(uint64_t elapsed_pit, const HeldAction& action) {
+  if (!keep_ || rebuild_) return;
+  log_.Add(elapsed_pit, action);
 }
 
 CopiedLink Session::LinkToCopy(const game::GameView& view) const {

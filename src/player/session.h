@@ -18,7 +18,11 @@
 #include <vector>
 
 #include "game/game_view.h"
+#include "pc/machine.h"
 #include "player/daily_board.h"
+#include "player/held_input.h"
+#include "player/input_log.h"
+#include "player/kept_game.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/result_record.h"
@@ -77,6 +81,9 @@ struct KeyReply {
   bool taken = false;
   // The picture is to be drawn whole again (a toggle changed it).
   bool repaint = false;
+  // Undo or redo: the game is to be played again from its log on a fresh
+  // machine (see Session::BeginRebuild).
+  bool rebuild = false;
 };
 
 // How a waiting hint stands after a look at the game.
@@ -148,6 +155,52 @@ class Session {
   // pointer is then, so the hint waits for it).
   HintServed ServeHint(const game::GameView& view, bool pressOnItsWay);
 
+  // Undo and redo. The session keeps the game's input as the machine gets
+  // it (Logged, from the front end's delivery of what the player did), and
+  // marks the press of each click the game counts. An undo or a redo
+  // changes the log to the game wanted and returns true; the front end
+  // then starts a fresh machine at Clock(), calls BeginRebuild, and gives
+  // every poll of that machine to FeedRebuild, showing nothing and handing
+  // over none of the player's input, until it returns false: the game is
+  // there, and the front end shows it and goes on. Undo goes back as far as
+  // the first click, redo forward to the last click taken back; a new click
+  // ends what was there to redo. At the closing notice after Escape, Undo
+  // brings back the game as it was before that key. False when there is
+  // nothing to do (or the game is not the player's own: a replay).
+  bool Undo(const game::GameView& view);
+  bool Redo(const game::GameView& view);
+  void BeginRebuild();
+  bool FeedRebuild(const game::GameView& view, pc::Machine& machine, pc::PollKind kind, bool idle);
+  bool Rebuilding() const { return rebuild_.has_value(); }
+  // What the machine got, at its elapsed timer clocks.
+  void Logged(uint64_t elapsed_pit, const HeldAction& action);
+  const InputLog& Log() const { return log_; }
+  int Undos() const { return undos_; }
+  // Clicks that Redo would make again.
+  int RedoLeft() const;
+
+  // Resume. A game the last run left unfinished is offered until the
+  // player's first key or click: C takes it (KeyAction::kContinue), and
+  // the front end then starts a fresh machine at the kept game's clock,
+  // begins the game there (Begin) and calls BeginContinue, and plays it
+  // as an undo is played. A game that does not deal the board it kept, or
+  // counts other clicks, is refused (Refusal) and never shown: the front
+  // end starts anew and says why.
+  void Offer(KeptGame game);
+  const std::optional<KeptGame>& Offered() const { return offer_; }
+  void DropOffer() { offer_.reset(); }
+  // The game taken with C, to begin on a fresh machine at its clock.
+  std::optional<KeptGame> TakeOffer();
+  void BeginContinue(const KeptGame& game);
+  const std::optional<std::string>& Refusal() const { return refusal_; }
+  // The game to keep now, once after each counted click and each undo,
+  // redo or continue, while it is the player's own, dealt and not over:
+  // the front end writes it whole where it keeps it. None otherwise.
+  std::optional<KeptGame> GameToKeep(const game::GameView& view, std::string programVersion);
+  // The game is over (won, quit or left) and its result kept: what was kept
+  // of it to continue is to go.
+  bool OwnGameOver() const { return keep_ && resultKept_; }
+
   CopiedLink LinkToCopy(const game::GameView& view) const;
   // The line a player shares after a daily game that has ended, followed by
   // the game's replay link: "Tessaro 2026-12-24 normal: won in 97 clicks
@@ -202,6 +255,17 @@ class Session {
   std::optional<Date> daily_;
   std::vector<BoardCell> clicks_;
   int16_t clicksSeen_ = 0;
+  // The game's input, and the longer game an undo left to redo.
+  InputLog log_;
+  std::optional<InputLog> redoLog_;
+  std::optional<LogReplay> rebuild_;
+  int undos_ = 0;
+  // The board dealt, and the one a continued game must deal.
+  game::BoardColours dealtBoard_{};
+  std::optional<game::BoardColours> boardToDeal_;
+  std::optional<std::string> refusal_;
+  std::optional<KeptGame> offer_;
+  bool keepDue_ = false;
   // A word in the status line for the player until their next press.
   std::string note_;
 };

@@ -19,6 +19,10 @@ TEST(PlayerKeys, ActionDependsOnWhereTheGameIs) {
   const KeySituation waiting{Phase::kWaitingForKey, false, false, false};
   const KeySituation help{Phase::kPlaying, true, true, false};
   const KeySituation notice{Phase::kEnded, false, false, true};
+  const KeySituation quitNotice{Phase::kEnded, false, false, true, true};
+  const KeySituation pointerAtSummary{Phase::kWaitingForKey, true, false, false};
+  const KeySituation offered{Phase::kModePrompt, false, false, false, false, true};
+  const KeySituation helpOffered{Phase::kModePrompt, false, true, false, false, true};
   struct Case {
     const char* name;
     PlayerKey key;
@@ -57,6 +61,21 @@ TEST(PlayerKeys, ActionDependsOnWhereTheGameIs) {
       {"F4 closes help first", PlayerKey::kStatistics, help, KeyAction::kCloseHelp},
       {"F5", PlayerKey::kPlain, busy, KeyAction::kTogglePlain},
       {"F6", PlayerKey::kMarks, pointer, KeyAction::kToggleMarks},
+      {"U with pointer", PlayerKey::kUndo, pointer, KeyAction::kUndo},
+      {"U while coins turn", PlayerKey::kUndo, busy, KeyAction::kToGame},
+      {"U at the summary", PlayerKey::kUndo, pointerAtSummary, KeyAction::kToGame},
+      {"U at the notice after Escape", PlayerKey::kUndo, quitNotice, KeyAction::kUndo},
+      {"U at the notice after a win", PlayerKey::kUndo, notice, KeyAction::kClose},
+      {"U closes help first", PlayerKey::kUndo, help, KeyAction::kCloseHelp},
+      {"R with pointer", PlayerKey::kLetterR, pointer, KeyAction::kRedo},
+      {"R while coins turn", PlayerKey::kLetterR, busy, KeyAction::kToGame},
+      {"R at the notice after Escape", PlayerKey::kLetterR, quitNotice, KeyAction::kSameBoard},
+      {"Ctrl+Y with pointer", PlayerKey::kRedo, pointer, KeyAction::kRedo},
+      {"Ctrl+Y at the notice", PlayerKey::kRedo, quitNotice, KeyAction::kClose},
+      {"C with a game offered", PlayerKey::kLetterC, offered, KeyAction::kContinue},
+      {"C with none", PlayerKey::kLetterC, waiting, KeyAction::kToGame},
+      {"C closes help first", PlayerKey::kLetterC, helpOffered, KeyAction::kCloseHelp},
+      {"1 with a game offered", PlayerKey::kOther, offered, KeyAction::kToGame},
       {"Escape and the rest", PlayerKey::kOther, pointer, KeyAction::kToGame},
   };
   for (const Case& c : cases) {
@@ -111,8 +130,8 @@ TEST(PlayerKeys, EveryKeyAndActionHasItsName) {
     }
   };
   // Up to the last of each enum.
-  check(player::PlayerKeyNames(), static_cast<int>(player::PlayerKey::kSaveGame) + 1);
-  check(player::KeyActionNames(), static_cast<int>(player::KeyAction::kSaveGif) + 1);
+  check(player::PlayerKeyNames(), static_cast<int>(player::PlayerKey::kLetterC) + 1);
+  check(player::KeyActionNames(), static_cast<int>(player::KeyAction::kContinue) + 1);
 }
 
 }  // namespace

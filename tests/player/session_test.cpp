@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "pc/key_codes.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
 
@@ -356,6 +357,183 @@ TEST(Session, ADailyGameIsMarkedAndShared) {
   EXPECT_EQ(rig.session.Facts(rig.game.View()).note, "Only a daily game has a share text");
   EXPECT_TRUE(rig.session.NoteShared(true, true));
   EXPECT_EQ(rig.session.Facts(rig.game.View()).note, "Share text copied");
+}
+
+// Undo and redo change the log to the game wanted and ask for it to be
+// played again: back to the first click, forward to the last one taken
+// back, nothing while the game does not wait for a click or when the game
+// is a replay; the result says how many undos the game had.
+TEST(Session, UndoAndRedoWalkTheClicksAndAreCounted) {
+  SessionRig rig;
+  player::HeldAction press;
+  press.kind = player::HeldAction::Kind::kButton;
+  press.buttonBit = pc::kLeftButton;
+  press.down = true;
+  player::HeldAction release = press;
+  release.down = false;
+  rig.At(Phase::kPlaying);
+  rig.session.Watch(rig.game.View());
+  EXPECT_FALSE(rig.Press(PlayerKey::kUndo).rebuild) << "the pointer is not up";
+  rig.ShowPointer();
+  EXPECT_FALSE(rig.Press(PlayerKey::kUndo).rebuild) << "no click to take back";
+  for (int k = 0; k < 3; ++k) {
+    rig.session.Logged(100u * static_cast<uint64_t>(k + 1), press);
+    rig.Click(k, k);
+    rig.session.Logged(100u * static_cast<uint64_t>(k + 1) + 60, release);
+  }
+  ASSERT_EQ(rig.session.Log().Clicks(), 3);
+
+  struct Step {
+    const char* name;
+    PlayerKey key;
+    bool rebuild;
+    int clicksAfter;
+    int redoLeft;
+  };
+  const Step steps[] = {
+      {"R with nothing taken back", PlayerKey::kLetterR, false, 3, 0},
+      {"U", PlayerKey::kUndo, true, 2, 1},
+      {"U again", PlayerKey::kUndo, true, 1, 2},
+      {"R", PlayerKey::kLetterR, true, 2, 1},
+      {"Ctrl+Y", PlayerKey::kRedo, true, 3, 0},
+      {"R past the last", PlayerKey::kRedo, false, 3, 0},
+      {"U", PlayerKey::kUndo, true, 2, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(rig.Press(step.key).rebuild, step.rebuild);
+    EXPECT_EQ(rig.session.Log().Clicks(), step.clicksAfter);
+    EXPECT_EQ(rig.session.RedoLeft(), step.redoLeft);
+  }
+  EXPECT_EQ(rig.session.Undos(), 3);
+  // A replay's keys do nothing to the log.
+  const game::GameView view = rig.game.View();
+  EXPECT_FALSE(rig.session.Press(KeyPress{PlayerKey::kUndo, false, false, true}, &view).rebuild);
+
+  rig.game.Progress.finalClicks = 2;
+  rig.At(Phase::kWaitingForKey, Ending::kWin);
+  rig.session.Watch(rig.game.View());
+  ASSERT_EQ(rig.store.kept.size(), 1u);
+  EXPECT_EQ(rig.store.kept[0].undos, 3);
+}
+
+// A kept game is continued on a fresh machine as an undo is played: it is
+// taken only when it deals the board it kept and counts the clicks it kept.
+class ContinueHost : public pc::Host {
+ public:
+  ContinueHost(player::Session& session, const game::Game& game) : session_(session), game_(game) {}
+  void OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) override {
+    session_.Watch(game_.View());
+    if (!session_.FeedRebuild(game_.View(), machine, kind, idle)) throw Done{};
+  }
+  struct Done {};
+
+ private:
+  player::Session& session_;
+  const game::Game& game_;
+};
+
+std::optional<std::string> Continued(const player::KeptGame& kept, int16_t& clicks) {
+  FakePar par;
+  FakeStore store;
+  player::Session session(par);
+  pc::MachineOptions options;
+  options.timeOfDay_cs = kept.clock_cs;
+  pc::Machine machine(options);
+  game::Game game(machine);
+  ContinueHost host(session, game);
+  machine.SetHost(&host);
+  session.Begin(kept.clock_cs, &store, true);
+  session.BeginContinue(kept);
+  EXPECT_THROW(game.Main(), ContinueHost::Done);
+  clicks = game.ClickCount;
+  if (!session.Refusal()) {
+    // What it keeps next is the game it was given.
+    const auto again = session.GameToKeep(game.View(), kept.programVersion);
+    EXPECT_TRUE(again.has_value());
+    if (again) {
+      EXPECT_TRUE(again->log == kept.log);
+    }
+  }
+  return session.Refusal();
+}
+
+TEST(Session, AKeptGameIsContinuedOnlyWhenItPlaysTheSame) {
+  using player::HeldAction;
+  constexpr uint64_t kSecond = pc::kPitClocksPerSecond;
+  HeldAction key;
+  key.kind = HeldAction::Kind::kKey;
+  key.stroke = pc::KeyForCharacter('1')->stroke;
+  key.scriptName = "1";
+  HeldAction move;
+  move.x_units = 170;
+  move.y_units = 65;
+  HeldAction press;
+  press.kind = HeldAction::Kind::kButton;
+  press.buttonBit = pc::kLeftButton;
+  press.down = true;
+  HeldAction release = press;
+  release.down = false;
+  std::vector<player::LoggedInput> entries = {
+      {kSecond, key}, {2 * kSecond, move}, {2 * kSecond, press}, {2 * kSecond + 3000, release}};
+  player::KeptGame kept;
+  kept.programVersion = "1.1.0";
+  kept.clock_cs = 3723040;
+  ASSERT_TRUE(kept.log.Assign(entries, {2}));
+  // The board it deals, from a first run.
+  {
+    pc::MachineOptions options;
+    options.timeOfDay_cs = kept.clock_cs;
+    pc::Machine machine(options);
+    game::Game game(machine);
+    player::LogReplay replay(
+        std::vector<player::LoggedInput>(entries.begin(), entries.begin() + 1));
+    struct Dealt : pc::Host {
+      player::LogReplay& replay;
+      explicit Dealt(player::LogReplay& r) : replay(r) {}
+      void OnPoll(pc::Machine& m, pc::PollKind k, bool i) override {
+        if (!replay.Feed(m, k, i)) throw ContinueHost::Done{};
+      }
+    } host(replay);
+    machine.SetHost(&host);
+    EXPECT_THROW(game.Main(), ContinueHost::Done);
+    kept.board = game.View().Board();
+  }
+
+  struct Case {
+    const char* name;
+    player::KeptGame game;
+    std::optional<std::string> refusal;
+    int16_t clicks;
+  };
+  player::KeptGame otherBoard = kept;
+  otherBoard.board[3][4] = static_cast<int16_t>((otherBoard.board[3][4] + 1) % 8);
+  player::KeptGame otherClock = kept;
+  otherClock.clock_cs += 100;
+  // A second press marked as a click, though the game never hears it: it
+  // comes while the first click's run still turns.
+  player::KeptGame lostPress = kept;
+  auto more = entries;
+  more.push_back({2 * kSecond + 4000, press});
+  more.push_back({2 * kSecond + 5000, release});
+  ASSERT_TRUE(lostPress.log.Assign(more, {2, 4}));
+  player::KeptGame noDeal = kept;
+  ASSERT_TRUE(noDeal.log.Assign({}, {}));
+  const Case cases[] = {
+      {"the game as kept", kept, std::nullopt, 1},
+      {"another board", otherBoard, "its board deals otherwise", 1},
+      {"another clock", otherClock, "its board deals otherwise", 0},
+      {"a click the game does not count", lostPress, "it does not play the same", 1},
+      {"no mode key", noDeal, "it does not reach its board", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int16_t clicks = -1;
+    EXPECT_EQ(Continued(c.game, clicks), c.refusal);
+    if (!c.refusal) {
+      EXPECT_EQ(clicks, c.clicks);
+    }
+  }
 }
 
 // H asks the solver, and the answer is given only for the position the game

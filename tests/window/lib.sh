@@ -10,9 +10,10 @@ TESSARO=${1:?usage: $0 PATH_TO_TESSARO}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
 STARTED=()
-# The window keeps its results here, never in the home of whoever runs the
-# tests.
+# The window keeps its results and its unfinished game here, never in the
+# home of whoever runs the tests.
 export XDG_DATA_HOME=$WORK/data
+export XDG_STATE_HOME=$WORK/state
 
 cleanup() {
   local pid

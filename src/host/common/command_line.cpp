@@ -40,7 +40,7 @@ std::string KeysFooter() {
 // Options that only the window has a use for.
 constexpr const char* kWindowOnly[] = {"--scale",  "--fullscreen", "--square-pixels",
                                        "--record", "--replay",     "--plain",
-                                       "--marks",  "--no-results"};
+                                       "--marks",  "--no-results", "--no-resume"};
 
 // A file named after an option that takes one: a value that looks like an
 // option is the option itself, its file forgotten ("--script --headless"); an
@@ -105,6 +105,8 @@ std::variant<Options, ExitNow> ParseCommandLine(int argc, char** argv) {
       "--marks", options.marks,
       "window only: each coin's colour number drawn small on it and a ring round the pointer (F6)");
   app.add_flag("--no-results", options.noResults, "window only: keep no results file");
+  app.add_flag("--no-resume", options.noResume,
+               "window only: keep no unfinished game to continue, and offer none");
   app.footer(KeysFooter());
   std::string solveText;
   app.add_option("--solve", solveText, "no window: print the par and bound of the board of --clock")

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "host/common/kept_game_file.h"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -30,14 +32,23 @@ std::optional<fs::path> DefaultResultsPath(const char* xdgDataHome, const char* 
 }
 
 KeptFiles KeptFiles::OfUser(const char* xdgDataHome, const char* home) {
+  return OfUser(xdgDataHome, nullptr, home);
+}
+
+KeptFiles KeptFiles::OfUser(const char* xdgDataHome, const char* xdgStateHome, const char* home) {
   KeptFiles kept;
   if (const auto results = DefaultResultsPath(xdgDataHome, home)) {
     kept.Add(*results, "the results file");
   }
+  if (const auto game = DefaultKeptGamePlace(xdgStateHome, home)) {
+    kept.Add(game->file, "the game kept to continue");
+  }
   return kept;
 }
 
-KeptFiles KeptFiles::OfUser() { return OfUser(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+KeptFiles KeptFiles::OfUser() {
+  return OfUser(std::getenv("XDG_DATA_HOME"), std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
 
 void KeptFiles::Add(const fs::path& path, std::string what) {
   files_.push_back({path, std::move(what)});

@@ -1,6 +1,7 @@
 // The files the program reads or keeps from one run to the next, which no
 // output it is asked to write (a recording, a solution, a shot or a text
-// dump) may replace: the player's results, and the script a run plays.
+// dump) may replace: the player's results, the game kept to continue, and
+// the script a run plays.
 //
 // Every file the program keeps between runs is named here, in KeptFiles's
 // list of the user's files, so that each host refuses the same outputs. A
@@ -29,8 +30,10 @@ std::optional<std::filesystem::path> DefaultResultsPath(const char* xdgDataHome,
 
 class KeptFiles {
  public:
-  // The user's kept files, where XDG_DATA_HOME and HOME put them.
+  // The user's kept files, where XDG_DATA_HOME, XDG_STATE_HOME and HOME
+  // put them.
   static KeptFiles OfUser(const char* xdgDataHome, const char* home);
+  static KeptFiles OfUser(const char* xdgDataHome, const char* xdgStateHome, const char* home);
   // The same from this process's environment.
   static KeptFiles OfUser();
 

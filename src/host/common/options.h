@@ -24,6 +24,7 @@ struct Options {
   bool plain = false;      // window only: the game's picture alone
   bool marks = false;      // window only: colour numbers on the coins
   bool noResults = false;  // window only: keep no results file
+  bool noResume = false;   // window only: keep no unfinished game, offer none
   // --solve: the GameMode of the board to solve (1 normal, 0 hard).
   std::optional<int16_t> solveMode;
   std::string solutionPath;  // with --solve

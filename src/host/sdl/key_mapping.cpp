@@ -43,6 +43,11 @@ constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 3> kLockKeys = {{
 // character it enters, so the recording replays the very keystroke.
 WindowKey Unnamed(pc::KeyPress press) { return {press, pc::ScanForm(press)}; }
 
+// Ctrl without Alt or the system key (Shift allowed).
+bool CtrlAlone(uint16_t modifiers) {
+  return (modifiers & KMOD_CTRL) != 0 && (modifiers & (KMOD_ALT | KMOD_GUI)) == 0;
+}
+
 }  // namespace
 
 std::optional<WindowKey> KeyForKeyDown(SDL_Keycode key, uint16_t modifiers) {
@@ -136,10 +141,6 @@ player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers) {
       return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kNewBoardAtPrompt : PlayerKey::kNewBoard;
     case SDLK_F3:
       return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kSameBoardAtPrompt : PlayerKey::kSameBoard;
-    case SDLK_c:
-      return (modifiers & KMOD_CTRL) != 0 && (modifiers & (KMOD_ALT | KMOD_GUI)) == 0
-                 ? PlayerKey::kCopyLink
-                 : PlayerKey::kOther;
     // Alt+F4 closes the window.
     case SDLK_F4:
       return plain ? PlayerKey::kStatistics : PlayerKey::kOther;
@@ -171,6 +172,16 @@ player::PlayerKey PlayerKeyFor(SDL_Keycode key, uint16_t modifiers) {
       return plain ? PlayerKey::kLetterS : PlayerKey::kOther;
     case SDLK_F12:
       return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kSaveGame : PlayerKey::kSavePicture;
+    case SDLK_c:
+      if (CtrlAlone(modifiers)) return PlayerKey::kCopyLink;
+      return plain ? PlayerKey::kLetterC : PlayerKey::kOther;
+    case SDLK_u:
+      return plain ? PlayerKey::kUndo : PlayerKey::kOther;
+    case SDLK_z:
+      if (!CtrlAlone(modifiers)) return PlayerKey::kOther;
+      return (modifiers & KMOD_SHIFT) != 0 ? PlayerKey::kRedo : PlayerKey::kUndo;
+    case SDLK_y:
+      return CtrlAlone(modifiers) ? PlayerKey::kRedo : PlayerKey::kOther;
     default:
       return PlayerKey::kOther;
   }

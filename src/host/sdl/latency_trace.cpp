@@ -128,6 +128,15 @@ void LatencyTrace::PictureSaved(const std::string& path) {
   std::fprintf(stderr, "trace: picture saved to %s\n", path.c_str());
 }
 
+void LatencyTrace::RebuildAsked() { rebuildAt_ = SteadyClock::now(); }
+
+void LatencyTrace::Rebuilt(int clicks) {
+  if (!enabled_) return;
+  std::fprintf(stderr, "trace: rebuilt to %d clicks in %.3f ms\n", clicks,
+               Milliseconds(SteadyClock::now() - rebuildAt_));
+  StillAfterNextPoll();
+}
+
 void LatencyTrace::Dealt() { dealtAt_ = SteadyClock::now(); }
 
 void LatencyTrace::ParKnown(int par) {

@@ -10,7 +10,8 @@
 // when the player answers it). Tests wait on a few more: every frame shown
 // with the machine idle on it (nothing left for the game to draw), every new
 // text of the status strip, each step of the pointer by an arrow key, the
-// end of a replay's script and the closing notice waiting for its key.
+// end of a replay's script, the closing notice waiting for its key, and
+// each undo or redo with the time it took to play the game again.
 #pragma once
 
 #include <chrono>
@@ -52,6 +53,10 @@ class LatencyTrace {
   void NoticeShown();
   // F12 or Shift+F12 saved a picture there.
   void PictureSaved(const std::string& path);
+  // An undo or a redo asked.
+  void RebuildAsked();
+  // The game played again to `clicks` clicks on the fresh machine.
+  void Rebuilt(int clicks);
 
  private:
   using SteadyClock = std::chrono::steady_clock;
@@ -64,6 +69,7 @@ class LatencyTrace {
   void StillAfterNextPoll();
 
   bool enabled_;
+  SteadyClock::time_point rebuildAt_{};
   SteadyClock::time_point start_{};
   bool firstShown_ = false;
   bool pending_ = false;

@@ -9,11 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "game/game.h"
 #include "host/common/exit_status.h"
 #include "host/common/host_error.h"
 #include "host/common/kept_files.h"
+#include "host/common/kept_game_file.h"
+#include "host/common/local_date.h"
 #include "host/common/output_file.h"
 #include "host/common/printable.h"
 #include "host/common/real_time.h"
@@ -124,6 +127,33 @@ std::optional<ResultsFile> OpenResults(const Options& options) {
   return std::optional<ResultsFile>(std::in_place, place->file, std::cerr, place->base);
 }
 
+// The file the game in play is kept in, and the game it holds offered to
+// the player, or the reason it cannot be continued noted in the strip.
+std::optional<KeptGameFile> OpenKeptGame(WindowHost& host) {
+  const auto place = DefaultKeptGamePlace(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  if (!place) return std::nullopt;
+  KeptGameFile file(*place);
+  std::string error;
+  const auto text = file.Read(error);
+  if (!text) {
+    if (!error.empty()) {
+      std::cerr << "tessaro: " << Printable(file.Path().string()) << ": " << error << "\n";
+      host.NoteForNextGame("Not continued: it cannot be read");
+    }
+    return file;
+  }
+  auto kept = player::ParseKeptGame(*text, KeptGameProgramVersion());
+  if (auto* why = std::get_if<std::string>(&kept)) {
+    std::cerr << "tessaro: " << Printable(file.Path().string())
+              << ": the game kept there is not continued: " << Printable(*why) << "\n";
+    host.NoteForNextGame("Not continued: " + Printable(*why));
+    file.Remove();
+    return file;
+  }
+  host.Offer(std::get<player::KeptGame>(std::move(kept)));
+  return file;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -191,19 +221,35 @@ int RunWindow(const Options& options) {
   watch.Watch(window->Handle());
   host.SetPlain(options.plain);
   host.SetMarks(options.marks);
+  // A replay plays someone else's game: nothing is kept to continue, and
+  // the player's own kept game waits for another run.
+  std::optional<KeptGameFile> keptGame;
+  if (!options.noResume && !replayScript) keptGame = OpenKeptGame(host);
+  if (keptGame) host.KeepGamesIn(&*keptGame);
   // A replay writes no shot or text: the window shows the screen instead.
   std::optional<ScriptPlayer> replay;
   if (replayScript) replay.emplace([&replayScript] { return replayScript->Next(); });
 
+  // An undo or a redo plays the same game again on the next machine; a
+  // game kept from the last run is played on it at its own clock.
+  bool rebuild = false;
+  std::optional<player::KeptGame> continued;
   for (;;) {
     pc::Machine machine(MachineOptionsFor(options, clock_cs));
     machine.SetHost(&host);
     inPlay = &machine;
     game::Game game(machine);
-    host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
-    host.SetDaily(daily, dailyAsked);
-    dailyAsked = false;
-    host.Start();
+    if (rebuild) {
+      host.Reattach(game);
+    } else {
+      host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
+      host.SetDaily(daily, dailyAsked);
+      dailyAsked = false;
+      host.Start();
+      if (continued) host.BeginContinue(*continued);
+    }
+    rebuild = false;
+    continued.reset();
 
     GameEnd end;
     bool closed = false;
@@ -222,14 +268,22 @@ int RunWindow(const Options& options) {
       inPlay = nullptr;
       window.reset();
       return recording.Finish(kExitUsage);
+    } catch (const Rebuild&) {
+      rebuild = true;
+    } catch (const ContinueKept&) {
+      continued = host.TakeOffer();
     }
     host.KeepResult();
     if (!end.fault.empty()) {
       inPlay = nullptr;
       return recording.Finish(ReportEnd(machine, end));
     }
-    if (!closed && !again && machine.Video().Mode() == pc::VideoMode::kText80x25) {
+    if (!closed && !again && !rebuild && !continued &&
+        machine.Video().Mode() == pc::VideoMode::kText80x25) {
       switch (host.WaitForDismissal(machine)) {
+        case AfterRun::kUndo:
+          rebuild = true;
+          break;
         case AfterRun::kNewBoard:
           again = PlayAgain{false, std::nullopt};
           break;
@@ -242,6 +296,24 @@ int RunWindow(const Options& options) {
     }
     machine.SetHost(nullptr);
     inPlay = nullptr;
+    if (rebuild || continued) {
+      // A script has no undo: what it holds replays the game as it stood.
+      if (host.Recording()) {
+        std::cerr << "tessaro: the recording ends at the first undo, redo or game continued; '"
+                  << Printable(options.recordPath) << "' replays the game up to it\n";
+        host.StopRecording();
+      }
+      if (continued) {
+        clock_cs = continued->clock_cs;
+        // Today's daily game, continued, is still the daily game.
+        std::string why;
+        const std::optional<player::Date> today = Today(why);
+        daily = today && clock_cs == player::DailyClock(today->year, today->month, today->day)
+                    ? today
+                    : std::nullopt;
+      }
+      continue;
+    }
     if (again) {
       // A recording and a replay each hold one game: the next is the
       // player's own.

@@ -125,6 +125,14 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   // Nothing of the last machine's screen is waiting for its answer.
   answerPending_ = false;
   stripDeferred_ = false;
+  keptGameForgotten_ = false;
+  if (!nextNote_.empty()) {
+    session_.SetNote(std::exchange(nextNote_, std::string()));
+  } else if (const auto& offered = session_.Offered()) {
+    const int clicks = offered->log.Clicks();
+    session_.SetNote("C continues " + pc::FormatClockText(offered->clock_cs) + ", " +
+                     std::to_string(clicks) + (clicks == 1 ? " click" : " clicks"));
+  }
   // The title names the board too, with or without the strip.
   window_.SetTitle("Tessaro " + pc::FormatClockText(clock_cs));
 }
@@ -135,6 +143,69 @@ void WindowHost::SetDaily(std::optional<player::Date> date, bool asked) {
     session_.SetNote("Daily board " + player::FormatDate(*date) + ": 1 normal 0 hard");
     StripNews();
   }
+}
+
+void WindowHost::BeginContinue(const player::KeptGame& game) {
+  session_.BeginContinue(game);
+  trace_.RebuildAsked();
+}
+
+void WindowHost::KeepTheGame(pc::PollKind kind, bool idle) {
+  if (keptFile_ == nullptr || game_ == nullptr || kind != pc::PollKind::kInput || !idle) return;
+  const auto game = session_.GameToKeep(game_->View(), KeptGameProgramVersion());
+  if (!game) return;
+  std::string error;
+  if (!keptFile_->Write(player::FormatKeptGame(*game), error) && !keepFailureTold_) {
+    keepFailureTold_ = true;
+    std::cerr << "tessaro: the game in play could not be kept to continue: " << error << "\n";
+  }
+}
+
+void WindowHost::ForgetTheGameIfOver() {
+  if (keptFile_ == nullptr || keptGameForgotten_ || !session_.OwnGameOver()) return;
+  keptGameForgotten_ = true;
+  keptFile_->Remove();
+}
+
+void WindowHost::Reattach(const game::Game& game) {
+  game_ = &game;
+  held_ = player::HeldInput{};
+  session_.BeginRebuild();
+  // A game brought back from its closing notice is in play again.
+  keptGameForgotten_ = false;
+  clickAfterHint_ = false;
+  pressUnread_ = false;
+  hintMark_.reset();
+  statisticsShown_ = false;
+  buttonsDown_ = 0;
+  buttonKey_ = SDLK_UNKNOWN;
+  shownGeneration_ = ~uint64_t{0};
+  repaint_ = true;
+  stripDrawn_ = false;
+  answerPending_ = false;
+  stripDeferred_ = false;
+}
+
+bool WindowHost::Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  if (!session_.Rebuilding()) return false;
+  if (session_.FeedRebuild(game_->View(), machine, kind, idle)) return true;
+  if (const auto& refusal = session_.Refusal()) {
+    // Never played wrongly: the game starts anew, and the strip says why.
+    if (keptFile_ != nullptr) keptFile_->Remove();
+    nextNote_ = "Not continued: " + *refusal;
+    std::cerr << "tessaro: the game kept to continue is not continued: " << *refusal << "\n";
+    throw PlayAgain{false, std::nullopt};
+  }
+  // The machine's clock goes on from where the game played again left it,
+  // in step with the real one from now: neither waits for the other.
+  times_.Pause(SinceStart() - DurationOf(machine.Clock().Elapsed()));
+  // The pointer stands where the log left it, until the player moves it.
+  deliveredX_units_ = machine.Mouse().X();
+  deliveredY_units_ = machine.Mouse().Y();
+  trace_.Rebuilt(game_->View().ClickCount());
+  repaint_ = true;
+  stripDrawn_ = false;
+  return false;
 }
 
 void WindowHost::SetPlain(bool plain) {
@@ -149,8 +220,10 @@ void WindowHost::Start() {
 }
 
 void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, held_.Empty());
   WatchTheGame(machine);
+  if (Rebuilding(machine, kind, idle)) return;
+  KeepTheGame(kind, idle);
+  trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, held_.Empty());
 
   // A replay plays as the headless run plays its script
   // (host/common/script_player.h): what is due now goes in before the
@@ -232,14 +305,17 @@ void WindowHost::WatchTheGame(pc::Machine& machine) {
   const bool keptBefore = session_.ResultKept();
   if (session_.Watch(view)) trace_.Dealt();
   if (session_.ResultKept() != keptBefore) stripDrawn_ = false;
+  ForgetTheGameIfOver();
 }
 
 void WindowHost::KeepResult() {
   if (game_ != nullptr && session_.KeepResult(game_->View())) stripDrawn_ = false;
+  ForgetTheGameIfOver();
 }
 
 void WindowHost::KeepLeftGame() {
   if (game_ != nullptr && session_.KeepLeftGame(game_->View())) stripDrawn_ = false;
+  ForgetTheGameIfOver();
 }
 
 void WindowHost::KeepAtLostDisplay(const pc::Machine& machine) {
@@ -250,6 +326,8 @@ void WindowHost::KeepAtLostDisplay(const pc::Machine& machine) {
   if (game_->View().HowEnded() != game::Ending::kNone) {
     KeepResult();
   } else {
+    // Kept too to be continued, as it stood at its last click.
+    keptGameForgotten_ = true;
     KeepLeftGame();
   }
 }
@@ -282,8 +360,14 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
         press.afterRun = true;
         std::optional<game::GameView> view;
         if (game_ != nullptr) view = game_->View();
-        const player::KeyAction action = session_.Press(press, view ? &*view : nullptr).action;
+        const player::KeyReply reply = session_.Press(press, view ? &*view : nullptr);
+        const player::KeyAction action = reply.action;
         switch (action) {
+          case player::KeyAction::kUndo:
+            if (!reply.rebuild) break;
+            trace_.RebuildAsked();
+            swallowText_ = TypesText(event.key.keysym.sym, event.key.keysym.mod);
+            return AfterRun::kUndo;
           case player::KeyAction::kToggleFullScreen:
             ToggleFullScreen();
             Present(machine);
@@ -472,10 +556,11 @@ void WindowHost::AwaitAnswer(const pc::Machine& machine) {
 
 void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
   const bool replaying = replay_ != nullptr && !replay_->Ended();
-  // A note stays until the player's next press.
+  // A note stays until the player's next press; a click starts anew.
   if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
     if (session_.SetNote("")) StripNews();
   }
+  if (event.type == SDL_MOUSEBUTTONDOWN) session_.DropOffer();
   switch (event.type) {
     case SDL_QUIT:
       throw WindowClosed{};
@@ -611,6 +696,8 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
     case KeyAction::kNewBoardAtPrompt:
     case KeyAction::kSameBoardAtPrompt:
       if (repeat) return true;
+      // The game left for another is over: kept as left, not to continue.
+      ForgetTheGameIfOver();
       ReleaseButtons(machine);
       PlayNext(sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
       throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt,
@@ -640,6 +727,17 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
     case KeyAction::kSaveGif:
       if (!repeat) SaveGif(machine);
       return true;
+    case KeyAction::kContinue:
+      if (!reply.rebuild) return true;
+      swallowText_ = sym != SDLK_UNKNOWN;
+      throw ContinueKept{};
+    case KeyAction::kUndo:
+    case KeyAction::kRedo:
+      if (!reply.rebuild) return true;
+      trace_.RebuildAsked();
+      // The text the key types is not the next machine's.
+      swallowText_ = sym != SDLK_UNKNOWN;
+      throw Rebuild{};
     case KeyAction::kMovePointer:
       if (!replaying) StepPointer(machine, key);
       return true;
@@ -991,6 +1089,7 @@ void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& fact
     const uint64_t elapsed = machine.Clock().Elapsed();
     switch (action.kind) {
       case player::HeldAction::Kind::kKey:
+        session_.Logged(elapsed, action);
         machine.PressKey(action.stroke, action.entersBuffer);
         if (recorder_ != nullptr) recorder_->Key(elapsed, action.scriptName);
         if (gameRecorder_) gameRecorder_->Key(elapsed, action.scriptName);
@@ -998,11 +1097,13 @@ void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& fact
       case player::HeldAction::Kind::kMove:
         deliveredX_units_ = action.x_units;
         deliveredY_units_ = action.y_units;
+        session_.Logged(elapsed, action);
         machine.MovePointer(action.x_units, action.y_units);
         if (recorder_ != nullptr) recorder_->Move(elapsed, action.x_units, action.y_units);
         if (gameRecorder_) gameRecorder_->Move(elapsed, action.x_units, action.y_units);
         break;
       case player::HeldAction::Kind::kButton:
+        session_.Logged(elapsed, action);
         machine.SetButton(action.buttonBit, action.down);
         // The click's busy time counts from when the machine has the press,
         // not from when it was held for the game.

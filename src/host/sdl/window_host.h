@@ -6,8 +6,12 @@
 //
 // Around the game it offers the player's own keys (player/player_keys.h):
 // help, a new or the same board, keyboard play, hints, the plain picture,
-// colour marks and full screen; the status strip under the picture; the par
-// from a worker thread; and the result of each finished game kept. It reads
+// colour marks and full screen, undo and redo; the status strip under the
+// picture; the par from a worker thread; the result of each finished game
+// kept; and the game in play kept after each click, to continue it in a
+// later run. An undo, a redo or a game continued is the same game played
+// again on a fresh machine, fed by the session on virtual time, showing
+// nothing until it is there. It reads
 // the game only through its view and writes nothing of it: what it gives
 // the game goes in as keys, pointer moves and buttons, as a player's would.
 #pragma once
@@ -25,6 +29,7 @@
 
 #include "game/game_view.h"
 #include "host/common/history_worker.h"
+#include "host/common/kept_game_file.h"
 #include "host/common/par_worker.h"
 #include "host/common/poll_policy.h"
 #include "host/common/results_file.h"
@@ -56,8 +61,18 @@ struct PlayAgain {
   std::optional<player::Date> daily;
 };
 
+// Thrown from a poll when the player asks for an undo or a redo: the window
+// starts the PC again, on the same board, and plays the game to the moment
+// wanted (WindowHost::Reattach).
+struct Rebuild {};
+
+// Thrown from a poll when the player takes the game kept from the last run
+// (C at the start): the window starts the PC again at that game's clock and
+// plays it to where it was (WindowHost::BeginContinue).
+struct ContinueKept {};
+
 // What the player chose at the closing notice.
-enum class AfterRun { kClose, kNewBoard, kSameBoard };
+enum class AfterRun { kClose, kNewBoard, kSameBoard, kUndo };
 
 class WindowHost : public pc::Host {
  public:
@@ -70,6 +85,11 @@ class WindowHost : public pc::Host {
   // the last one; after Shift+F2 or Shift+F3 the player does.
   void Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
               ScriptPlayer* replay);
+
+  // The same game on a fresh machine after an undo or a redo: the session
+  // plays its log to the moment wanted on virtual time, showing nothing,
+  // and the window shows the game from there.
+  void Reattach(const game::Game& game);
 
   // The moment the emulated clock counts from.
   void Start();
@@ -95,10 +115,20 @@ class WindowHost : public pc::Host {
   void SetDaily(std::optional<player::Date> date, bool asked);
   // The machine a game is played on, for the GIF of the game so far.
   void SetMachineOptions(const pc::MachineOptions& options) { machineOptions_ = options; }
+  // Resume: the file the game in play is kept in (none: --no-resume, or a
+  // replay), the game it holds offered as the run starts, a note for the
+  // strip of the next game (why a kept game was refused), and the game the
+  // player took, to begin on the next machine at its clock.
+  void KeepGamesIn(const KeptGameFile* file) { keptFile_ = file; }
+  void Offer(player::KeptGame game) { session_.Offer(std::move(game)); }
+  void NoteForNextGame(std::string note) { nextNote_ = std::move(note); }
+  std::optional<player::KeptGame> TakeOffer() { return session_.TakeOffer(); }
+  void BeginContinue(const player::KeptGame& game);
 
   void SetPlain(bool plain);
   // The recording holds the first game only.
   void StopRecording() { recorder_ = nullptr; }
+  bool Recording() const { return recorder_ != nullptr; }
   void SetMarks(bool marks) { session_.SetMarks(marks); }
 
  private:
@@ -145,6 +175,13 @@ class WindowHost : public pc::Host {
   void ShowPanel(pc::Machine& machine, Panel panel);
   void DrawStatistics(player::Canvas& panel) const;
   void WatchTheGame(pc::Machine& machine);
+  // The game kept after each counted click, at the first idle poll after
+  // it, and forgotten once its result is kept.
+  void KeepTheGame(pc::PollKind kind, bool idle);
+  void ForgetTheGameIfOver();
+  // At a poll of a machine the session is playing the game on again: true
+  // while it does; the window then neither shows nor hands over anything.
+  bool Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle);
   // The player asks for another game: the moment noted for the trace.
   void PlayNext(uint32_t eventTimestamp_ms);
   // The board's replay link, its clicks so far, to the clipboard.
@@ -198,6 +235,10 @@ class WindowHost : public pc::Host {
   // The results kept (none with --no-results), read for the statistics.
   ResultsFile* results_ = nullptr;
   ScriptPlayer* replay_ = nullptr;
+  const KeptGameFile* keptFile_ = nullptr;
+  bool keptGameForgotten_ = false;
+  bool keepFailureTold_ = false;
+  std::string nextNote_;
   // The event that wakes the window when the par is known; registered
   // before the worker, which sends it from its thread.
   Uint32 parReadyEvent_ = 0;

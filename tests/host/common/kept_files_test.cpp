@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "host/common/kept_game_file.h"
 #include "test_support.h"
 
 namespace {
@@ -66,6 +67,42 @@ TEST(KeptFiles, TheResultsFileIsWhereTheEnvironmentPutsIt) {
   EXPECT_FALSE(host::KeptFiles::OfUser("/data", "/home/p")
                    .WrittenOver("/home/p/.local/share/tessaro/results.tsv"));
   EXPECT_FALSE(host::KeptFiles::OfUser(nullptr, nullptr).WrittenOver("results.tsv"));
+}
+
+// The game kept to continue: in XDG_STATE_HOME when it is an absolute path,
+// else under the home folder, which is never made.
+TEST(KeptFiles, TheGameKeptToContinueIsWhereTheEnvironmentPutsIt) {
+  struct Case {
+    const char* name;
+    const char* state;
+    const char* home;
+    const char* file;  // none: no place
+    const char* base;
+  };
+  const Case cases[] = {
+      {"state home", "/state", "/home/p", "/state/tessaro/unfinished-game", ""},
+      {"no state home", nullptr, "/home/p", "/home/p/.local/state/tessaro/unfinished-game",
+       "/home/p"},
+      {"an empty one", "", "/home/p", "/home/p/.local/state/tessaro/unfinished-game", "/home/p"},
+      {"a relative one", "state", "/home/p", "/home/p/.local/state/tessaro/unfinished-game",
+       "/home/p"},
+      {"neither", nullptr, nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto place = host::DefaultKeptGamePlace(c.state, c.home);
+    ASSERT_EQ(place.has_value(), c.file != nullptr);
+    if (!place) continue;
+    EXPECT_EQ(place->file, c.file);
+    EXPECT_EQ(place->base, c.base);
+    const auto what =
+        host::KeptFiles::OfUser("/data", c.state, c.home).WrittenOver(place->file.string());
+    ASSERT_TRUE(what.has_value());
+    EXPECT_EQ(*what, "the game kept to continue");
+  }
+  // The two-variable form takes the state home as unset.
+  EXPECT_TRUE(host::KeptFiles::OfUser("/data", "/home/p")
+                  .WrittenOver("/home/p/.local/state/tessaro/unfinished-game"));
 }
 
 }  // namespace
