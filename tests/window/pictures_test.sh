@@ -47,11 +47,31 @@ same_pixels "$WORK/frame-$((frames - 1)).png" "$WORK/headless.png"
 wait_for grep -q "strip shows GIF saved in ~/Pictures/Tessaro |" "$WORK/window.err" ||
   fail "the strip did not say where the GIF went"
 
+# After an undo, the game so far is the game without the click taken back:
+# a second click undone gives the first game's picture, the pointer where
+# the second click was made.
+undone="$WORK/undone.script"
+printf 'key 1\nsettle\nmove 85 65\npress\nrelease\nsettle\nmove 150 65\nsettle\nshot %s\n' \
+  "$WORK/undone.png" >"$undone"
+"$TESSARO" --headless --clock 12:00:00.00 --script "$undone" >/dev/null || true
+click_pixel window 150 65
+before=$(trace_count window "trace: rebuilt")
+xdotool key u
+wait_trace window "trace: rebuilt" $((before + 1))
+wait_still window
+xdotool key shift+F12
+wait_saved 3
+gif=$(saved_path 3)
+frames=$(identify "$gif" | wc -l)
+rm -f "$WORK"/frame-*.png
+convert "$gif" -coalesce "$WORK/frame-%d.png"
+same_pixels "$WORK/frame-$((frames - 1)).png" "$WORK/undone.png"
+
 # A pictures folder the settings name, and one that cannot be made.
 printf 'XDG_PICTURES_DIR="%s/shots"\n' "$WORK" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 xdotool key F12
-wait_saved 3
-[[ $(saved_path 3) == "$WORK"/shots/Tessaro/tessaro-*.png ]] || fail "the PNG went to '$(saved_path 3)'"
+wait_saved 4
+[[ $(saved_path 4) == "$WORK"/shots/Tessaro/tessaro-*.png ]] || fail "the PNG went to '$(saved_path 4)'"
 : >"$WORK/blocked"
 printf 'XDG_PICTURES_DIR="%s/blocked"\n' "$WORK" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 xdotool key F12
@@ -59,7 +79,7 @@ wait_for grep -q "strip shows The picture could not be saved |" "$WORK/window.er
   fail "no note of the picture not saved"
 grep -q "tessaro: the picture is not saved: cannot make '$WORK/blocked/Tessaro'" "$WORK/window.err" ||
   fail "no reason given for the picture not saved"
-(($(saved) == 3)) || fail "a picture was saved into a file"
+(($(saved) == 4)) || fail "a picture was saved into a file"
 
 # The game plays on, and ends as it would have.
 press_key window Escape

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 #include "game/game.h"
 #include "host/common/dirty_region.h"
@@ -58,6 +59,33 @@ player::Date TodayForStatistics() {
   return player::ParseDate(LocalDate()).value_or(player::Date{});
 }
 
+// The game in play, from its input as the machine got it, as a script that
+// plays it again to `until_pit`: the game so far, whatever undos cut from it.
+std::string ScriptOfGame(const player::InputLog& log, uint64_t until_pit) {
+  std::ostringstream script;
+  ScriptRecorder recorder(script);
+  int x_units = 0;
+  int y_units = 0;
+  for (const player::LoggedInput& input : log.Entries()) {
+    const player::HeldAction& action = input.action;
+    switch (action.kind) {
+      case player::HeldAction::Kind::kKey:
+        recorder.Key(input.elapsed_pit, action.scriptName);
+        break;
+      case player::HeldAction::Kind::kMove:
+        x_units = action.x_units;
+        y_units = action.y_units;
+        recorder.Move(input.elapsed_pit, x_units, y_units);
+        break;
+      case player::HeldAction::Kind::kButton:
+        recorder.Button(input.elapsed_pit, action.buttonBit, action.down, x_units, y_units);
+        break;
+    }
+  }
+  recorder.WaitUntil(until_pit);
+  return script.str();
+}
+
 // An event type of the window's own; 0 when SDL has none left.
 Uint32 RegisterEvent() {
   const Uint32 first = SDL_RegisterEvents(1);
@@ -103,9 +131,6 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   held_.Clear();
   replay_ = replay;
   replayed_ = replay != nullptr;
-  gameScript_.str("");
-  gameScript_.clear();
-  gameRecorder_.emplace(gameScript_);
   machineOptions_.timeOfDay_cs = clock_cs;
   results_ = results;
   // Read while the game starts: the best is wanted once the board is dealt.
@@ -813,16 +838,15 @@ void WindowHost::SavePicture(const pc::Machine& machine) {
 }
 
 void WindowHost::SaveGif(const pc::Machine& machine) {
-  if (game_ == nullptr || !gameRecorder_) return;
+  if (game_ == nullptr) return;
   if (replayed_) {
     if (session_.SetNote("A replay's GIF: --gif writes it")) StripNews();
     return;
   }
   const auto pausedAt = SteadyClock::now();
-  gameRecorder_->WaitUntil(machine.Clock().Elapsed());
   std::string gif;
   try {
-    ScriptReader script("the game so far", gameScript_.str());
+    ScriptReader script("the game so far", ScriptOfGame(session_.Log(), machine.Clock().Elapsed()));
     gif = GifOfGame(script, machineOptions_);
   } catch (const ScriptError& error) {
     std::cerr << "tessaro: the game so far is not saved as a GIF: " << error.what() << "\n";
@@ -1092,7 +1116,6 @@ void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& fact
         session_.Logged(elapsed, action);
         machine.PressKey(action.stroke, action.entersBuffer);
         if (recorder_ != nullptr) recorder_->Key(elapsed, action.scriptName);
-        if (gameRecorder_) gameRecorder_->Key(elapsed, action.scriptName);
         break;
       case player::HeldAction::Kind::kMove:
         deliveredX_units_ = action.x_units;
@@ -1100,7 +1123,6 @@ void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& fact
         session_.Logged(elapsed, action);
         machine.MovePointer(action.x_units, action.y_units);
         if (recorder_ != nullptr) recorder_->Move(elapsed, action.x_units, action.y_units);
-        if (gameRecorder_) gameRecorder_->Move(elapsed, action.x_units, action.y_units);
         break;
       case player::HeldAction::Kind::kButton:
         session_.Logged(elapsed, action);
@@ -1111,10 +1133,6 @@ void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& fact
         if (recorder_ != nullptr) {
           recorder_->Button(elapsed, action.buttonBit, action.down, deliveredX_units_,
                             deliveredY_units_);
-        }
-        if (gameRecorder_) {
-          gameRecorder_->Button(elapsed, action.buttonBit, action.down, deliveredX_units_,
-                                deliveredY_units_);
         }
         break;
     }

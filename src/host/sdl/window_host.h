@@ -22,7 +22,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,9 +201,6 @@ class WindowHost : public pc::Host {
 
   Window& window_;
   ScriptRecorder* recorder_;
-  // Every game's input, as a script, for its GIF.
-  std::ostringstream gameScript_;
-  std::optional<ScriptRecorder> gameRecorder_;
   // A replay fed this game: its input is not in the game's script.
   bool replayed_ = false;
   pc::MachineOptions machineOptions_;
