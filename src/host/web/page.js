@@ -1,8 +1,10 @@
 // The page around the screen. The host in C++ calls in here (browser.cpp)
-// to take the player's input, to draw, and to sleep until there is
-// something to do. This side reads what the game shows through the
-// module's exported functions and never writes the game's variables: what
-// the player does reaches the game as keys, pointer moves and buttons.
+// to take the player's input, to draw, to sleep until there is something
+// to do, to run the solver's workers and to reach localStorage. This side
+// turns the browser's events into player keys for the player session
+// (tessaro_press) and into keys, pointer moves and buttons for the game,
+// and shows what the module's exported functions say; it keeps no game of
+// its own.
 Module.page = (function () {
   "use strict";
   // The tables shared with the program come from it, written by the build
@@ -395,34 +397,40 @@ Module.page = (function () {
                     [PlayerKey.right]: [1, 0] };
 
   // A player's key to the session (player/session.h), which does what is
-  // its own and says what is left for the page to do.
+  // its own and says what is left for the page to do; true when the page
+  // did that here.
   function press(playerKey, repeat, modifier) {
-    return Module["_tessaro_press"](playerKey, repeat ? 1 : 0, statistics.open ? 1 : 0, modifier ? 1 : 0);
+    if (playerKey === PlayerKey.hint) hintAsked_ms = performance.now();
+    const action = Module["_tessaro_press"](playerKey, repeat ? 1 : 0, panelOpen() ? 1 : 0, modifier ? 1 : 0);
+    switch (action) {
+      case Action.closeHelp:
+        if (help.open) help.close();
+        if (statistics.open) statistics.close();
+        return true;
+      case Action.showHelp:
+        openHelp();
+        return true;
+      case Action.showStatistics:
+        openStatistics();
+        return true;
+      case Action.newBoardAtPrompt:
+      case Action.sameBoardAtPrompt:
+        push({ kind: kRestart });
+        return true;
+      case Action.hint:
+        return true;
+      default:
+        return action;
+    }
   }
   let keyButtonHeld = "";
   function gameKey(event) {
     const key = event.key;
     const playerKey = playerKeyOf(event);
-    if (playerKey === PlayerKey.hint) hintAsked_ms = performance.now();
     const action = press(playerKey, event.repeat, shiftFlags[keyNames[key]]);
     switch (action) {
-      case Action.closeHelp:
+      case true:
         event.preventDefault();
-        if (help.open) help.close();
-        if (statistics.open) statistics.close();
-        return;
-      case Action.showHelp:
-        event.preventDefault();
-        openHelp();
-        return;
-      case Action.showStatistics:
-        event.preventDefault();
-        openStatistics();
-        return;
-      case Action.newBoardAtPrompt:
-      case Action.sameBoardAtPrompt:
-        event.preventDefault();
-        push({ kind: kRestart });
         return;
       case Action.movePointer:
         event.preventDefault();
@@ -435,9 +443,6 @@ Module.page = (function () {
           keyButtonHeld = key;
           push({ kind: kButton, a: 1, b: 1 });
         }
-        return;
-      case Action.hint:
-        event.preventDefault();
         return;
       case Action.toggleFullScreen:
         event.preventDefault();
@@ -574,14 +579,9 @@ Module.page = (function () {
     showHeld(page.state || readState());
   });
   // The buttons that are player's keys go to the session as the keys do.
-  function pressButton(playerKey) {
-    if (playerKey === PlayerKey.hint) hintAsked_ms = performance.now();
-    const action = press(playerKey, false, false);
-    if (action === Action.newBoardAtPrompt || action === Action.sameBoardAtPrompt) push({ kind: kRestart });
-  }
-  onButton(buttons.hint, function () { pressButton(PlayerKey.hint); });
-  onButton(buttons.newBoard, function () { pressButton(PlayerKey.newBoard); });
-  onButton(buttons.sameBoard, function () { pressButton(PlayerKey.sameBoard); });
+  onButton(buttons.hint, function () { press(PlayerKey.hint); });
+  onButton(buttons.newBoard, function () { press(PlayerKey.newBoard); });
+  onButton(buttons.sameBoard, function () { press(PlayerKey.sameBoard); });
 
   // ---- Help: the game's clock stands still while it is open. The page's
   // rows of the key table stand before its own last row (Tab), and the
@@ -618,7 +618,7 @@ Module.page = (function () {
   help.addEventListener("pointerdown", function (event) {
     if (event.target === help) help.close();
   });
-  $("helpButton").addEventListener("click", openHelp);
+  $("helpButton").addEventListener("click", function () { press(PlayerKey.help); });
 
   // ---- Statistics of the results kept, figured by the C++ that draws the
   // window's panel, and drawn here: a table, and a plot of each mode's last
@@ -733,7 +733,7 @@ Module.page = (function () {
   statistics.addEventListener("pointerdown", function (event) {
     if (event.target === statistics) statistics.close();
   });
-  $("statisticsButton").addEventListener("click", openStatistics);
+  $("statisticsButton").addEventListener("click", function () { press(PlayerKey.statistics); });
 
   // ---- Sharing the link.
   $("copy").addEventListener("click", function () {

@@ -2,8 +2,10 @@
 //
 // One module plays game after game: a new board or the same board again
 // starts a fresh machine and a fresh game without reloading the page. The
-// page reads what the game shows through the few functions exported here;
-// it never writes the game's variables.
+// player session (player/session.h) keeps the run of games, as it does for
+// the window: page.js gives it the player's keys (tessaro_press) and the
+// workers' answers, and reads what to show through the few functions
+// exported here; it never writes the game's variables.
 #include <emscripten.h>
 
 #include <memory>
@@ -214,11 +216,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_par_facts() {
 // A player's key (player::PlayerKey) where it is pressed: the session does
 // what is its own (help, hints, the next board asked for) and the
 // player::KeyAction returned says what is left for the page to do.
-// statisticsShown: the statistics are over the page, which any key closes.
-extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int statisticsShown,
+// panelShown: the help or the statistics are over the page, which any key
+// closes (the help may have been opened by its button or closed by its
+// own); modifier: Shift, Ctrl or Alt alone, which leaves a replay playing.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int panelShown,
                                                   int modifier) {
   using player::KeyAction;
-  if (statisticsShown != 0) return static_cast<int>(KeyAction::kCloseHelp);
+  if (panelShown != 0) return static_cast<int>(KeyAction::kCloseHelp);
   std::optional<game::GameView> gameView;
   if (run) gameView.emplace(run->game);
   player::KeyPress press;
