@@ -284,7 +284,8 @@ test("the Help button's help is closed by a key the game never sees; a game left
   await page.click("#help button[type=submit]");
   await page.keyboard.press("F1");
   assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
-  await page.keyboard.press("Escape");
+  await page.keyboard.press("x");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
   await page.keyboard.press("1");
   await settle(page);
   const point = await pagePointFor(page, 112, 87);

@@ -27,7 +27,6 @@ Module.page = (function () {
   const kWholeScaleShare = 0.85;
 
   const Phase = TessaroFacts.Phase;
-  const kDirectionNames = ["hidden", "up", "down", "left", "right"];
   // The words of host::web::PageState, in order.
   const kStateWords = TessaroFacts.stateWords;
   const kPointerRowsWord = kStateWords.length;
@@ -216,8 +215,11 @@ Module.page = (function () {
     const key = JSON.stringify(Object.assign({}, state, { ticks: 0 }));
     if (key === shownKey) return;
     shownKey = key;
-    // The live text and the title, from the program (page_words.h).
-    const [status, title] = UTF8ToString(Module["_tessaro_page_words"]()).split("\n");
+    // The live text, the title and the next flip, from the program
+    // (page_words.h).
+    const words = UTF8ToString(Module["_tessaro_page_words"]()).split("\n");
+    const status = words[0];
+    const title = words[1];
     if (says.textContent !== status) says.textContent = status;
     if (document.title !== title) document.title = title;
     canvas.setAttribute("aria-label", "Tessaro board. " + status);
@@ -228,7 +230,7 @@ Module.page = (function () {
     buttons.continue.hidden = state.phase !== Phase.waiting && state.phase !== Phase.celebrating;
     buttons.newBoard.classList.toggle("main", state.phase === Phase.ended);
     showHeld(state);
-    showDirection(state);
+    showDirection(state, words);
     if (!hintMark.element.hidden && (state.phase !== Phase.playing || state.clicks !== hintMark.clicks)) {
       hideHintMark();
     }
@@ -253,7 +255,7 @@ Module.page = (function () {
 
   // The pointer's own picture, large: white where the game's pointer
   // inverts the screen, on the board's blue.
-  function showDirection(state) {
+  function showDirection(state, words) {
     const next = $("next");
     next.hidden = state.phase !== Phase.playing;
     if (next.hidden) return;
@@ -269,8 +271,7 @@ Module.page = (function () {
       }
     }
     directionContext.putImageData(image, 0, 0);
-    $("directionText").textContent = state.pointerIndex === 0 ?
-      "Next flip: hidden by the compass" : "Next flip: " + kDirectionNames[state.pointerIndex];
+    $("directionText").textContent = words[2];
   }
 
   // ---- Boards, the link and the end.

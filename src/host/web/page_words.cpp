@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace host::web {
 
@@ -15,9 +16,14 @@ std::string Plural(int count, std::string_view word) {
   return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
 }
 
-}  // namespace
+std::string NextFlip(int32_t pointerIndex) {
+  if (pointerIndex == 0) return "Next flip: hidden by the compass";
+  const auto index = static_cast<size_t>(pointerIndex);
+  return index < kDirectionNames.size() ? "Next flip: " + std::string(kDirectionNames[index]) : "";
+}
 
-PageWords WordsFor(const PageState& state) {
+// What it says, and the title.
+std::pair<std::string, std::string> WordsOf(const PageState& state) {
   const auto& w = state.words;
   const int clicks = w[PageState::kClicks];
   const std::string counts = Plural(clicks, "click") + ", " + Plural(w[PageState::kFlips], "flip");
@@ -46,6 +52,13 @@ PageWords WordsFor(const PageState& state) {
       break;
   }
   return {"The game has ended: new board or the same board again", "Tessaro - game over"};
+}
+
+}  // namespace
+
+PageWords WordsFor(const PageState& state) {
+  auto [says, title] = WordsOf(state);
+  return {std::move(says), std::move(title), NextFlip(state.words[PageState::kPointerIndex])};
 }
 
 player::PlayerKey PageKey(player::PlayerKey key, bool afterRun) {

@@ -13,6 +13,8 @@ namespace host::web {
 struct PageWords {
   std::string says;   // where the game is, in a sentence
   std::string title;  // the tab's title
+  // Beside the pointer's picture: the way the next flip goes.
+  std::string nextFlip;
 };
 PageWords WordsFor(const PageState& state);
 

@@ -190,12 +190,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_status_text() {
   return text.c_str();
 }
 
-// The live text and the tab's title, joined by a line feed.
+// The live text, the tab's title and the next flip, joined by line feeds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_page_words() {
   static std::string text;
   if (run) view.Update(run->game, run->machine);
   const host::web::PageWords words = host::web::WordsFor(view.State());
-  text = words.says + "\n" + words.title;
+  text = words.says + "\n" + words.title + "\n" + words.nextFlip;
   return text.c_str();
 }
 

@@ -60,6 +60,19 @@ TEST(PageWords, SayWhereTheGameIs) {
     EXPECT_EQ(words.says, c.says);
     EXPECT_EQ(words.title, c.title);
   }
+  struct Flip {
+    int pointerIndex;
+    const char* text;
+  };
+  for (const Flip& flip :
+       {Flip{0, "Next flip: hidden by the compass"}, Flip{1, "Next flip: up"},
+        Flip{2, "Next flip: down"}, Flip{3, "Next flip: left"}, Flip{4, "Next flip: right"}}) {
+    SCOPED_TRACE(flip.text);
+    EXPECT_EQ(host::web::WordsFor(StateOf(PagePhase::kPlaying, 1, 0, 0, true, flip.pointerIndex,
+                                          host::web::PageOutcome::kNone))
+                  .nextFlip,
+              flip.text);
+  }
 }
 
 TEST(PageKey, AnotherBoardStopsAtTheModePrompt) {
