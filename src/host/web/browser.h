@@ -17,7 +17,6 @@ enum class PageEvent : int {
   kKey = 1,       // name: one printable character, or a key name of pc::KeyForName
   kPointer = 2,   // x, y: the pointer in the picture; width, height: the picture
   kButton = 3,    // a: the button bit, b: 1 down, 0 up
-  kCell = 5,      // a, b: the column and row of the coin to put the pointer on
   kCellStep = 6,  // a, b: columns and rows to move the pointer by, coin to coin
   kRestart = 4,   // the board the player asked for (player::Session's restart) is dealt
 };

@@ -89,12 +89,6 @@ bool WebHost::DeliverEvents(pc::Machine& machine, pc::PollKind kind, bool idle) 
         break;
       case PageEvent::kRestart:
         throw RestartRequest{};
-      case PageEvent::kCell: {
-        const DriverPoint point = CellPoint(event.a, event.b);
-        action.x_units = point.x_units;
-        action.y_units = point.y_units;
-        break;
-      }
       case PageEvent::kCellStep: {
         // From where the pointer will be once what is held has gone.
         const player::BoardCell from = PointerCell(PointerPlace(machine));
