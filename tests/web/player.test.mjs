@@ -267,6 +267,38 @@ test("F1 shows the help with the clock stopped, any key closes it; N and R at th
   await context.close();
 });
 
+test("the Help button's help is closed by a key the game never sees; a game left for another board is kept as left",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.click("#helpButton");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
+  await page.keyboard.press("1");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
+  await settle(page);
+  assert.equal((await state(page)).phase, 1, "the key that closed the help did not reach the game");
+  // The help's own Close button, then F1 again: the session knows it closed.
+  await page.keyboard.press("F1");
+  await page.click("#help button[type=submit]");
+  await page.keyboard.press("F1");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
+  await page.keyboard.press("x");
+  assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
+  await page.keyboard.press("1");
+  await settle(page);
+  const point = await pagePointFor(page, 112, 87);
+  await page.mouse.click(point.x, point.y);
+  await settle(page);
+  await page.keyboard.press("F2");
+  await settle(page);
+  const lines = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trimEnd().split("\n");
+  assert.match(lines[lines.length - 1], /^\d{4}-\d\d-\d\d\t12:00:00\.00\tnormal\tleft\t1\t\d+\t0\t(\d+|-)$/);
+  assert.equal((await state(page)).phase, 1, "the new board stops at the mode prompt");
+  await context.close();
+});
+
 test("a hidden tab stops the emulated clock; the game goes on where it was", async ({ browser, server }) => {
   const context = await browser.newContext(kDesktop);
   const page = await context.newPage();

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -44,6 +45,48 @@ EM_JS(void, js_show_clock_link, (const char* clockText, const char* linkNote),
 
 EM_JS(void, js_show_end, (int status, const char* message),
       { Module.page.showEnd(status, UTF8ToString(message)); });
+
+EM_JS(void, js_show_link, (const char* label, const char* fragment),
+      { Module.page.showLink(UTF8ToString(label), UTF8ToString(fragment)); });
+
+EM_JS(void, js_show_note, (const char* note), { Module.page.showNote(UTF8ToString(note)); });
+
+EM_JS(void, js_show_hint_mark, (int column, int row, int clicks),
+      { Module.page.showHintMark(column, row, clicks); });
+
+EM_JS(void, js_wake_host, (), { Module.page.wake(); });
+
+EM_JS(int, js_ask_par, (int game, int mode, double clock_cs),
+      { return Module.page.askPar(game, mode, clock_cs); });
+
+EM_JS(int, js_ask_hint,
+      (int game, int question, int mode, double clock_cs, int clicks, const int32_t* board,
+       int lastColumn, int lastRow),
+      {
+        return Module.page.askHint(game, question, mode, clock_cs, clicks,
+                                   Array.from(HEAP32.subarray(board >> 2, (board >> 2) + 96)),
+                                   lastColumn < 0 ? null : [ lastColumn, lastRow ]);
+      });
+
+/* The stored value's size in bytes with its NUL, then the value: -1 when
+   there is none or the browser refuses it. */
+EM_JS(int, js_stored_size, (const char* key), {
+  const value = Module.page.load(UTF8ToString(key));
+  return value == null ? -1 : lengthBytesUTF8(value) + 1;
+});
+
+EM_JS(void, js_stored, (char* out, int size), { stringToUTF8(Module.page.loaded, out, size); });
+
+EM_JS(int, js_store, (const char* key, const char* value),
+      { return Module.page.store(UTF8ToString(key), UTF8ToString(value)); });
+
+EM_JS(void, js_show_kept_note, (const char* note),
+      { Module.page.showKeptNote(UTF8ToString(note)); });
+
+EM_JS(int, js_local_date, (), {
+  const now = new Date();
+  return now.getFullYear() * 10000 + (now.getMonth() + 1) * 100 + now.getDate();
+});
 
 }  // namespace
 
@@ -100,5 +143,52 @@ void ShowClockLink(const std::string& clockText, const std::string& linkNote) {
 }
 
 void ShowEnd(int status, const std::string& message) { js_show_end(status, message.c_str()); }
+
+void ShowLink(const std::string& label, const std::string& fragment) {
+  js_show_link(label.c_str(), fragment.c_str());
+}
+
+void ShowNote(const std::string& note) { js_show_note(note.c_str()); }
+
+void ShowHintMark(player::BoardCell cell, int clicks) {
+  js_show_hint_mark(cell.column, cell.row, clicks);
+}
+
+void WakeHost() { js_wake_host(); }
+
+int AskParWorkers(int game, int gameMode, uint32_t clock_cs) {
+  return js_ask_par(game, gameMode, clock_cs);
+}
+
+bool AskHintWorker(int game, int question, int gameMode, uint32_t clock_cs, int clicks,
+                   const game::BoardColours& board, std::optional<player::BoardCell> last) {
+  // Board[column][row], as the worker takes it.
+  std::array<int32_t, game::kColumns * game::kRows> cells{};
+  for (int c = 0; c < game::kColumns; ++c) {
+    for (int r = 0; r < game::kRows; ++r) cells[c * game::kRows + r] = board[c][r];
+  }
+  return js_ask_hint(game, question, gameMode, clock_cs, clicks, cells.data(),
+                     last ? last->column : -1, last ? last->row : -1) != 0;
+}
+
+std::optional<std::string> LoadStored(const std::string& key) {
+  const int size = js_stored_size(key.c_str());
+  if (size < 0) return std::nullopt;
+  std::vector<char> value(static_cast<size_t>(size));
+  js_stored(value.data(), size);
+  return std::string(value.data());
+}
+
+bool Store(const std::string& key, const std::string& value) {
+  return js_store(key.c_str(), value.c_str()) != 0;
+}
+
+void ShowKeptNote(const std::string& note) { js_show_kept_note(note.c_str()); }
+
+std::string LocalDate() {
+  // YYYYMMDD, written YYYY-MM-DD.
+  const std::string digits = std::to_string(js_local_date());
+  return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+}
 
 }  // namespace host::web

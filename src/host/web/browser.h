@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "game/game_view.h"
+#include "player/board_geometry.h"
 
 namespace host::web {
 
@@ -13,9 +17,8 @@ enum class PageEvent : int {
   kKey = 1,       // name: one printable character, or a key name of pc::KeyForName
   kPointer = 2,   // x, y: the pointer in the picture; width, height: the picture
   kButton = 3,    // a: the button bit, b: 1 down, 0 up
-  kCell = 5,      // a, b: the column and row of the coin to put the pointer on
   kCellStep = 6,  // a, b: columns and rows to move the pointer by, coin to coin
-  kRestart = 4,   // a: the clock to deal at, in hundredths, or -1 for the time now
+  kRestart = 4,   // the board the player asked for (player::Session's restart) is dealt
 };
 
 struct PageEventRecord {
@@ -54,5 +57,25 @@ void YieldToBrowser();
 // link in its address that it does not follow; empty when there is none.
 void ShowClockLink(const std::string& clockText, const std::string& linkNote);
 void ShowEnd(int status, const std::string& message);
+// A link beside the board's: the label, then the fragment after the page's
+// own address.
+void ShowLink(const std::string& label, const std::string& fragment);
+// What the page says of the game beside the board's link.
+void ShowNote(const std::string& note);
+void ShowHintMark(player::BoardCell cell, int clicks);
+// Ends a wait of the host's for the page's events: something the host does
+// is waiting to be done.
+void WakeHost();
+
+// The solver's workers (host::web::PageWorkers).
+int AskParWorkers(int game, int gameMode, uint32_t clock_cs);
+bool AskHintWorker(int game, int question, int gameMode, uint32_t clock_cs, int clicks,
+                   const game::BoardColours& board, std::optional<player::BoardCell> last);
+
+// localStorage (host::web::PageStorage).
+std::optional<std::string> LoadStored(const std::string& key);
+bool Store(const std::string& key, const std::string& value);
+void ShowKeptNote(const std::string& note);
+std::string LocalDate();
 
 }  // namespace host::web

@@ -1,8 +1,10 @@
 // The page around the screen. The host in C++ calls in here (browser.cpp)
-// to take the player's input, to draw, and to sleep until there is
-// something to do. This side reads what the game shows through the
-// module's exported functions and never writes the game's variables: what
-// the player does reaches the game as keys, pointer moves and buttons.
+// to take the player's input, to draw, to sleep until there is something
+// to do, to run the solver's workers and to reach localStorage. This side
+// turns the browser's events into player keys for the player session
+// (tessaro_press) and into keys, pointer moves and buttons for the game,
+// and shows what the module's exported functions say; it keeps no game of
+// its own.
 Module.page = (function () {
   "use strict";
   // The tables shared with the program come from it, written by the build
@@ -12,7 +14,6 @@ Module.page = (function () {
   const kPointer = PageEvent.pointer;
   const kButton = PageEvent.button;
   const kRestart = PageEvent.restart;
-  const kCell = PageEvent.cell;
   const kCellStep = PageEvent.cellStep;
   const board = TessaroFacts.board;
   const kColumns = board.columns;
@@ -26,8 +27,6 @@ Module.page = (function () {
   const kWholeScaleShare = 0.85;
 
   const Phase = TessaroFacts.Phase;
-  const Outcome = TessaroFacts.Outcome;
-  const kDirectionNames = ["hidden", "up", "down", "left", "right"];
   // The words of host::web::PageState, in order.
   const kStateWords = TessaroFacts.stateWords;
   const kPointerRowsWord = kStateWords.length;
@@ -114,6 +113,9 @@ Module.page = (function () {
     if (wake) wake();
   }
   function pushKey(name) { push({ kind: kKey, name: name }); }
+  // The host has input of its own for the game (a hint's move, a replay's
+  // click): a wait for the page's events ends.
+  page.wake = function () { if (wake) wake(); };
 
   page.takeEvent = function (fields, name, nameSize) {
     const event = queue.shift();
@@ -196,10 +198,6 @@ Module.page = (function () {
     return state;
   }
   page.readState = readState;
-  page.board = function () {
-    const base = Module["_tessaro_board"]() >> 2;
-    return Array.from(HEAP32.subarray(base, base + kColumns * kRows));
-  };
   page.clicks = function () {
     const count = readState().clicksRecorded;
     const base = Module["_tessaro_clicks"]() >> 2;
@@ -207,36 +205,6 @@ Module.page = (function () {
     for (let i = 0; i < count; i++) cells.push([HEAP32[base + 2 * i], HEAP32[base + 2 * i + 1]]);
     return cells;
   };
-
-  function modeName(state) { return state.mode === 0 ? "hard" : "normal"; }
-  function plural(n, word) { return n + " " + word + (n === 1 ? "" : "s"); }
-
-  // The status line, the canvas's text alternative and the title.
-  function describe(state) {
-    const counts = plural(state.clicks, "click") + ", " + plural(state.flips, "flip");
-    switch (state.phase) {
-      case Phase.starting:
-        return { status: "Making the pieces", title: "Tessaro" };
-      case Phase.prompt:
-        return { status: "Choose normal (1) or hard (0) play", title: "Tessaro" };
-      case Phase.playing: {
-        const next = state.pointerShown ? ", next flip " + kDirectionNames[state.pointerIndex] : "";
-        return { status: capital(modeName(state)) + " play: " + counts + next,
-                 title: "Tessaro - " + plural(state.clicks, "click") };
-      }
-      case Phase.celebrating:
-        return { status: "You win! " + counts + ". Any key or Continue",
-                 title: "Tessaro - won in " + plural(state.clicks, "click") };
-      case Phase.waiting:
-        return state.outcome === Outcome.win ?
-          { status: "You win! " + counts, title: "Tessaro - won in " + plural(state.clicks, "click") } :
-          { status: "Game ended: " + counts, title: "Tessaro - ended after " + plural(state.clicks, "click") };
-      default:
-        return { status: "The game has ended: new board or the same board again",
-                 title: "Tessaro - game over" };
-    }
-  }
-  function capital(text) { return text.charAt(0).toUpperCase() + text.slice(1); }
 
   let shownKey = "";
   function showState() {
@@ -247,10 +215,14 @@ Module.page = (function () {
     const key = JSON.stringify(Object.assign({}, state, { ticks: 0 }));
     if (key === shownKey) return;
     shownKey = key;
-    const text = describe(state);
-    if (says.textContent !== text.status) says.textContent = text.status;
-    if (document.title !== text.title) document.title = text.title;
-    canvas.setAttribute("aria-label", "Tessaro board. " + text.status);
+    // The live text, the title and the next flip, from the program
+    // (page_words.h).
+    const words = UTF8ToString(Module["_tessaro_page_words"]()).split("\n");
+    const status = words[0];
+    const title = words[1];
+    if (says.textContent !== status) says.textContent = status;
+    if (document.title !== title) document.title = title;
+    canvas.setAttribute("aria-label", "Tessaro board. " + status);
     buttons.normal.hidden = buttons.hard.hidden = state.phase !== Phase.prompt;
     buttons.quit.hidden = state.phase !== Phase.playing;
     buttons.hint.hidden = !(state.phase === Phase.playing && page.hintAvailable());
@@ -258,11 +230,12 @@ Module.page = (function () {
     buttons.continue.hidden = state.phase !== Phase.waiting && state.phase !== Phase.celebrating;
     buttons.newBoard.classList.toggle("main", state.phase === Phase.ended);
     showHeld(state);
-    showDirection(state);
-    for (const listener of stateListeners) listener(state);
+    showDirection(state, words);
+    if (!hintMark.element.hidden && (state.phase !== Phase.playing || state.clicks !== hintMark.clicks)) {
+      hideHintMark();
+    }
+    showStatus();
   }
-  const stateListeners = [];
-  page.onState = function (listener) { stateListeners.push(listener); };
 
   // Presses the game has not taken yet are held for it (player/held_input.h):
   // Continue stays down until the game reads its key, and taps made during a
@@ -282,7 +255,7 @@ Module.page = (function () {
 
   // The pointer's own picture, large: white where the game's pointer
   // inverts the screen, on the board's blue.
-  function showDirection(state) {
+  function showDirection(state, words) {
     const next = $("next");
     next.hidden = state.phase !== Phase.playing;
     if (next.hidden) return;
@@ -298,8 +271,7 @@ Module.page = (function () {
       }
     }
     directionContext.putImageData(image, 0, 0);
-    $("directionText").textContent = state.pointerIndex === 0 ?
-      "Next flip: hidden by the compass" : "Next flip: " + kDirectionNames[state.pointerIndex];
+    $("directionText").textContent = words[2];
   }
 
   // ---- Boards, the link and the end.
@@ -319,16 +291,16 @@ Module.page = (function () {
     link.textContent = address;
     $("linkLabel").textContent = "This board:";
     note.textContent = linkNote;
-    for (const listener of startListeners) listener(text);
+    $("notice").hidden = true;
+    $("noticeText").textContent = "";
   };
-  const startListeners = [];
-  page.onStart = function (listener) { startListeners.push(listener); };
-
-  page.showLink = function (label, address) {
+  page.showLink = function (label, fragment) {
+    const address = location.href.split("#")[0] + fragment;
     $("linkLabel").textContent = label;
     link.href = address;
     link.textContent = address;
   };
+  page.showNote = function (text) { note.textContent = text; };
 
   page.showEnd = function (status, message) {
     page.ended = true;
@@ -357,15 +329,6 @@ Module.page = (function () {
     }
     return lines;
   }
-  page.onStart(function () { $("notice").hidden = true; $("noticeText").textContent = ""; });
-
-  // A new board starts the emulated PC again at the time of day now; the
-  // same board at the clock this one was dealt at.
-  page.newBoard = function () { push({ kind: kRestart, a: -1 }); };
-  page.sameBoard = function () {
-    const state = page.state || readState();
-    push({ kind: kRestart, a: state.clock_cs });
-  };
 
   // A board named in the address is dealt from the start.
   window.addEventListener("hashchange", function () { location.reload(); });
@@ -416,10 +379,6 @@ Module.page = (function () {
   for (let n = 4; n <= 12; n++) keyNames["F" + n] = "F" + n;
   const shiftFlags = { Shift: true, Ctrl: true, Alt: true };
 
-  // The pointer to the middle of a coin, as the host places it.
-  function moveToCell(column, row) { push({ kind: kCell, a: column, b: row }); }
-  page.moveToCell = moveToCell;
-
   // The player's keys beyond the game's own, as player::PlayerKey numbers;
   // what each does where comes from the table the window shares.
   const PlayerKey = TessaroFacts.PlayerKey;
@@ -438,33 +397,41 @@ Module.page = (function () {
   const kArrows = { [PlayerKey.up]: [0, -1], [PlayerKey.down]: [0, 1], [PlayerKey.left]: [-1, 0],
                     [PlayerKey.right]: [1, 0] };
 
+  // A player's key to the session (player/session.h), which does what is
+  // its own and says what is left for the page to do; true when the page
+  // did that here.
+  function press(playerKey, repeat, modifier) {
+    if (playerKey === PlayerKey.hint) hintAsked_ms = performance.now();
+    const action = Module["_tessaro_press"](playerKey, repeat ? 1 : 0, panelOpen() ? 1 : 0, modifier ? 1 : 0);
+    switch (action) {
+      case Action.closeHelp:
+        if (help.open) help.close();
+        if (statistics.open) statistics.close();
+        return true;
+      case Action.showHelp:
+        openHelp();
+        return true;
+      case Action.showStatistics:
+        openStatistics();
+        return true;
+      case Action.newBoardAtPrompt:
+      case Action.sameBoardAtPrompt:
+        push({ kind: kRestart });
+        return true;
+      case Action.hint:
+        return true;
+      default:
+        return action;
+    }
+  }
   let keyButtonHeld = "";
   function gameKey(event) {
     const key = event.key;
     const playerKey = playerKeyOf(event);
-    const action = Module["_tessaro_key_action"](playerKey, panelOpen() ? 1 : 0, page.ended ? 1 : 0);
-    if (action !== Action.closeHelp && !shiftFlags[keyNames[key]]) playerActed();
+    const action = press(playerKey, event.repeat, shiftFlags[keyNames[key]]);
     switch (action) {
-      case Action.closeHelp:
+      case true:
         event.preventDefault();
-        if (help.open) help.close();
-        if (statistics.open) statistics.close();
-        return;
-      case Action.showHelp:
-        event.preventDefault();
-        openHelp();
-        return;
-      case Action.showStatistics:
-        event.preventDefault();
-        openStatistics();
-        return;
-      case Action.newBoard:
-        event.preventDefault();
-        page.newBoard();
-        return;
-      case Action.sameBoard:
-        event.preventDefault();
-        page.sameBoard();
         return;
       case Action.movePointer:
         event.preventDefault();
@@ -477,10 +444,6 @@ Module.page = (function () {
           keyButtonHeld = key;
           push({ kind: kButton, a: 1, b: 1 });
         }
-        return;
-      case Action.hint:
-        event.preventDefault();
-        page.hint();
         return;
       case Action.toggleFullScreen:
         event.preventDefault();
@@ -545,9 +508,7 @@ Module.page = (function () {
     buttonsHeld = bits & 7;
   }
 
-  const playerListeners = [];
-  page.onPlayer = function (listener) { playerListeners.push(listener); };
-  function playerActed() { for (const listener of playerListeners) listener(); }
+  function playerActed() { Module["_tessaro_player_acted"](); }
 
   window.addEventListener("pointermove", function (event) {
     // A finger on the panel scrolls it; only the mouse follows everywhere.
@@ -618,9 +579,10 @@ Module.page = (function () {
     pushKey("Enter");
     showHeld(page.state || readState());
   });
-  onButton(buttons.hint, function () { page.hint(); });
-  onButton(buttons.newBoard, function () { page.newBoard(); });
-  onButton(buttons.sameBoard, function () { page.sameBoard(); });
+  // The buttons that are player's keys go to the session as the keys do.
+  onButton(buttons.hint, function () { press(PlayerKey.hint); });
+  onButton(buttons.newBoard, function () { press(PlayerKey.newBoard); });
+  onButton(buttons.sameBoard, function () { press(PlayerKey.sameBoard); });
 
   // ---- Help: the game's clock stands still while it is open. The page's
   // rows of the key table stand before its own last row (Tab), and the
@@ -650,13 +612,14 @@ Module.page = (function () {
     help.showModal();
   }
   help.addEventListener("close", function () {
+    Module["_tessaro_help_closed"]();
     resume("help");
     canvas.focus();
   });
   help.addEventListener("pointerdown", function (event) {
     if (event.target === help) help.close();
   });
-  $("helpButton").addEventListener("click", openHelp);
+  $("helpButton").addEventListener("click", function () { press(PlayerKey.help); });
 
   // ---- Statistics of the results kept, figured by the C++ that draws the
   // window's panel, and drawn here: a table, and a plot of each mode's last
@@ -757,10 +720,7 @@ Module.page = (function () {
   }
   function openStatistics() {
     if (panelOpen()) return;
-    const json = withString(storedResults(), function (s) {
-      return withString(localDate(), function (d) { return UTF8ToString(Module["_tessaro_statistics"](s, d)); });
-    });
-    const figures = JSON.parse(json);
+    const figures = JSON.parse(UTF8ToString(Module["_tessaro_statistics"]()));
     page.statistics = figures;
     showStatistics(figures);
     pause("statistics");
@@ -774,7 +734,7 @@ Module.page = (function () {
   statistics.addEventListener("pointerdown", function (event) {
     if (event.target === statistics) statistics.close();
   });
-  $("statisticsButton").addEventListener("click", openStatistics);
+  $("statisticsButton").addEventListener("click", function () { press(PlayerKey.statistics); });
 
   // ---- Sharing the link.
   $("copy").addEventListener("click", function () {
@@ -794,33 +754,11 @@ Module.page = (function () {
     });
   }
 
-  // ---- Strings to and from the module.
-  function withString(text, use) {
-    const size = lengthBytesUTF8(text) + 1;
-    const pointer = Module["_malloc"](size);
-    stringToUTF8(text, pointer, size);
-    try {
-      return use(pointer);
-    } finally {
-      Module["_free"](pointer);
-    }
-  }
-
-  // ---- This game: its par, hints and result.
-  const game = { par: -1, parAsked: false, improving: false, hints: 0, recorded: false, best: -1 };
-  page.game = game;
-  page.onStart(function () {
-    Object.assign(game, { par: -1, parAsked: false, improving: false, hints: 0, recorded: false, best: -1 });
-  });
-
-  // The status line of the shared player core: two lines, the coin marks in
-  // the coins' colours.
+  // ---- The status line of the player session: two lines, the coin marks
+  // in the coins' colours.
   let coinColours = [];
   function showStatus() {
-    const text = UTF8ToString(Module["_tessaro_status_text"](game.parAsked ? game.par : -2,
-                                                            game.best, game.hints,
-                                                            game.improving ? 1 : 0));
-    const lines = text.split("\n");
+    const lines = UTF8ToString(Module["_tessaro_status_text"]()).split("\n");
     $("statusFirst").textContent = lines[0] || "";
     const second = $("statusSecond");
     second.textContent = "";
@@ -836,27 +774,17 @@ Module.page = (function () {
       }
     }
   }
+  // This game's par (-1 none yet, -2 unavailable), whether the solver still
+  // seeks a shorter game, and the hints given, as the session has them.
+  Object.defineProperty(page, "game", { enumerable: true, get: function () {
+    if (!Module["_tessaro_par_facts"]) return { par: -1, improving: false, hints: 0 };
+    const base = Module["_tessaro_par_facts"]() >> 2;
+    return { par: HEAP32[base], improving: HEAP32[base + 1] !== 0, hints: HEAP32[base + 2] };
+  } });
 
-  page.onState(function (state) {
-    if (state.mode >= 0 && !game.parAsked) {
-      game.parAsked = true;
-      game.best = bestOnBoard(state.clock_cs, state.mode);
-      askPar(state);
-    }
-    if (state.outcome !== Outcome.none && !game.recorded) {
-      game.recorded = true;
-      keepResult();
-      game.best = bestOnBoard(state.clock_cs, state.mode);
-      if (state.outcome === Outcome.win) {
-        page.showLink("This game:", location.href.split("#")[0] +
-                      UTF8ToString(Module["_tessaro_replay_fragment"]()));
-      }
-    }
-    showStatus();
-  });
-
-  // ---- Par and hints, from the solver in workers of their own: one for
-  // par, whose search takes a while, and one for hints, always free.
+  // ---- Par and hints, from the solver in workers of their own: a few for
+  // par, whose search takes a while, and one for hints, always free. The
+  // session asks (host::web::PageWorkers) and hears the answers back.
   const workers = {};
   let nextRequest = 1;
   const answers = new Map();
@@ -885,246 +813,91 @@ Module.page = (function () {
     to.postMessage(message);
     return true;
   }
-  function askPar(state) {
+  // The searches split over a few workers, each its share; the number of
+  // them, 0 when there are none.
+  page.askPar = function (game, mode, clock_cs) {
     // The hint worker starts now too, so that the first hint does not wait
     // for it to load, and not earlier, so that the first frame does not wait
     // for either.
     worker("hint");
-    // The searches split over a few workers, each its share (the par is
-    // the shortest of their games, whatever the split): the par so far is
-    // the least any has sent, the par the least once all have answered.
-    const games = page.games;
     const asked_ms = performance.now();
     const parts = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
-    let waiting = parts, least = -1, failed = false;
+    let waiting = parts, asked = 0;
     page.par_first_ms = undefined;
     for (let part = 0; part < parts; ++part) {
-      const message = { kind: "par", mode: state.mode, clock_cs: state.clock_cs, part: part, parts: parts };
-      const asked = ask("par" + part, message, function (reply) {
-        if (page.games !== games) return;
+      const message = { kind: "par", mode: mode, clock_cs: clock_cs, part: part, parts: parts };
+      const sent = ask("par" + part, message, function (reply) {
         if (page.par_first_ms === undefined) page.par_first_ms = performance.now() - asked_ms;
-        if (reply.par >= 0 && (least < 0 || reply.par < least)) least = reply.par;
-        if (reply.final !== false) {
-          --waiting;
-          failed = failed || reply.par < 0;
+        const final = reply.final !== false;
+        if (final) {
           // Its share done, the worker goes, and with it what its module
           // holds and compiles; the next board starts another.
           if (workers["par" + part]) workers["par" + part].terminate();
           workers["par" + part] = null;
+          if (--waiting === 0) page.par_ms = performance.now() - asked_ms;
         }
-        game.improving = waiting > 0 && least >= 0;
-        game.par = failed ? -2 : (waiting > 0 && least < 0 ? -1 : least);
-        if (waiting === 0) page.par_ms = performance.now() - asked_ms;
+        Module["_tessaro_par_reply"](game, reply.par, final ? 1 : 0);
         showStatus();
       });
-      if (!asked) failed = true;
+      if (sent) asked++;
     }
-    if (failed) game.par = -2;
-  }
-
+    return asked === parts ? parts : 0;
+  };
   page.hintAvailable = function () { return typeof Worker === "function"; };
-  // The hint for the position is asked for as soon as the game has taken
-  // a click, from the board before it and the click (the flip still shows
-  // on the screen), so that H or the button answers at once; or from the
-  // board itself when the game waits and no hint was asked for it.
-  const hintFor = { games: -1, clicks: -1, reply: null, wanted_ms: -1 };
-  const still = { games: -1, clicks: -1, board: null };
-  function askHint(state, board, last) {
-    Object.assign(hintFor, { games: page.games, clicks: state.clicks, reply: null });
-    const games = page.games;
-    ask("hint", { kind: "hint", mode: state.mode, clock_cs: state.clock_cs, clicks: state.clicks,
-                  board: board, last: last }, function (reply) {
-      if (hintFor.games !== games || hintFor.clicks !== state.clicks) return;
-      hintFor.reply = reply;
+  page.askHint = function (game, question, mode, clock_cs, clicks, board, last) {
+    return ask("hint", { kind: "hint", mode: mode, clock_cs: clock_cs, clicks: clicks, board: board,
+                         last: last }, function (reply) {
       page.hintSearch_ms = reply.ms;
-      if (hintFor.wanted_ms >= 0) giveHint();
-    });
-  }
-  function giveHint() {
-    const state = readState();
-    const reply = hintFor.reply;
-    const asked_ms = hintFor.wanted_ms;
-    hintFor.wanted_ms = -1;
-    if (state.phase !== Phase.playing || hintFor.games !== page.games ||
-        hintFor.clicks !== state.clicks || reply.column < 0) {
-      return;
-    }
-    game.hints++;
-    moveToCell(reply.column, reply.row);
-    showHintMark(reply.column, reply.row, state.clicks);
-    page.hint_ms = performance.now() - asked_ms;
-    showStatus();
-  }
-  page.onState(function (state) {
-    if (state.phase !== Phase.playing || state.mode < 0) return;
-    const known = hintFor.games === page.games && hintFor.clicks === state.clicks;
-    if (state.pointerShown) {
-      Object.assign(still, { games: page.games, clicks: state.clicks, board: page.board() });
-      if (!known) askHint(state, still.board, null);
-    } else if (!known && still.games === page.games && state.clicks === still.clicks + 1 &&
-               state.clicksRecorded === state.clicks) {
-      askHint(state, still.board, page.clicks()[state.clicks - 1]);
-    }
-  });
+      Module["_tessaro_hint_reply"](game, question, reply.column, reply.row);
+      showStatus();
+    }) ? 1 : 0;
+  };
   // The hinted cell is marked over the picture, never in the game's
   // screen, until a moment has passed or the game takes a click.
   const kHintMarkShown_ms = 1500;
   const hintMark = { element: $("hintMark"), clicks: -1, timer: 0 };
   hintMark.element.style.width = (kCellSize_px / board.screenWidth_px * 100) + "%";
   hintMark.element.style.height = (kCellSize_px / board.screenHeight_px * 100) + "%";
-  function showHintMark(column, row, clicks) {
+  let hintAsked_ms = -1;
+  page.showHintMark = function (column, row, clicks) {
     hintMark.element.style.left = (column * kCellSize_px / board.screenWidth_px * 100) + "%";
     hintMark.element.style.top = (row * kCellSize_px / board.screenHeight_px * 100) + "%";
     hintMark.element.hidden = false;
     hintMark.clicks = clicks;
     clearTimeout(hintMark.timer);
     hintMark.timer = setTimeout(hideHintMark, kHintMarkShown_ms);
-  }
+    page.hint_ms = performance.now() - hintAsked_ms;
+    shownKey = "";
+  };
   function hideHintMark() {
     clearTimeout(hintMark.timer);
     hintMark.element.hidden = true;
   }
-  page.onState(function (state) {
-    if (!hintMark.element.hidden && (state.phase !== Phase.playing || state.clicks !== hintMark.clicks)) {
-      hideHintMark();
+
+  // ---- localStorage, for the results the session keeps
+  // (host::web::PageStorage): what the browser refuses is none.
+  page.load = function (key) {
+    try {
+      const value = localStorage.getItem(key);
+      page.loaded = typeof value === "string" ? value : "";
+      return value === null ? null : page.loaded;
+    } catch (error) {
+      return null;
     }
-  });
-  // The pointer goes to the solver's next cell, as a mouse move would; the
-  // player still clicks.
-  page.hint = function () {
-    const state = readState();
-    if (state.phase !== Phase.playing || !state.pointerShown) return;
-    hintFor.wanted_ms = performance.now();
-    if (hintFor.games !== page.games || hintFor.clicks !== state.clicks) askHint(state, page.board(), null);
-    else if (hintFor.reply) giveHint();
   };
-
-  // ---- Results kept in localStorage: the results file's lines. A value
-  // this page cannot read, whole or in part, is replaced by what it can.
-  const kResultsKey = "tessaro.results";
-  function storedResults() {
-    let stored = null;
+  page.store = function (key, value) {
     try {
-      stored = localStorage.getItem(kResultsKey);
+      localStorage.setItem(key, value);
+      return 1;
     } catch (error) {
-      return "";
+      return 0;
     }
-    const text = typeof stored === "string" ? stored : "";
-    const clean = withString(text, function (p) { return UTF8ToString(Module["_tessaro_results_clean"](p)); });
-    if (stored !== null && clean !== stored) {
-      setUnreadAside();
-      saveResults(clean);
-    }
-    return clean;
-  }
-  // Lines of the value that are not results this page writes are not lost:
-  // they go aside under a key of their own, and the page says so once.
-  const kResultsAsideKey = "tessaro.results.aside";
-  function setUnreadAside() {
-    const lines = UTF8ToString(Module["_tessaro_results_unread"]());
-    if (!lines) return;
-    const count = lines.split("\n").length - 1;
-    const first = Module["_tessaro_results_first_unread"]();
-    let kept = false;
-    try {
-      localStorage.setItem(kResultsAsideKey, (localStorage.getItem(kResultsAsideKey) || "") + lines);
-      kept = true;
-    } catch (error) {
-      /* Storage full or refused: the note says the lines are gone. */
-    }
-    $("keptNote").textContent = "The results kept in this browser held " +
-      (count === 1 ? "a line that is not a result" : count + " lines that are not results") +
-      " (the first is line " + first + ": \"" + lines.split("\n")[0].slice(0, 60) + "\"). " +
-      (kept ? "They are set aside under " + kResultsAsideKey + " and not counted." :
-              "They could not be set aside and are dropped.");
-  }
-  function saveResults(text) {
-    try {
-      localStorage.setItem(kResultsKey, text);
-    } catch (error) {
-      /* Storage full or refused: the game goes on without it. */
-    }
-  }
-  function bestOnBoard(clock_cs, mode) {
-    return withString(storedResults(), function (p) {
-      return Module["_tessaro_results_best"](p, clock_cs, mode);
-    });
-  }
-  // Today's local date, YYYY-MM-DD.
-  function localDate() {
-    const now = new Date();
-    return now.getFullYear() + "-" + String(now.getMonth() + 1).padStart(2, "0") + "-" +
-           String(now.getDate()).padStart(2, "0");
-  }
-  function keepResult() {
-    const date = localDate();
-    const stored = storedResults();
-    const added = withString(stored, function (s) {
-      return withString(date, function (d) {
-        return UTF8ToString(Module["_tessaro_results_add"](s, d, game.hints, game.improving ? -1 : game.par));
-      });
-    });
-    saveResults(added);
-  }
-  page.storedResults = storedResults;
-
-  // ---- A replay link (#clock=...&mode=...&moves=...) plays its game in
-  // real time, a click at a time; then, or as soon as the player does
-  // anything, the player goes on from there.
-  const kReplayPause_ms = 500;
-  const replay = { active: false, mode: 1, moves: [], next: 0, timer: 0 };
-  page.replay = replay;
-  function parseReplay(fragment) {
-    return withString(fragment, function (pointer) {
-      const base = Module["_tessaro_parse_replay"](pointer) >> 2;
-      const count = HEAP32[base + 2];
-      if (count < 0) return null;
-      const moves = [];
-      for (let i = 0; i < count; i++) moves.push([HEAP32[base + 3 + 2 * i], HEAP32[base + 4 + 2 * i]]);
-      return { clock_cs: HEAP32[base] >>> 0, mode: HEAP32[base + 1], moves: moves };
-    });
-  }
-  function stopReplay(why) {
-    if (!replay.active) return;
-    replay.active = false;
-    clearTimeout(replay.timer);
-    note.textContent = why;
-  }
-  page.onPlayer(function () { stopReplay("Replay stopped: your turn."); });
-  page.onStart(function (text) {
-    // Only the first game of the page follows its address.
-    if (page.games > 1) stopReplay("");
-  });
-  page.onState(function (state) {
-    if (!replay.active) return;
-    if (state.phase === Phase.prompt && !replay.modeSent) {
-      replay.modeSent = true;
-      pushKey(replay.mode === 0 ? "0" : "1");
-    } else if (state.phase === Phase.playing && state.pointerShown) {
-      if (state.clicks >= replay.moves.length) {
-        stopReplay("The replay is over: your turn.");
-      } else if (state.clicks === replay.next && !replay.timer) {
-        replay.timer = setTimeout(function () {
-          replay.timer = 0;
-          if (!replay.active) return;
-          const [column, row] = replay.moves[replay.next++];
-          note.textContent = "Replaying click " + replay.next + " of " + replay.moves.length + ".";
-          moveToCell(column, row);
-          push({ kind: kButton, a: 1, b: 1 });
-          push({ kind: kButton, a: 1, b: 0 });
-        }, kReplayPause_ms);
-      }
-    } else if (state.phase > Phase.playing) {
-      stopReplay("");
-    }
-  });
-  function startReplay() {
-    const link = parseReplay(location.hash);
-    if (!link) return;
-    Object.assign(replay, { active: true, mode: link.mode, moves: link.moves, next: 0,
-                            modeSent: false, timer: 0 });
-    note.textContent = "Replaying a game of " + link.moves.length + " clicks.";
-  }
+  };
+  page.showKeptNote = function (text) { $("keptNote").textContent = text; };
+  // A replay link's game, as the program plays it (page_replay.h).
+  Object.defineProperty(page, "replay", { enumerable: true, get: function () {
+    return { active: Boolean(Module["_tessaro_replaying"] && Module["_tessaro_replaying"]()) };
+  } });
 
   Module.onAbort = function (what) {
     page.ended = true;
@@ -1150,7 +923,6 @@ Module.page = (function () {
     $("helpColours").textContent = "The coins turn in this order, the last back into the first: " +
       "green, cyan, red, magenta, brown, light grey, dark grey, light blue.";
   };
-  Module.onRuntimeInitialized = function () { startReplay(); };
   // What the first frame does not need waits until the game first waits
   // for the player: the colour row, and the results kept (a damaged value
   // is mended then, before any game needs it).
@@ -1159,7 +931,7 @@ Module.page = (function () {
     if (settledOnce) return;
     settledOnce = true;
     page.showColours();
-    storedResults();
+    Module["_tessaro_read_results"]();
     registerServiceWorker();
   };
 

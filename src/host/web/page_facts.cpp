@@ -19,7 +19,6 @@ constexpr std::array kEventNames = {
     player::EnumName{static_cast<int>(PageEvent::kPointer), "pointer"},
     player::EnumName{static_cast<int>(PageEvent::kButton), "button"},
     player::EnumName{static_cast<int>(PageEvent::kRestart), "restart"},
-    player::EnumName{static_cast<int>(PageEvent::kCell), "cell"},
     player::EnumName{static_cast<int>(PageEvent::kCellStep), "cellStep"},
 };
 

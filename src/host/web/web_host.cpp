@@ -19,11 +19,6 @@ constexpr double kBusyYield_ms = 10;
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-std::optional<uint32_t> RestartClock(const PageEventRecord& event) {
-  if (event.a < 0) return std::nullopt;
-  return static_cast<uint32_t>(event.a);
-}
-
 // The middle of a coin, held to the board.
 DriverPoint CellPoint(int column, int row) {
   const player::BoardCell cell{std::clamp(column, 0, game::kColumns - 1),
@@ -48,7 +43,7 @@ RestartRequest WaitForRestart() {
   for (;;) {
     WaitForEvent();
     for (PageEventRecord event = TakeEvent(); event.kind != PageEvent::kNone; event = TakeEvent()) {
-      if (event.kind == PageEvent::kRestart) return RestartRequest{RestartClock(event)};
+      if (event.kind == PageEvent::kRestart) return RestartRequest{};
     }
   }
 }
@@ -93,13 +88,7 @@ bool WebHost::DeliverEvents(pc::Machine& machine, pc::PollKind kind, bool idle) 
         action.down = event.b != 0;
         break;
       case PageEvent::kRestart:
-        throw RestartRequest{RestartClock(event)};
-      case PageEvent::kCell: {
-        const DriverPoint point = CellPoint(event.a, event.b);
-        action.x_units = point.x_units;
-        action.y_units = point.y_units;
-        break;
-      }
+        throw RestartRequest{};
       case PageEvent::kCellStep: {
         // From where the pointer will be once what is held has gone.
         const player::BoardCell from = PointerCell(PointerPlace(machine));
@@ -128,6 +117,34 @@ bool WebHost::DeliverEvents(pc::Machine& machine, pc::PollKind kind, bool idle) 
   });
 }
 
+void WebHost::MoveToCell(player::BoardCell cell) {
+  const DriverPoint point = CellPoint(cell.column, cell.row);
+  player::HeldAction move;
+  move.x_units = point.x_units;
+  move.y_units = point.y_units;
+  held_.Push(move);
+}
+
+void WebHost::Click() {
+  player::HeldAction button;
+  button.kind = player::HeldAction::Kind::kButton;
+  button.buttonBit = pc::kLeftButton;
+  button.down = true;
+  held_.Push(button);
+  button.down = false;
+  held_.Push(button);
+}
+
+void WebHost::TypeKey(char key) {
+  const auto stroke = pc::KeyForCharacter(key);
+  if (!stroke) return;
+  player::HeldAction press;
+  press.kind = player::HeldAction::Kind::kKey;
+  press.stroke = stroke->stroke;
+  press.entersBuffer = stroke->entersBuffer;
+  held_.Push(press);
+}
+
 double WebHost::SinceStart_ms() const { return NowMs() - start_ms_; }
 
 void WebHost::FollowClock(pc::Machine& machine) {
@@ -145,7 +162,7 @@ void WebHost::ShowFrame(const pc::Machine& machine) {
 void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   // The tick count the program last read, before this poll lets time pass.
   const uint32_t ticksRead = machine.Clock().TickCount();
-  if (observer_) observer_();
+  const std::optional<double> lookAgain_ms = observer_ ? observer_() : std::nullopt;
   const bool delivered = DeliverEvents(machine, kind, idle);
   FollowClock(machine);
 
@@ -153,7 +170,11 @@ void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   const PollWait wait = delivered ? PollWait::kNone : WaitAt(kind, idle);
   if (wait == PollWait::kUntilEvent) {
     ShowFrame(machine);
-    WaitForEvent();
+    if (lookAgain_ms) {
+      WaitForEventOrDelay(*lookAgain_ms - NowMs());
+    } else {
+      WaitForEvent();
+    }
     DeliverEvents(machine, kind, idle);
     FollowClock(machine);
     lastYield_ms_ = NowMs();

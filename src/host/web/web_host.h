@@ -27,16 +27,15 @@
 #include "game/game.h"
 #include "host/common/screen_geometry.h"
 #include "pc/machine.h"
+#include "player/board_geometry.h"
 #include "player/held_input.h"
 
 namespace host::web {
 
 // Thrown from a poll when the player asks for another board: it unwinds the
-// game, whatever it was doing, back to the page's main loop. No clock means
-// the time of day now.
-struct RestartRequest {
-  std::optional<uint32_t> clock_cs;
-};
+// game, whatever it was doing, back to the page's main loop, which deals the
+// board the session was asked for.
+struct RestartRequest {};
 
 // After a game has ended: sleeps until the player asks for another board,
 // dropping every other event.
@@ -51,8 +50,17 @@ class WebHost : public pc::Host {
   // Draws the screen when it has changed since it was last drawn.
   void ShowFrame(const pc::Machine& machine);
 
-  // Called at the start of every poll, before anything is delivered.
-  void SetPollObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+  // Called at the start of every poll, before anything is delivered: it
+  // may hold input for the game, and say when it wants to look again (in
+  // NowMs()'s time) should the game only wait for the player until then.
+  using PollObserver = std::function<std::optional<double>()>;
+  void SetPollObserver(PollObserver observer) { observer_ = std::move(observer); }
+
+  // Input of the page's own for the game, delivered as the player's is
+  // (a hint's pointer move, a replay's clicks and keys).
+  void MoveToCell(player::BoardCell cell);
+  void Click();
+  void TypeKey(char key);
 
   // The game whose phase says when a press is heard (player/held_input.h).
   void SetGame(const game::Game* game) { game_ = game; }
@@ -73,7 +81,7 @@ class WebHost : public pc::Host {
   double lastYield_ms_;
   uint64_t shownGeneration_ = ~uint64_t{0};
   pc::Frame frame_;
-  std::function<void()> observer_;
+  PollObserver observer_;
   const game::Game* game_ = nullptr;
   player::HeldInput held_;
 };

@@ -2,8 +2,10 @@
 //
 // One module plays game after game: a new board or the same board again
 // starts a fresh machine and a fresh game without reloading the page. The
-// page reads what the game shows through the few functions exported here;
-// it never writes the game's variables.
+// player session (player/session.h) keeps the run of games, as it does for
+// the window: page.js gives it the player's keys (tessaro_press) and the
+// workers' answers, and reads what to show through the few functions
+// exported here; it never writes the game's variables.
 #include <emscripten.h>
 
 #include <memory>
@@ -16,13 +18,16 @@
 #include "host/common/run_game.h"
 #include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
+#include "host/web/page_replay.h"
+#include "host/web/page_services.h"
 #include "host/web/page_view.h"
+#include "host/web/page_words.h"
 #include "host/web/web_host.h"
 #include "pc/clock_text.h"
 #include "pc/screen_text.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
-#include "player/result_record.h"
+#include "player/session.h"
 #include "player/statistics.h"
 #include "player/status_line.h"
 
@@ -30,8 +35,8 @@ namespace {
 
 // One game on its own machine. The machine outlives the game's run, so
 // that the page can still read the screen the program left behind.
-struct Session {
-  explicit Session(const pc::MachineOptions& options) : machine(options), game(machine) {
+struct Run {
+  explicit Run(const pc::MachineOptions& options) : machine(options), game(machine) {
     machine.SetHost(&host);
     host.SetGame(&game);
   }
@@ -40,8 +45,105 @@ struct Session {
   game::Game game;
 };
 
-std::unique_ptr<Session> session;
+class BrowserWorkers : public host::web::PageWorkers {
+ public:
+  int AskPar(int game, int16_t gameMode, uint32_t clock_cs) override {
+    return host::web::AskParWorkers(game, gameMode, clock_cs);
+  }
+  bool AskHint(int game, int question, int16_t gameMode, uint32_t clock_cs, int clicks,
+               const game::BoardColours& board, std::optional<player::BoardCell> last) override {
+    return host::web::AskHintWorker(game, question, gameMode, clock_cs, clicks, board, last);
+  }
+};
+
+class BrowserStorage : public host::web::PageStorage {
+ public:
+  std::optional<std::string> Load() override {
+    return host::web::LoadStored(std::string(host::web::kResultsKey));
+  }
+  void Save(const std::string& text) override {
+    // Storage full or refused: the game goes on without it.
+    host::web::Store(std::string(host::web::kResultsKey), text);
+  }
+  bool SetAside(const std::string& lines) override {
+    const std::string key(host::web::kResultsAsideKey);
+    return host::web::Store(key, host::web::LoadStored(key).value_or("") + lines);
+  }
+  void Note(const std::string& text) override { host::web::ShowKeptNote(text); }
+  std::string Today() override { return host::web::LocalDate(); }
+};
+
+std::unique_ptr<Run> run;
 host::web::PageView view;
+BrowserWorkers workers;
+host::web::PagePar par(workers);
+BrowserStorage storage;
+host::web::PageResults results(storage);
+player::Session session(par);
+host::web::PageReplay replay;
+// The board the player asked for next: none for one at the time of day.
+std::optional<uint32_t> nextClock;
+// The board seen still (its pointer up) last, to ask the hint for the
+// position after its click while the flip is drawn.
+struct StillBoard {
+  game::BoardColours board{};
+  int clicks = -1;
+};
+StillBoard still;
+
+// The hint the session waits to give, served as soon as the game waits
+// in the position it is for: the pointer to the cell, a mark over it.
+void ServeHint() {
+  if (!run || !session.HintsWaiting()) return;
+  const game::GameView gameView(run->game);
+  const bool pressOnItsWay = run->host.PressesWaiting(run->machine) > 0;
+  // A second look takes up an answer that was in already.
+  for (int look = 0; look < 2; ++look) {
+    const player::HintServed served = session.ServeHint(gameView, pressOnItsWay);
+    if (served.outcome == player::HintOutcome::kNone) continue;
+    if (served.outcome == player::HintOutcome::kAnswered && served.cell) {
+      run->host.MoveToCell(*served.cell);
+      host::web::ShowHintMark(*served.cell, gameView.ClickCount());
+      host::web::WakeHost();
+    }
+    return;
+  }
+}
+
+void StopReplay(const std::string& note) {
+  if (replay.Stop()) host::web::ShowNote(note);
+}
+
+// At every poll: what the session follows of the game, the hints asked
+// ahead and served, and the replay's next step.
+std::optional<double> LookAtTheGame() {
+  view.Observe(run->game, run->machine);
+  const game::GameView gameView(run->game);
+  const bool keptBefore = session.ResultKept();
+  if (session.Watch(gameView)) results.Use(session.Clock());
+  if (!keptBefore && session.ResultKept() && gameView.HowEnded() == game::Ending::kWin) {
+    host::web::ShowLink("This game:", session.LinkToCopy(gameView).text);
+  }
+  if (gameView.CurrentPhase() == game::Phase::kPlaying) {
+    const int clicks = gameView.ClickCount();
+    const auto& cells = session.Clicks();
+    if (gameView.PointerShown()) {
+      still = {gameView.Board(), clicks};
+      par.AskAhead(gameView.Board(), clicks);
+    } else if (still.clicks + 1 == clicks && static_cast<int>(cells.size()) == clicks) {
+      par.AskAhead(still.board, clicks, cells.back());
+    }
+  }
+  ServeHint();
+  const host::web::ReplayStep step = replay.Look(gameView, host::web::NowMs());
+  if (!step.note.empty() || step.stopped) host::web::ShowNote(step.note);
+  if (step.modeKey) run->host.TypeKey(*step.modeKey);
+  if (step.click) {
+    run->host.MoveToCell(*step.click);
+    run->host.Click();
+  }
+  return replay.WakeAt();
+}
 
 }  // namespace
 
@@ -50,8 +152,8 @@ host::web::PageView view;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_screen_text() {
   static std::string text;
   text.clear();
-  if (!session) return "";
-  for (const std::string& row : pc::ScreenRows(session->machine.Video())) {
+  if (!run) return "";
+  for (const std::string& row : pc::ScreenRows(run->machine.Video())) {
     text += row;
     text += '\n';
   }
@@ -60,24 +162,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_screen_text() {
 
 // What the page shows around the picture, as host::web::PageState's words.
 extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_state() {
-  if (session) view.Update(session->game, session->machine);
+  if (run) view.Update(run->game, run->machine);
   return view.State().words.data();
-}
-
-// The board as it stands, Board[column][row], 96 colours.
-extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_board() {
-  static std::array<int32_t, game::kColumns * game::kRows> board{};
-  if (session) {
-    for (int c = 0; c < game::kColumns; ++c) {
-      for (int r = 0; r < game::kRows; ++r) board[c * game::kRows + r] = session->game.Board[c][r];
-    }
-  }
-  return board.data();
 }
 
 // Presses the player made that the game has not taken yet.
 extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_presses_waiting() {
-  return session ? session->host.PressesWaiting(session->machine) : 0;
+  return run ? run->host.PressesWaiting(run->machine) : 0;
 }
 
 // The cells clicked so far in this game: column, row, column, row...
@@ -89,178 +180,116 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* tessaro_coin_colours() {
   return colours.data();
 }
 
-// The status line of the shared player core, its two lines joined by a line
-// feed. par < 0: none yet (-1 computing, -2 unavailable); best < 0: none;
-// improving: par is the par so far.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_status_text(int par, int best, int hints,
-                                                                int improving) {
+// The status line of the player session, its two lines joined by a line
+// feed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_status_text() {
   static std::string text;
-  if (!session) return "";
-  player::StatusFacts facts;
-  facts.parState = par >= 0 && improving ? player::ParState::kImproving
-                   : par >= 0            ? player::ParState::kKnown
-                   : par == -1           ? player::ParState::kComputing
-                                         : player::ParState::kUnavailable;
-  facts.par = par;
-  if (best >= 0) facts.best = best;
-  facts.hints = hints;
-  const player::StatusLine line =
-      player::StatusText(player::WithGameFacts(facts, game::GameView(session->game)));
+  if (!run) return "";
+  const player::StatusLine line = player::StatusText(session.Facts(game::GameView(run->game)));
   text = line.first + "\n" + line.second;
   return text.c_str();
 }
 
-// What a key of the player's does now, from the table the window and the
-// page share: a player::KeyAction for a player::PlayerKey.
-extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_key_action(int playerKey, int helpShown, int afterRun) {
-  player::KeySituation situation;
-  if (session && !view.Ended()) {
-    const game::GameView gameView(session->game);
-    situation.phase = gameView.CurrentPhase();
-    situation.pointerShown = gameView.PointerShown();
-  } else {
-    situation.phase = game::Phase::kEnded;
+// The live text, the tab's title and the next flip, joined by line feeds.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_page_words() {
+  static std::string text;
+  if (run) view.Update(run->game, run->machine);
+  const host::web::PageWords words = host::web::WordsFor(view.State());
+  text = words.says + "\n" + words.title + "\n" + words.nextFlip;
+  return text.c_str();
+}
+
+// The par as the page shows it (-1 none yet, -2 unavailable), whether the
+// solver still seeks a shorter game, and the hints given.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_par_facts() {
+  static std::array<int32_t, 3> facts{};
+  const player::ParState state = par.Current();
+  facts[0] = state == player::ParState::kUnavailable ? -2
+             : state == player::ParState::kKnown || state == player::ParState::kImproving
+                 ? par.Par()
+                 : -1;
+  facts[1] = state == player::ParState::kImproving ? 1 : 0;
+  facts[2] = session.Hints();
+  return facts.data();
+}
+
+// A player's key (player::PlayerKey) where it is pressed: the session does
+// what is its own (help, hints, the next board asked for) and the
+// player::KeyAction returned says what is left for the page to do.
+// panelShown: the help or the statistics are over the page, which any key
+// closes (the help may have been opened by its button or closed by its
+// own); modifier: Shift, Ctrl or Alt alone, which leaves a replay playing.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int panelShown,
+                                                  int modifier) {
+  using player::KeyAction;
+  if (panelShown != 0) return static_cast<int>(KeyAction::kCloseHelp);
+  std::optional<game::GameView> gameView;
+  if (run) gameView.emplace(run->game);
+  player::KeyPress press;
+  press.afterRun = view.Ended();
+  press.key = host::web::PageKey(static_cast<player::PlayerKey>(playerKey), press.afterRun);
+  press.repeat = repeat != 0;
+  const KeyAction action = session.Press(press, gameView ? &*gameView : nullptr).action;
+  if (action != KeyAction::kCloseHelp && modifier == 0) StopReplay("Replay stopped: your turn.");
+  if (press.repeat) return static_cast<int>(action);
+  switch (action) {
+    case KeyAction::kNewBoardAtPrompt:
+      nextClock.reset();
+      break;
+    case KeyAction::kSameBoardAtPrompt:
+      nextClock = session.Clock();
+      break;
+    case KeyAction::kHint:
+      ServeHint();
+      break;
+    default:
+      break;
   }
-  situation.helpShown = helpShown != 0;
-  situation.afterRun = afterRun != 0;
-  return static_cast<int>(player::ActionFor(static_cast<player::PlayerKey>(playerKey), situation));
+  return static_cast<int>(action);
+}
+
+// A replay link's game is being played.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_replaying() { return replay.Active() ? 1 : 0; }
+
+// The player did something else with the page (a tap, a button).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_player_acted() {
+  StopReplay("Replay stopped: your turn.");
+}
+
+// The help closed, by a key or otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_help_closed() { session.CloseHelp(); }
+
+// A par worker's answer (par < 0: none found; final 0: the par so far).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_par_reply(int game, int found, int final) {
+  par.ParReply(game, found, final != 0);
+}
+
+// The hint worker's answer (column < 0: no cell).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_hint_reply(int game, int question, int column,
+                                                        int row) {
+  par.HintReply(game, question, column, row);
+  ServeHint();
 }
 
 // The fragment of a link that replays this game's clicks so far.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_replay_fragment() {
   static std::string text;
-  player::ReplayLink link;
-  const auto& state = view.State().words;
-  link.clock_cs = static_cast<uint32_t>(state[host::web::PageState::kClock_cs]);
-  link.gameMode = static_cast<int16_t>(state[host::web::PageState::kMode] == 0 ? 0 : 1);
-  const std::vector<int32_t>& clicks = view.Clicks();
-  for (size_t i = 0; i + 1 < clicks.size(); i += 2)
-    link.moves.push_back({clicks[i], clicks[i + 1]});
-  text = player::FormatReplayLink(link);
+  if (!run) return "";
+  text = session.LinkToCopy(game::GameView(run->game)).text;
   return text.c_str();
 }
 
-// A replay link's fragment read: clock, mode, the number of clicks, then
-// column and row of each; all -1 when it is not one or is malformed.
-extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_parse_replay(const char* fragment) {
-  static std::vector<int32_t> words;
-  words.assign(3, -1);
-  const auto link = player::ReadLink(fragment).replay;
-  if (!link) return words.data();
-  words = {static_cast<int32_t>(link->clock_cs), link->gameMode,
-           static_cast<int32_t>(link->moves.size())};
-  for (const player::BoardCell& cell : link->moves) {
-    words.push_back(cell.column);
-    words.push_back(cell.row);
-  }
-  return words.data();
-}
+// The results kept, read once the game first waits for the player: a
+// damaged value is mended then, before any game needs it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_read_results() { results.Read(); }
 
-namespace {
-
-// The lines of the results kept that are neither the header nor a result
-// this program writes, as they were, and the number of the first.
-struct UnreadResults {
-  std::string lines;
-  int first = 0;
-};
-
-// The results kept: the header, then one line a game. Lines that are not
-// results this program writes are left out, and noted in `unread`.
-std::vector<player::ResultRecord> ReadResults(const char* stored, UnreadResults* unread = nullptr) {
-  std::vector<player::ResultRecord> records;
-  std::string_view text = stored == nullptr ? "" : stored;
-  // The lines are of the version the first line names (the first pages
-  // stored the columns of version 1 alone).
-  // With no version named, a line may be of either form.
-  std::optional<int> version;
-  for (int number = 1; !text.empty(); ++number) {
-    const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    const auto named = number == 1 ? player::ResultsVersionOf(line) : std::nullopt;
-    if (named) version = named;
-    auto record = player::ParseResult(line, version.value_or(player::kResultsVersion));
-    if (!record && !version) record = player::ParseResult(line, 2);
-    if (record) {
-      records.push_back(*record);
-    } else if (unread != nullptr && !line.empty() && !named &&
-               !(number == 2 && version && line == player::ResultColumns(*version))) {
-      if (unread->first == 0) unread->first = number;
-      unread->lines += std::string(line) + '\n';
-    }
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return records;
-}
-
-UnreadResults lastUnread;
-
-std::string WriteResults(const std::vector<player::ResultRecord>& records) {
-  std::string text = player::ResultsHeader();
-  for (const player::ResultRecord& record : records) text += player::FormatResult(record) + '\n';
-  return text;
-}
-
-}  // namespace
-
-// The results kept as they should be stored: only whole, valid lines. What
-// it leaves out, tessaro_results_unread() and tessaro_results_first_unread()
-// then give.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_results_clean(const char* stored) {
+// The statistics of the results kept, as player::StatisticsJson gives them,
+// the runs of days with a daily win counted to today.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_statistics() {
   static std::string text;
-  lastUnread = {};
-  text = WriteResults(ReadResults(stored, &lastUnread));
-  return text.c_str();
-}
-
-// The lines the last clean left out, each with its line feed.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_results_unread() {
-  return lastUnread.lines.c_str();
-}
-
-// The number of the first line it left out; 0 when it left out none.
-extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_results_first_unread() { return lastUnread.first; }
-
-// The results kept with this finished game added (par < 0: none).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_results_add(const char* stored,
-                                                                const char* date, int hints,
-                                                                int par) {
-  static std::string text;
-  std::vector<player::ResultRecord> records = ReadResults(stored);
-  const auto& state = view.State().words;
-  player::ResultRecord record;
-  record.date = date;
-  record.clock_cs = static_cast<uint32_t>(state[host::web::PageState::kClock_cs]);
-  record.gameMode = static_cast<int16_t>(state[host::web::PageState::kMode] == 0 ? 0 : 1);
-  record.outcome = state[host::web::PageState::kOutcome] == int32_t(host::web::PageOutcome::kWin)
-                       ? player::Outcome::kWin
-                       : player::Outcome::kQuit;
-  record.clicks = state[host::web::PageState::kClicks];
-  record.flips = state[host::web::PageState::kFlips];
-  record.hints = hints;
-  if (par >= 0) record.par = par;
-  // A record this program could not read back is not kept.
-  if (player::ParseResult(player::FormatResult(record))) records.push_back(record);
-  text = WriteResults(records);
-  return text.c_str();
-}
-
-// The fewest clicks of a win kept for a board; -1 when there is none.
-extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_results_best(const char* stored, uint32_t clock_cs,
-                                                         int mode) {
-  const std::vector<player::ResultRecord> records = ReadResults(stored);
-  return player::BestOnBoard(records, clock_cs, static_cast<int16_t>(mode)).value_or(-1);
-}
-
-// The statistics of the results kept, as player::StatisticsJson gives
-// them, the runs of days with a daily win counted to `today` (YYYY-MM-DD).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_statistics(const char* stored,
-                                                               const char* today) {
-  static std::string text;
-  const auto date = player::ParseDate(today == nullptr ? "" : today);
+  const auto date = player::ParseDate(storage.Today());
   text = player::StatisticsJson(
-      player::StatisticsOfText(stored == nullptr ? "" : stored, date.value_or(player::Date{})));
+      player::StatisticsOfText(results.Read(), date.value_or(player::Date{})));
   return text.c_str();
 }
 
@@ -285,31 +314,41 @@ int main() {
   const player::LinkRead named = player::ReadLink(AddressFragment());
   uint32_t clock_cs = named.clock_cs.value_or(LocalTimeOfDay_cs());
   std::string linkNote = LinkNote(named);
+  std::string replayNote;
+  if (named.replay) replayNote = replay.Start(*named.replay);
 
   for (;;) {
     pc::MachineOptions options;
     options.timeOfDay_cs = clock_cs;
-    session = std::make_unique<Session>(options);
+    run = std::make_unique<Run>(options);
     view.Start(clock_cs);
-    session->host.SetPollObserver([] { view.Observe(session->game, session->machine); });
+    session.Begin(clock_cs, &results, true);
+    still = {};
+    nextClock.reset();
+    run->host.SetPollObserver(LookAtTheGame);
     ShowClockLink(pc::FormatClockText(clock_cs), linkNote);
+    if (!replayNote.empty()) ShowNote(replayNote);
     linkNote.clear();
+    replayNote.clear();
 
     host::GameEnd end;
-    std::optional<RestartRequest> restart;
+    bool restarted = false;
     try {
-      end = host::PlayGame(session->game);
-    } catch (const RestartRequest& request) {
-      restart = request;
+      end = host::PlayGame(run->game);
+    } catch (const RestartRequest&) {
+      restarted = true;
     }
-    if (!restart) {
+    if (!restarted) {
+      session.KeepResult(game::GameView(run->game));
       // The closing notice, or the error message, stays on the screen until
       // the player asks for another board.
       view.End(end.status);
-      session->host.ShowFrame(session->machine);
+      run->host.ShowFrame(run->machine);
       ShowEnd(end.status, end.fault);
-      restart = WaitForRestart();
+      WaitForRestart();
     }
-    clock_cs = restart->clock_cs.value_or(LocalTimeOfDay_cs());
+    // Only the first game of the page follows its address.
+    StopReplay("");
+    clock_cs = nextClock.value_or(LocalTimeOfDay_cs());
   }
 }
