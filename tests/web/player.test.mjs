@@ -267,6 +267,15 @@ test("F1 shows the help with the clock stopped, any key closes it; N and R at th
   await context.close();
 });
 
+// Waits until the help is open or closed: the page answers a key at its
+// next poll, not at once.
+async function helpIs(page, open) {
+  await page.waitForFunction((wanted) => document.getElementById("help").open === wanted, open,
+                             { timeout: 20000 }).catch((error) => {
+    throw new Error(`the help is not ${open ? "open" : "closed"}: ${error.message}`);
+  });
+}
+
 test("the Help button's help is closed by a key the game never sees; a game left for another board is kept as left",
      async ({ browser, server }) => {
   const context = await browser.newContext(kDesktop);
@@ -274,27 +283,36 @@ test("the Help button's help is closed by a key the game never sees; a game left
   await page.goto(`${server.url}#clock=${kClock}`);
   await settle(page);
   await page.click("#helpButton");
-  assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
+  await helpIs(page, true);
   await page.keyboard.press("1");
-  assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
+  await helpIs(page, false);
   await settle(page);
   assert.equal((await state(page)).phase, 1, "the key that closed the help did not reach the game");
   // The help's own Close button, then F1 again: the session knows it closed.
   await page.keyboard.press("F1");
+  await helpIs(page, true);
   await page.click("#help button[type=submit]");
+  await helpIs(page, false);
   await page.keyboard.press("F1");
-  assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
+  await helpIs(page, true);
   await page.keyboard.press("x");
-  assert.equal(await page.evaluate(() => document.getElementById("help").open), false);
+  await helpIs(page, false);
   await page.keyboard.press("1");
+  await page.waitForFunction(() => Module.page.readState().phase === 2, null, { timeout: 20000 });
   await settle(page);
   const point = await pagePointFor(page, 112, 87);
   await page.mouse.click(point.x, point.y);
+  await page.waitForFunction(() => Module.page.readState().clicks === 1, null, { timeout: 20000 });
   await settle(page);
   await page.keyboard.press("F2");
+  // The page may still say it waits from before it read F2: the new board's
+  // prompt, with the game left kept, is what F2 is seen by.
+  await page.waitForFunction(() => localStorage.getItem("tessaro.results") !== null, null,
+                             { timeout: 20000 });
   await settle(page);
   const lines = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trimEnd().split("\n");
-  assert.match(lines[lines.length - 1], /^\d{4}-\d\d-\d\d\t12:00:00\.00\tnormal\tleft\t1\t\d+\t0\t(\d+|-)$/);
+  assert.match(lines[lines.length - 1],
+               /^\d{4}-\d\d-\d\d\t12:00:00\.00\tnormal\tleft\t1\t\d+\t0\t(\d+|-)\t0\t0$/);
   assert.equal((await state(page)).phase, 1, "the new board stops at the mode prompt");
   await context.close();
 });

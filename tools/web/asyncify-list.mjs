@@ -196,7 +196,8 @@ const arity = (type) => type.split(":").map((list) => (list === "" ? 0 : list.sp
 // table (call_indirect, or an invoke_SIG import) whose function is a
 // constant calls that function; any other calls any function of the table
 // of its type whose index the program takes as a value, in its code or in
-// its data (vtables).
+// its data (vtables). A constant read only as a number (an operand of
+// arithmetic or a comparison, a condition, an address) is no such value.
 const constants = []; // every i32.const, { value, callee }: callee when it names a call's function
 const callsOf = bodies.map(([start, end]) => {
   at = start;
@@ -210,6 +211,15 @@ const callsOf = bodies.map(([start, end]) => {
   const pop = () => (stack.length > frames.at(-1).height ? stack.pop() : null);
   const drop = (n) => {
     for (let k = 0; k < n; ++k) pop();
+  };
+  // Operands an instruction only reads as numbers (of arithmetic, a
+  // comparison, a condition, an address): a constant there is no function's
+  // index that the program holds.
+  const use = (n) => {
+    for (let k = 0; k < n; ++k) {
+      const operand = pop();
+      if (operand) operand.used = true;
+    }
   };
   const push = (n) => {
     for (let k = 0; k < n; ++k) stack.push(null);
@@ -272,7 +282,7 @@ const callsOf = bodies.map(([start, end]) => {
       stop();
     } else if (op === 0x0d) {
       uleb();
-      pop();
+      use(1);
     } else if (op === 0x0e) {
       for (let n = uleb() + 1; n > 0; --n) uleb();
       stop();
@@ -300,7 +310,9 @@ const callsOf = bodies.map(([start, end]) => {
     } else if (op >= 0x28 && op <= 0x3e) {
       uleb();
       uleb();
-      drop(op <= 0x35 ? 1 : 2);
+      // A load reads its address; a store writes its value at its address.
+      if (op > 0x35) pop();
+      use(1);
       if (op <= 0x35) push(1);
     } else if (op === 0x3f) {
       u8();
@@ -333,10 +345,10 @@ const callsOf = bodies.map(([start, end]) => {
     } else if (op === 0xd1 || op === 0x45 || op === 0x50 || (op >= 0x67 && op <= 0x69) ||
                (op >= 0x79 && op <= 0x7b) || (op >= 0x8b && op <= 0x91) ||
                (op >= 0x99 && op <= 0x9f) || (op >= 0xa7 && op <= 0xc4)) {
-      pop();
+      use(1);
       push(1);
     } else if (op >= 0x46 && op <= 0xa6) {
-      drop(2);
+      use(2);
       push(1);
     } else if (op === 0xfc) {
       const sub = uleb();
@@ -375,7 +387,9 @@ const callsOf = bodies.map(([start, end]) => {
 const held = new Set();
 for (const constant of constants) {
   if (constant.func !== undefined) held.add(constant.func);
-  else if (!constant.callee && tableAt.has(constant.value)) held.add(tableAt.get(constant.value));
+  else if (!constant.callee && !constant.used && tableAt.has(constant.value)) {
+    held.add(tableAt.get(constant.value));
+  }
 }
 for (const [address, data] of segments) {
   for (let k = (4 - (address % 4)) % 4; k + 4 <= data.length; k += 4) {
@@ -407,10 +421,11 @@ callsOf.forEach((calls, k) => {
 });
 
 // The C++ runtime's matching of an exception's type calls only its own type
-// information's virtual functions, and printf's output only the stdio
-// stream's own write function: neither calls back into the program, though
-// their calls through the table have the types of functions that wait.
-const kRuntimeOnly = [/^__cxxabiv1::/, /^out$/];
+// information's virtual functions, printf's output only the stdio stream's
+// own write function, and operator new only the new handler, which the
+// program never sets: none calls back into the program, though their calls
+// through the table have the types of functions that wait.
+const kRuntimeOnly = [/^__cxxabiv1::/, /^out$/, /^operator new\(/];
 const runtimeOnly = (f) => kRuntimeOnly.some((pattern) => pattern.test(names.get(f) ?? ""));
 
 const starts = [];

@@ -134,7 +134,7 @@ void DrawFrame(const uint32_t* pixels, int width, int height) {
   js_draw_frame(rgba.data(), width, height);
 }
 
-void WaitForEvent() { js_wait_for_event(-1); }
+void WaitForEvent() noexcept { js_wait_for_event(-1); }
 void WaitForEventOrDelay(double delay_ms) { js_wait_for_event(delay_ms < 0 ? 0 : delay_ms); }
 void YieldToBrowser() { js_yield_to_browser(); }
 

@@ -49,7 +49,7 @@ void DrawFrame(const uint32_t* pixels, int width, int height);
 // Asyncify waits. The first returns when an event is queued; the second as
 // well, or when `delay_ms` has passed; the third lets the browser run its
 // pending tasks and comes straight back.
-void WaitForEvent();
+void WaitForEvent() noexcept;
 void WaitForEventOrDelay(double delay_ms);
 void YieldToBrowser();
 

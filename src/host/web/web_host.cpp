@@ -39,7 +39,7 @@ player::BoardCell PointerCell(const DriverPoint& place) {
 
 }  // namespace
 
-RestartRequest WaitForRestart() {
+RestartRequest WaitForRestart() noexcept {
   for (;;) {
     WaitForEvent();
     for (PageEventRecord event = TakeEvent(); event.kind != PageEvent::kNone; event = TakeEvent()) {

@@ -39,7 +39,7 @@ struct RestartRequest {};
 
 // After a game has ended: sleeps until the player asks for another board,
 // dropping every other event.
-RestartRequest WaitForRestart();
+RestartRequest WaitForRestart() noexcept;
 
 class WebHost : public pc::Host {
  public:

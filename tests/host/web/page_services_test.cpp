@@ -152,8 +152,13 @@ class FakeStorage : public host::web::PageStorage {
   std::string note;
 };
 
-constexpr const char* kHeader = "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\n";
-constexpr const char* kKept = "2026-12-20\t12:00:00.00\tnormal\twin\t140\t900\t2\t128\n";
+constexpr const char* kHeader =
+    "# tessaro results 3\ndate\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\tundos\tdaily\n";
+constexpr const char* kKept = "2026-12-20\t12:00:00.00\tnormal\twin\t140\t900\t2\t128\t0\t0\n";
+// As the pages before the undo and daily columns stored them: the column
+// line alone, and eight fields a line.
+constexpr const char* kOldHeader = "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\n";
+constexpr const char* kOldKept = "2026-12-20\t12:00:00.00\tnormal\twin\t140\t900\t2\t128\n";
 
 TEST(PageResults, MendsAStoredValueAndSetsItsUnreadLinesAside) {
   struct Case {
@@ -170,13 +175,17 @@ TEST(PageResults, MendsAStoredValueAndSetsItsUnreadLinesAside) {
       {"none kept", std::nullopt, true, std::nullopt, "", ""},
       {"as this page writes it", header + kKept, true, std::nullopt, "", ""},
       {"the column line missing", std::string(kKept), true, header + kKept, "", ""},
+      {"as an older page wrote it", std::string(kOldHeader) + kOldKept, true, header + kKept, "",
+       ""},
+      {"an older line, the column line missing", std::string(kOldKept), true, header + kKept, "",
+       ""},
       {"a line that is not a result", wrapped + kKept, true, header + kKept, wrapped,
        "The results kept in this browser held a line that is not a result (the first is line 1: "
        "\"2026-12-20\t12:00:00.00\tnormal\twin\t40\t-3\t0\t-\"). They are set aside under "
        "tessaro.results.aside and not counted."},
       {"two, and no room aside", header + kKept + "x\n\ny\n", false, header + kKept, "",
        "The results kept in this browser held 2 lines that are not results (the first is line "
-       "3: \"x\"). They could not be set aside and are dropped."},
+       "4: \"x\"). They could not be set aside and are dropped."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,7 +219,7 @@ TEST(PageResults, KeepsAGameDatedAndKnowsTheBoardsBest) {
   won.par = 128;
   results.Keep(won);
   EXPECT_EQ(storage.stored, std::string(kHeader) + kKept +
-                                "2026-12-25\t12:00:00.00\tnormal\twin\t130\t800\t0\t128\n");
+                                "2026-12-25\t12:00:00.00\tnormal\twin\t130\t800\t0\t128\t0\t0\n");
   EXPECT_EQ(results.Best(1), 130);
   // A record this page could not read back is not kept.
   player::ResultRecord wrong = won;
