@@ -91,8 +91,12 @@ mv "$WORK/long.tsv" "$results"
 quit_game_peak
 (($(wc -l <"$results") == 2300003)) || fail "the long history: $(wc -l <"$results") lines"
 grep -q "bad_alloc\|memory" "$WORK/window.err" && fail "out of memory: $(grep -v trace "$WORK/window.err")"
-((PEAK - short_peak < 40000)) ||
-  fail "reading a 100 MB history took $(((PEAK - short_peak) / 1024)) MB more at its peak"
+# (The address sanitizer holds freed memory back for a while to catch its
+# use, up to 256 MB: under it the peak measures that, not the reader.)
+if ! grep -qa __asan_init "$TESSARO"; then
+  ((PEAK - short_peak < 40000)) ||
+    fail "reading a 100 MB history took $(((PEAK - short_peak) / 1024)) MB more at its peak"
+fi
 
 # A link to nothing: the file it names is not made.
 rm "$results"
