@@ -138,19 +138,7 @@ void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* 
   fileResults_.Use(results);
   // A replay is someone else's game, played again: its result is not kept.
   session_.Begin(clock_cs, results != nullptr ? &fileResults_ : nullptr, replay == nullptr);
-  clickAfterHint_ = false;
-  pressUnread_ = false;
-  hintMark_.reset();
-  statisticsShown_ = false;
-  buttonsDown_ = 0;
-  buttonKey_ = SDLK_UNKNOWN;
-  shownGeneration_ = ~uint64_t{0};
-  repaint_ = true;
-  stripDrawn_ = false;
-  // Nothing of the last machine's screen is waiting for its answer.
-  answerPending_ = false;
-  stripDeferred_ = false;
-  keptGameForgotten_ = false;
+  ForgetTheLastMachine();
   if (!nextNote_.empty()) {
     session_.SetNote(std::exchange(nextNote_, std::string()));
   } else if (const auto& offered = session_.Offered()) {
@@ -197,7 +185,10 @@ void WindowHost::Reattach(const game::Game& game) {
   held_ = player::HeldInput{};
   session_.BeginRebuild();
   // A game brought back from its closing notice is in play again.
-  keptGameForgotten_ = false;
+  ForgetTheLastMachine();
+}
+
+void WindowHost::ForgetTheLastMachine() {
   clickAfterHint_ = false;
   pressUnread_ = false;
   hintMark_.reset();
@@ -207,8 +198,10 @@ void WindowHost::Reattach(const game::Game& game) {
   shownGeneration_ = ~uint64_t{0};
   repaint_ = true;
   stripDrawn_ = false;
+  // Nothing of the last machine's screen is waiting for its answer.
   answerPending_ = false;
   stripDeferred_ = false;
+  keptGameForgotten_ = false;
 }
 
 bool WindowHost::Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle) {

@@ -194,6 +194,9 @@ class WindowHost : public pc::Host {
   void SaveGif(const pc::Machine& machine);
   // The strip has news: drawn afresh, in a frame of its own if need be.
   void StripNews();
+  // A new machine, for a new game or the same one played again: nothing the
+  // window held of the last one's input or screen is left.
+  void ForgetTheLastMachine();
   // The strip drawn afresh for the game as it is now.
   const player::Canvas* Strip(const pc::Machine& machine);
   void SetIconOnce(const pc::Machine& machine);
