@@ -197,6 +197,16 @@ test("Daily and D at the mode prompt deal the board of the page's date, its resu
     const fields = kept[2].split("\t");
     assert.deepEqual([fields[0], fields[1], fields[2], fields[3], fields.at(-1)],
                      [kDay, dailyClock(kDay), "normal", "quit", "1"], kept[2]);
+    if (how === "key") {
+      // The same board again is the daily board still.
+      await page.keyboard.press("F3");
+      await page.waitForFunction(() => Module.page.games === 3);
+      await settle(page);
+      await quitAfterAClick(page);
+      const again = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trim().split("\n");
+      assert.deepEqual(again.at(-1).split("\t").slice(0, 2).concat(again.at(-1).split("\t").at(-1)),
+                       [kDay, dailyClock(kDay), "1"], again.at(-1));
+    }
     assert.deepEqual(problems, []);
     await context.close();
   }
