@@ -21,10 +21,11 @@ constexpr std::array<KeyHelp, 20> kKeysHelp = {{
     {"F3", "F3", "same", "the same board again",
      "The same board again; in the window, in the same mode.", KeyAction::kSameBoard, true},
     {"D", "D", "daily", "at the mode prompt: today's board",
-     "Window: at the mode prompt, the daily board: the board of today's date, the same for "
-     "every player on that date (`--daily` starts with it). The PC starts again on it and you "
-     "answer its mode prompt; the guide gives the rule from the date to the board.",
-     KeyAction::kDailyBoard, false},
+     "At the mode prompt (on the page, its Daily button): the daily board, the board of today's "
+     "date, the same for every player on that date (`--daily` starts the window with it). The "
+     "PC starts again on it and you answer its mode prompt; the guide gives the rule from the "
+     "date to the board.",
+     KeyAction::kDailyBoard, true},
     {"Shift+F2 F3", "Shift+F2, Shift+F3", "new/same, choose mode", "either, at the mode prompt",
      "Window: a new board, the same board, stopping at the mode prompt, to change the mode.",
      KeyAction::kNewBoardAtPrompt, false},
@@ -39,11 +40,12 @@ constexpr std::array<KeyHelp, 20> kKeysHelp = {{
      "line says it was copied.",
      KeyAction::kCopyLink, false},
     {"S", "S", "share", "at a daily game's end: share text",
-     "Window: at the closing notice of a daily game, copy a line to share: the date, the mode, "
+     "At the closing notice of a daily game (on the page, its Share result button): copy a line "
+     "to share: the date, the mode, "
      "how it ended, the clicks and the par, then the game's replay link, as "
      "`Tessaro 2026-12-24 normal: won in 97 clicks (par 95) #g=...`. The status line says it "
      "was copied.",
-     KeyAction::kCopyShareText, false},
+     KeyAction::kCopyShareText, true},
     {"F12 Shift+F12", "F12, Shift+F12", "save PNG/GIF", "PNG picture, GIF of game",
      "Window: F12 saves the game's picture as a PNG, as a script's `shot` writes it; Shift+F12 "
      "saves the game so far as an animated GIF, as `--gif` writes it. They go to the pictures "

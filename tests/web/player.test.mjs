@@ -158,15 +158,15 @@ test("Tab leaves the picture for the buttons and comes back; a click beside it g
   const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
   assert.equal(await focused(), "screen", "the picture has the focus on load");
   const order = [];
-  for (let i = 0; i < 7; i++) {
+  for (let i = 0; i < 8; i++) {
     await page.keyboard.press("Tab");
     order.push(await focused());
   }
-  assert.deepEqual(order, ["normal", "hard", "newBoard", "sameBoard", "helpButton", "statisticsButton",
-                           "link"]);
+  assert.deepEqual(order, ["normal", "hard", "daily", "newBoard", "sameBoard", "helpButton",
+                           "statisticsButton", "link"]);
   const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   assert.notEqual(outline, "none", "a visible focus outline");
-  for (let i = 0; i < 7; i++) await page.keyboard.press("Shift+Tab");
+  for (let i = 0; i < 8; i++) await page.keyboard.press("Shift+Tab");
   assert.equal(await focused(), "screen");
 
   // A click on the empty page beside the picture, then the mode key.

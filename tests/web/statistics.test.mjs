@@ -1,7 +1,8 @@
 // The page's statistics in headless Chromium: the figures of the results
 // kept in the browser, the plot of each mode's last games as SVG, the clock
 // stopped while they are shown, any key closing them, and a game just
-// finished counted at once.
+// finished counted at once; and the daily board of the page's date, its
+// result marked daily, and its line to share.
 //
 //   node tests/web/statistics.test.mjs SITE_DIR
 import assert from "node:assert/strict";
@@ -138,6 +139,113 @@ test("the figures and plots of the results kept; a game just finished is counted
   assert.equal(await statisticsOpen(page), false);
   assert.equal(await page.evaluate(() => Module.page.ended), true, "the notice stays");
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The page's clock moved to 10:00 on `date` (YYYY-MM-DD), running on from
+// there: the page's date is that date.
+function onDate(date) {
+  const [year, month, day] = date.split("-").map(Number);
+  return `(() => {
+    const Real = Date;
+    const offset = new Real(${year}, ${month - 1}, ${day}, 10, 0, 0).getTime() - Real.now();
+    globalThis.Date = class extends Real {
+      constructor(...args) { super(...(args.length ? args : [Real.now() + offset])); }
+      static now() { return Real.now() + offset; }
+    };
+  })();`;
+}
+const kDay = "2027-03-05";
+async function shareShown(page) { return page.isVisible("#shareText"); }
+// A game quit after one click, in normal play, to its closing notice.
+async function quitAfterAClick(page) {
+  await page.keyboard.press("1");
+  await settle(page);
+  const coin = await pagePointFor(page, 112, 87);
+  await page.mouse.click(coin.x, coin.y);
+  await settle(page);
+  assert.equal(await shareShown(page), false, "no share while the game is played");
+  await page.keyboard.press("Escape");
+  await settle(page);
+  await page.keyboard.press("x");
+  await page.waitForFunction(() => Module.page.ended);
+}
+
+test("Daily and D at the mode prompt deal the board of the page's date, its result marked daily",
+     async ({ browser, server }) => {
+  for (const how of ["button", "key"]) {
+    const context = await browser.newContext(kDesktop);
+    await context.addInitScript(onDate(kDay));
+    const page = await context.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(error.message));
+    await page.goto(`${server.url}#clock=${kClock}`);
+    await settle(page);
+    assert.equal(await page.textContent("#daily"), "Daily (D)");
+    assert.equal(await shareShown(page), false);
+    if (how === "button") await page.click("#daily");
+    else await page.keyboard.press("d");
+    await page.waitForFunction(() => Module.page.games === 2);
+    await settle(page);
+    assert.ok((await page.textContent("#link")).endsWith(`#clock=${dailyClock(kDay)}`),
+              `${how}: ${await page.textContent("#link")}`);
+    assert.equal((await page.evaluate(() => Module.page.readState())).phase, 1,
+                 `${how}: the daily board's mode prompt is the player's`);
+    await quitAfterAClick(page);
+    const kept = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trim().split("\n");
+    assert.equal(kept.length, 3, kept.join("|"));
+    const fields = kept[2].split("\t");
+    assert.deepEqual([fields[0], fields[1], fields[2], fields[3], fields.at(-1)],
+                     [kDay, dailyClock(kDay), "normal", "quit", "1"], kept[2]);
+    if (how === "key") {
+      // The same board again is the daily board still.
+      await page.keyboard.press("F3");
+      await page.waitForFunction(() => Module.page.games === 3);
+      await settle(page);
+      await quitAfterAClick(page);
+      const again = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trim().split("\n");
+      assert.deepEqual(again.at(-1).split("\t").slice(0, 2).concat(again.at(-1).split("\t").at(-1)),
+                       [kDay, dailyClock(kDay), "1"], again.at(-1));
+    }
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
+test("Share result after a daily game copies its line and says so; a refusal leaves it to select",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  await context.addInitScript(onDate(kDay));
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server.url });
+  const page = await context.newPage();
+  // A game not daily has nothing to share.
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await quitAfterAClick(page);
+  assert.equal(await shareShown(page), false, "a game not daily has no share");
+  await page.keyboard.press("F2");
+  await page.waitForFunction(() => Module.page.games === 2);
+  await settle(page);
+  await page.keyboard.press("d");
+  await page.waitForFunction(() => Module.page.games === 3);
+  await settle(page);
+  await quitAfterAClick(page);
+  assert.equal(await shareShown(page), true);
+  assert.equal(await page.textContent("#shareText"), "Share result (S)");
+  await page.click("#shareText");
+  await page.waitForFunction(() => /Share text copied$/.test(document.getElementById("says").textContent));
+  const line = await page.evaluate(() => navigator.clipboard.readText());
+  const fragment = await page.evaluate(() => UTF8ToString(Module._tessaro_replay_fragment()));
+  assert.match(fragment, /^#g=/);
+  assert.equal(line, `Tessaro ${kDay} normal: quit after 1 click ${fragment}`);
+  // The browser refuses: the live text says so, the line is there to select.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new Error("refused"));
+  });
+  await page.keyboard.press("s");
+  await page.waitForFunction(() =>
+    /The share text could not be copied$/.test(document.getElementById("says").textContent));
+  assert.equal(await page.textContent("#note"), `Select it to share: ${line}`);
   await context.close();
 });
 

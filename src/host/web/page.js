@@ -47,6 +47,7 @@ Module.page = (function () {
   const buttons = {
     normal: $("normal"), hard: $("hard"), hint: $("hint"), quit: $("quit"),
     continue: $("continue"), newBoard: $("newBoard"), sameBoard: $("sameBoard"),
+    daily: $("daily"), shareText: $("shareText"),
   };
 
   const page = {
@@ -223,7 +224,9 @@ Module.page = (function () {
     if (says.textContent !== status) says.textContent = status;
     if (document.title !== title) document.title = title;
     canvas.setAttribute("aria-label", "Tessaro board. " + status);
-    buttons.normal.hidden = buttons.hard.hidden = state.phase !== Phase.prompt;
+    buttons.normal.hidden = buttons.hard.hidden = buttons.daily.hidden = state.phase !== Phase.prompt;
+    // After a daily game, its line to share (player::Session::ShareText).
+    buttons.shareText.hidden = !page.ended || !shareText();
     buttons.quit.hidden = state.phase !== Phase.playing;
     buttons.hint.hidden = !(state.phase === Phase.playing && page.hintAvailable());
     buttons.hint.disabled = !state.pointerShown;
@@ -307,6 +310,8 @@ Module.page = (function () {
     page.status = status;
     if (message) note.textContent = message;
     showNoticeText();
+    // The end shows what the last frame did not: look again.
+    shownKey = "";
     showState();
   };
   // The closing notice as real text under the picture, which a small screen
@@ -387,7 +392,8 @@ Module.page = (function () {
     const byKey = { F1: "help", "?": "help", F2: "newBoard", F3: "sameBoard", n: "letterN",
                     N: "letterN", r: "letterR", R: "letterR", ArrowUp: "up", ArrowDown: "down",
                     ArrowLeft: "left", ArrowRight: "right", " ": "button", Enter: "button",
-                    h: "hint", H: "hint", F5: "plain", F6: "marks", F11: "fullScreen" };
+                    h: "hint", H: "hint", d: "letterD", D: "letterD", s: "letterS",
+                    S: "letterS", F5: "plain", F6: "marks", F11: "fullScreen" };
     if (event.key === "Enter" && event.altKey) return PlayerKey.fullScreen;
     // Alt+F4 and Ctrl+F4 close the browser's window or tab.
     if (event.key === "F4") return event.altKey || event.ctrlKey ? PlayerKey.other : PlayerKey.statistics;
@@ -416,8 +422,17 @@ Module.page = (function () {
         return true;
       case Action.newBoardAtPrompt:
       case Action.sameBoardAtPrompt:
+      case Action.dailyBoard:
         push({ kind: kRestart });
         return true;
+      case Action.copyShareText:
+        copyShareText();
+        return true;
+      case Action.nothing:
+        // The session may have a word for the player (no date, no board).
+        shownKey = "";
+        showState();
+        return action;
       case Action.hint:
         return true;
       default:
@@ -583,6 +598,8 @@ Module.page = (function () {
   onButton(buttons.hint, function () { press(PlayerKey.hint); });
   onButton(buttons.newBoard, function () { press(PlayerKey.newBoard); });
   onButton(buttons.sameBoard, function () { press(PlayerKey.sameBoard); });
+  onButton(buttons.daily, function () { press(PlayerKey.letterD); });
+  onButton(buttons.shareText, function () { press(PlayerKey.letterS); });
 
   // ---- Help: the game's clock stands still while it is open. The page's
   // rows of the key table stand before its own last row (Tab), and the
@@ -600,7 +617,8 @@ Module.page = (function () {
     }
     const labels = { hint: Action.hint, quit: Action.toGame, newBoard: Action.newBoard,
                      sameBoard: Action.sameBoard, helpButton: Action.showHelp,
-                     statisticsButton: Action.showStatistics };
+                     statisticsButton: Action.showStatistics, daily: Action.dailyBoard,
+                     shareText: Action.copyShareText };
     for (const id in labels) {
       const row = TessaroFacts.keys.find(function (r) { return r.action === labels[id]; });
       if (row) $(id).textContent += " (" + row.keys.split(" ")[0] + ")";
@@ -735,6 +753,25 @@ Module.page = (function () {
     if (event.target === statistics) statistics.close();
   });
   $("statisticsButton").addEventListener("click", function () { press(PlayerKey.statistics); });
+
+  // ---- Sharing a daily game: its line to the clipboard, the session's
+  // word on how it went in the live text; where the browser refuses, the
+  // line beside the link, to select.
+  function shareText() { return UTF8ToString(Module["_tessaro_share_text"]()); }
+  function copyShareText() {
+    const text = shareText();
+    const done = function (copied) {
+      Module["_tessaro_shared"](text ? 1 : 0, copied ? 1 : 0);
+      if (text && !copied) note.textContent = "Select it to share: " + text;
+      shownKey = "";
+      showState();
+    };
+    if (text && navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () { done(true); }, function () { done(false); });
+    } else {
+      done(false);
+    }
+  }
 
   // ---- Sharing the link.
   $("copy").addEventListener("click", function () {

@@ -56,8 +56,9 @@ std::pair<std::string, std::string> WordsOf(const PageState& state) {
 
 }  // namespace
 
-PageWords WordsFor(const PageState& state) {
+PageWords WordsFor(const PageState& state, std::string_view note) {
   auto [says, title] = WordsOf(state);
+  if (!note.empty()) says += ". " + std::string(note);
   return {std::move(says), std::move(title), NextFlip(state.words[PageState::kPointerIndex])};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/web/page_view.h"
 #include "player/player_keys.h"
@@ -16,7 +17,9 @@ struct PageWords {
   // Beside the pointer's picture: the way the next flip goes.
   std::string nextFlip;
 };
-PageWords WordsFor(const PageState& state);
+// `note`: the player session's word for the player (a share text copied),
+// said after where the game is.
+PageWords WordsFor(const PageState& state, std::string_view note = {});
 
 // A new board or the same board, on the page, always stops at the mode
 // prompt for the player: the keys that ask for one are the keys that ask

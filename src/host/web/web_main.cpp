@@ -25,6 +25,7 @@
 #include "host/web/web_host.h"
 #include "pc/clock_text.h"
 #include "pc/screen_text.h"
+#include "player/daily_board.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/session.h"
@@ -81,8 +82,10 @@ BrowserStorage storage;
 host::web::PageResults results(storage);
 player::Session session(par);
 host::web::PageReplay replay;
-// The board the player asked for next: none for one at the time of day.
+// The board the player asked for next: none for one at the time of day;
+// and the date whose daily board it is, if it is one.
 std::optional<uint32_t> nextClock;
+std::optional<player::Date> nextDaily;
 // The board seen still (its pointer up) last, to ask the hint for the
 // position after its click while the flip is drawn.
 struct StillBoard {
@@ -193,8 +196,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_status_text() {
 // The live text, the tab's title and the next flip, joined by line feeds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_page_words() {
   static std::string text;
-  if (run) view.Update(run->game, run->machine);
-  const host::web::PageWords words = host::web::WordsFor(view.State());
+  std::string note;
+  if (run) {
+    view.Update(run->game, run->machine);
+    note = session.Facts(game::GameView(run->game)).note;
+  }
+  const host::web::PageWords words = host::web::WordsFor(view.State(), note);
   text = words.says + "\n" + words.title + "\n" + words.nextFlip;
   return text.c_str();
 }
@@ -235,10 +242,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int
   switch (action) {
     case KeyAction::kNewBoardAtPrompt:
       nextClock.reset();
+      nextDaily.reset();
       break;
     case KeyAction::kSameBoardAtPrompt:
       nextClock = session.Clock();
+      nextDaily = session.Daily();
       break;
+    case KeyAction::kDailyBoard: {
+      // The board of the page's own date.
+      const std::optional<player::Date> today = player::ParseDate(storage.Today());
+      if (!today) {
+        session.SetNote("No daily board: the date is unknown");
+        return static_cast<int>(KeyAction::kNothing);
+      }
+      nextClock = player::DailyClock(today->year, today->month, today->day);
+      nextDaily = today;
+      break;
+    }
     case KeyAction::kHint:
       ServeHint();
       break;
@@ -246,6 +266,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int
       break;
   }
   return static_cast<int>(action);
+}
+
+// The line to share after a daily game that has ended, its replay link
+// after it; empty when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_share_text() {
+  static std::string text;
+  text = run ? session.ShareText(game::GameView(run->game)).value_or("") : "";
+  return text.c_str();
+}
+
+// How the share went: there was a text to share, and the clipboard took it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_shared(int hadText, int copied) {
+  session.NoteShared(hadText != 0, copied != 0);
 }
 
 // A replay link's game is being played.
@@ -317,14 +350,17 @@ int main() {
   std::string replayNote;
   if (named.replay) replayNote = replay.Start(*named.replay);
 
+  std::optional<player::Date> daily;
   for (;;) {
     pc::MachineOptions options;
     options.timeOfDay_cs = clock_cs;
     run = std::make_unique<Run>(options);
     view.Start(clock_cs);
     session.Begin(clock_cs, &results, true);
+    session.SetDaily(daily);
     still = {};
     nextClock.reset();
+    nextDaily.reset();
     run->host.SetPollObserver(LookAtTheGame);
     ShowClockLink(pc::FormatClockText(clock_cs), linkNote);
     if (!replayNote.empty()) ShowNote(replayNote);
@@ -350,5 +386,6 @@ int main() {
     // Only the first game of the page follows its address.
     StopReplay("");
     clock_cs = nextClock.value_or(LocalTimeOfDay_cs());
+    daily = nextDaily;
   }
 }

@@ -73,6 +73,11 @@ TEST(PageWords, SayWhereTheGameIs) {
                   .nextFlip,
               flip.text);
   }
+  // The session's word for the player follows, in the same live text.
+  const PageState ended =
+      StateOf(PagePhase::kEnded, 1, 3, 9, false, 0, host::web::PageOutcome::kWin);
+  EXPECT_EQ(host::web::WordsFor(ended, "Share text copied").says,
+            host::web::WordsFor(ended).says + ". Share text copied");
 }
 
 TEST(PageKey, AnotherBoardStopsAtTheModePrompt) {
