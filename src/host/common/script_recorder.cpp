@@ -41,10 +41,25 @@ std::string ScriptRecorder::HeaderLine(uint32_t clock_cs, const Options& options
 
 void ScriptRecorder::Header(const std::string& line) { out_ << line << '\n' << std::flush; }
 
+void ScriptRecorder::StartClock(uint32_t clock_cs) {
+  const uint64_t sinceMidnight =
+      uint64_t{clock_cs % pc::kCentisecondsPerDay} * pc::kPitClocksPerSecond / 100;
+  startPhase_pit_ = sinceMidnight % pc::kPitClocksPerTick;
+}
+
 void ScriptRecorder::Wait(uint64_t elapsed_pit) {
-  // Rounded to the nearest millisecond.
-  const uint64_t now_ms =
-      (elapsed_pit * 1000 + pc::kPitClocksPerSecond / 2) / pc::kPitClocksPerSecond;
+  // The replay's waits of whole milliseconds add up to this many timer
+  // clocks (script_steps.h), counted from the machine's start.
+  const auto replayed = [](uint64_t ms) { return ms * pc::kPitClocksPerSecond / 1000; };
+  const auto tick = [this](uint64_t pit) {
+    return (startPhase_pit_ + pit) / pc::kPitClocksPerTick;
+  };
+  // The nearest millisecond, or the one beside it where a tick falls
+  // between: a tick is 55 ms, so one of the two lies in the input's own.
+  uint64_t now_ms = (elapsed_pit * 1000 + pc::kPitClocksPerSecond / 2) / pc::kPitClocksPerSecond;
+  if (tick(replayed(now_ms)) != tick(elapsed_pit)) {
+    now_ms = replayed(now_ms) < elapsed_pit ? now_ms + 1 : now_ms - 1;
+  }
   if (now_ms > written_ms_) {
     out_ << "wait " << (now_ms - written_ms_) << '\n';
     written_ms_ = now_ms;

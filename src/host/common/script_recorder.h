@@ -6,7 +6,9 @@
 // the previous one, rounded to whole milliseconds so that the waits always
 // add up to the rounded emulated time: rounding never accumulates, however
 // long the game. The replay, started at the same clock, then sees every
-// input at the same moment of the game, within half a millisecond.
+// input at the same moment of the game, within a millisecond, and between
+// the same two ticks of the timer: a press that came just after the tick
+// that ended a flip is never replayed just before it.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,9 @@ class ScriptRecorder {
   // The comment that opens the script: the command line that replays it.
   static std::string HeaderLine(uint32_t clock_cs, const Options& options, const std::string& path);
   void Header(const std::string& line);
+  // The clock the machine started at, which places its timer's ticks: an
+  // input is written at a time in the same tick as when the machine got it.
+  void StartClock(uint32_t clock_cs);
 
   // The times are the machine's elapsed timer clocks; positions in driver
   // units. A move is written only when it changes the screen pixel.
@@ -43,6 +48,8 @@ class ScriptRecorder {
 
   std::ostream& out_;
   uint64_t written_ms_ = 0;
+  // Timer clocks into its tick at the machine's start.
+  uint64_t startPhase_pit_ = 0;
   std::optional<std::pair<int, int>> lastPixel_;
   bool lastLineWasMove_ = false;
 };

@@ -56,6 +56,7 @@ class Recording {
   bool WriteHeader(uint32_t clock_cs, const Options& options) {
     if (!recorder_) return true;
     recorder_->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
+    recorder_->StartClock(clock_cs);
     try {
       file_->ThrowIfTextFailed();
     } catch (const HostIoError& error) {

@@ -61,9 +61,10 @@ player::Date TodayForStatistics() {
 
 // The game in play, from its input as the machine got it, as a script that
 // plays it again to `until_pit`: the game so far, whatever undos cut from it.
-std::string ScriptOfGame(const player::InputLog& log, uint64_t until_pit) {
+std::string ScriptOfGame(const player::InputLog& log, uint32_t clock_cs, uint64_t until_pit) {
   std::ostringstream script;
   ScriptRecorder recorder(script);
+  recorder.StartClock(clock_cs);
   int x_units = 0;
   int y_units = 0;
   for (const player::LoggedInput& input : log.Entries()) {
@@ -839,7 +840,8 @@ void WindowHost::SaveGif(const pc::Machine& machine) {
   const auto pausedAt = SteadyClock::now();
   std::string gif;
   try {
-    ScriptReader script("the game so far", ScriptOfGame(session_.Log(), machine.Clock().Elapsed()));
+    ScriptReader script("the game so far",
+                        ScriptOfGame(session_.Log(), session_.Clock(), machine.Clock().Elapsed()));
     gif = GifOfGame(script, machineOptions_);
   } catch (const ScriptError& error) {
     std::cerr << "tessaro: the game so far is not saved as a GIF: " << error.what() << "\n";

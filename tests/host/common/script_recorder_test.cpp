@@ -38,6 +38,32 @@ TEST(ScriptRecorder, WaitsAddUpToTheRoundedTime) {
   EXPECT_EQ(total_ms, 1400u);
 }
 
+// An input is replayed between the same two ticks of the timer as it came
+// in: a press just after the tick that ends a flip is never replayed before
+// it, nor one just before a tick after it. Around the first ticks of
+// machines started at several clocks (each placing its ticks otherwise).
+TEST(ScriptRecorder, AnInputIsReplayedInTheTickItCameIn) {
+  for (const uint32_t clock_cs : {0u, 1u, 3720040u, 4320000u, 8639999u}) {
+    const uint64_t phase = uint64_t{clock_cs} * pc::kPitClocksPerSecond / 100 % 65536;
+    for (uint64_t boundary = 65536 - phase; boundary < 6 * 65536; boundary += 65536) {
+      for (const int64_t offset : {-1200, -700, -600, -300, -1, 0, 1, 300, 600, 700, 1200}) {
+        const uint64_t at = boundary + static_cast<uint64_t>(offset);
+        SCOPED_TRACE(std::to_string(clock_cs) + " cs, " + std::to_string(at) + " clocks");
+        std::ostringstream out;
+        ScriptRecorder recorder(out);
+        recorder.StartClock(clock_cs);
+        recorder.Key(at, "a");
+        uint64_t ms = 0;
+        std::sscanf(out.str().c_str(), "wait %lu", &ms);
+        // As the replay's waits count the time (script_steps.h).
+        const uint64_t replayed = ms * pc::kPitClocksPerSecond / 1000;
+        EXPECT_EQ((phase + replayed) / 65536, (phase + at) / 65536) << out.str();
+        EXPECT_LE(replayed > at ? replayed - at : at - replayed, pc::kPitClocksPerSecond / 1000);
+      }
+    }
+  }
+}
+
 TEST(ScriptRecorder, MovesByPixelAndPressesWherePressed) {
   std::ostringstream out;
   ScriptRecorder recorder(out);
