@@ -142,7 +142,12 @@ std::string FormatKeptGame(const KeptGame& game) {
   text += "clock " + std::to_string(game.clock_cs) + "\n";
   text += "board";
   for (const auto& column : game.board) {
-    for (const int16_t colour : column) text += " " + std::to_string(colour);
+    // Appended in two steps: g++ 12 at -O3 takes " " + a temporary for an
+    // overlapping copy (-Wrestrict).
+    for (const int16_t colour : column) {
+      text += ' ';
+      text += std::to_string(colour);
+    }
   }
   text += "\nundos " + std::to_string(game.undos) + "\n";
   const auto entries = game.log.Entries();
@@ -167,7 +172,10 @@ std::string FormatKeptGame(const KeptGame& game) {
     }
   }
   text += "clicks " + std::to_string(game.log.Clicks());
-  for (const size_t mark : game.log.Marks()) text += " " + std::to_string(mark);
+  for (const size_t mark : game.log.Marks()) {
+    text += ' ';
+    text += std::to_string(mark);
+  }
   text += "\n";
   text += "check " + Hex(Fnv1a(text)) + "\n";
   return text;

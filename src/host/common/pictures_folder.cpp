@@ -144,15 +144,23 @@ SavedPicture SavePictureBytes(const char* home, const std::string& bytes,
   });
 }
 
+namespace {
+
+// The path with the part that is the home folder written "~". (Built anew:
+// g++ 12 at -O3 takes "~" + a temporary, or an assignment over the path, for
+// an overlapping copy, -Wrestrict.)
+std::string UnderHome(const std::string& path, const char* home) {
+  if (home == nullptr || home[0] != '/') return path;
+  std::string prefix = fs::path(home).lexically_normal().string();
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  if (prefix == "/" || !path.starts_with(prefix + "/")) return path;
+  return std::string(1, '~').append(path, prefix.size());
+}
+
+}  // namespace
+
 std::string ShownFolder(const fs::path& folder, const char* home) {
-  std::string shown = folder.string();
-  if (home != nullptr && home[0] == '/') {
-    std::string prefix = fs::path(home).lexically_normal().string();
-    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-    if (prefix != "/" && shown.starts_with(prefix + "/")) {
-      shown = "~" + shown.substr(prefix.size());
-    }
-  }
+  std::string shown = UnderHome(folder.string(), home);
   if (shown.size() <= kMostShown) return shown;
   const std::string last = folder.filename().string();
   const std::string parent = folder.parent_path().filename().string();
