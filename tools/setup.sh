@@ -25,7 +25,7 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
              clang-format xvfb xauth xdotool xclip imagemagick strace emscripten chromium python3
              libx11-dev libxdamage-dev libxext-dev libxtst-dev libxfixes-dev sgt-puzzles
-             dbus-daemon)
+             dbus-daemon xdg-user-dirs)
   command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 
