@@ -145,3 +145,29 @@ export function firstDifference(actual, expected) {
          `${Math.floor(first / expected.width)}): ${hex(actual.pixels[first])}, ` +
          `expected ${hex(expected.pixels[first])}`;
 }
+
+// Runs the test cases ({ name, body }) in turn, each given one Chromium and
+// the server of the site (serve), printing "ok - NAME" or "not ok - NAME:
+// why"; then stops both, calls cleanUp, and exits 1 when any failed.
+// TESSARO_TEST_ONLY runs only the cases whose names hold it.
+export async function runCases(cases, server, cleanUp = () => {}) {
+  const { browser, stop: stopBrowser } = await launch(findOnPath("chromium"));
+  const only = process.env.TESSARO_TEST_ONLY || "";
+  let failed = false;
+  try {
+    for (const { name, body } of cases.filter((c) => c.name.includes(only))) {
+      try {
+        await body({ browser, server });
+        console.log(`ok - ${name}`);
+      } catch (error) {
+        failed = true;
+        console.error(`not ok - ${name}: ${error.message}`);
+      }
+    }
+  } finally {
+    await stopBrowser();
+    await server.stop();
+    cleanUp();
+  }
+  process.exit(failed ? 1 : 0);
+}

@@ -10,7 +10,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
-  canvasPixels, decodePng, findOnPath, firstDifference, launch, pagePointFor, serve, settle,
+  canvasPixels, decodePng, firstDifference, pagePointFor, runCases, serve, settle,
 } from "./harness.mjs";
 
 const [siteDir, tessaro] = process.argv.slice(2);
@@ -238,23 +238,4 @@ test("1366 x 768: the side panel's status in two lines, the colour row in one; k
 });
 
 const server = await serve(siteDir);
-const { browser, stop: stopBrowser } = await launch(findOnPath("chromium"));
-let failed = false;
-try {
-  // TESSARO_TEST_ONLY: run only the cases whose names hold it.
-  const only = process.env.TESSARO_TEST_ONLY || "";
-  for (const { name, body } of cases.filter((c) => c.name.includes(only))) {
-    try {
-      await body({ browser });
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      failed = true;
-      console.error(`not ok - ${name}: ${error.message}`);
-    }
-  }
-} finally {
-  await stopBrowser();
-  await server.stop();
-  rmSync(work, { recursive: true, force: true });
-}
-process.exit(failed ? 1 : 0);
+await runCases(cases, server, () => rmSync(work, { recursive: true, force: true }));

@@ -10,7 +10,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
-  canvasPixels, decodePng, findOnPath, firstDifference, launch, pagePointFor, serve, settle,
+  canvasPixels, decodePng, firstDifference, pagePointFor, runCases, serve, settle,
 } from "./harness.mjs";
 
 const [siteDir, tessaro] = process.argv.slice(2);
@@ -576,21 +576,4 @@ test("a malformed link or a damaged stored result is refused, says what is wrong
 });
 
 const server = await serve(siteDir);
-const { browser, stop: stopBrowser } = await launch(findOnPath("chromium"));
-let failed = false;
-try {
-  for (const { name, body } of cases) {
-    try {
-      await body({ browser, server });
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      failed = true;
-      console.error(`not ok - ${name}: ${error.message}`);
-    }
-  }
-} finally {
-  await stopBrowser();
-  await server.stop();
-  rmSync(work, { recursive: true, force: true });
-}
-process.exit(failed ? 1 : 0);
+await runCases(cases, server, () => rmSync(work, { recursive: true, force: true }));

@@ -6,7 +6,9 @@
 //
 //   node tests/web/statistics.test.mjs SITE_DIR
 import assert from "node:assert/strict";
-import { findOnPath, launch, pagePointFor, serve, settle } from "./harness.mjs";
+import {
+  pagePointFor, runCases, serve, settle,
+} from "./harness.mjs";
 
 const [siteDir] = process.argv.slice(2);
 if (!siteDir) {
@@ -250,20 +252,4 @@ test("Share result after a daily game copies its line and says so; a refusal lea
 });
 
 const server = await serve(siteDir);
-const { browser, stop: stopBrowser } = await launch(findOnPath("chromium"));
-let failed = false;
-try {
-  for (const { name, body } of cases) {
-    try {
-      await body({ browser, server });
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      failed = true;
-      console.error(`not ok - ${name}: ${error.message}`);
-    }
-  }
-} finally {
-  await stopBrowser();
-  await server.stop();
-}
-process.exit(failed ? 1 : 0);
+await runCases(cases, server);
