@@ -295,9 +295,15 @@ test("the Help button's help is closed by a key the game never sees; a game left
   await helpIs(page, false);
   await page.keyboard.press("F1");
   await helpIs(page, true);
-  await page.keyboard.press("x");
+  // A key typed at once after the one that closes the help reaches the game,
+  // before the browser gets round to the dialog's close event.
+  await page.evaluate(() => {
+    for (const key of ["x", "1"]) {
+      document.activeElement.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true,
+                                                                          cancelable: true }));
+    }
+  });
   await helpIs(page, false);
-  await page.keyboard.press("1");
   await page.waitForFunction(() => Module.page.readState().phase === 2, null, { timeout: 20000 });
   await settle(page);
   const point = await pagePointFor(page, 112, 87);

@@ -413,6 +413,9 @@ Module.page = (function () {
       case Action.closeHelp:
         if (help.open) help.close();
         if (statistics.open) statistics.close();
+        // Closing gives the focus back to the button that opened the panel;
+        // the next key, typed before the close event, is the board's.
+        canvas.focus();
         return true;
       case Action.showHelp:
         openHelp();
