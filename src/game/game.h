@@ -60,6 +60,16 @@ inline constexpr std::string_view kTitleLine = "      Tessaro  (2026, T.P.)";
 inline constexpr std::string_view kTrapMessage = "This program requires EGA and a mouse.";
 inline constexpr std::string_view kKeyHint = "H i t   a n y   k e y ";
 
+// Hard play's pointer after a click, drawn from the game's random numbers:
+// the direction of the next flip and the shape that shows it, the compass
+// (0) over a direction drawn with a second value a fifth of the time. The
+// solver draws the directions of a whole game through this too.
+struct HardPointer {
+  int16_t direction;
+  int16_t pointerIndex;
+};
+HardPointer DrawHardPointer(platform::Random& random);
+
 // The framed notice of rows 2 to 24, 80 code page 437 characters a line.
 const std::array<std::string, kNoticeLines>& ClosingNotice();
 
@@ -72,7 +82,10 @@ class Game {
   // win sequence, 1 after the trap path.
   int Main();
 
-  // Game flow and main loop.
+  // Game flow and main loop. StartUp seeds the random numbers from the
+  // clock, deals, and leaves the pointer up for the main loop once the mode
+  // key has been read; the solver deals through it too, so that it deals
+  // each clock's board as the game does.
   void StartUp();
   void MainLoop();
   void QuitPath();

@@ -22,9 +22,8 @@ Game::Game(pc::Machine& machine)
     : screen(machine), keyboard(machine), device(machine), shownOn_(machine) {}
 
 int Game::Main() {
-  random.SeedRandom(keyboard.SecondsSinceMidnight());
   // From here on any failure a service reports ends the run through the
-  // trap path.
+  // trap path; the seed, StartUp's first step, reports none.
   try {
     StartUp();
     MainLoop();
@@ -42,6 +41,7 @@ int Game::Main() {
 }
 
 void Game::StartUp() {
+  random.SeedRandom(keyboard.SecondsSinceMidnight());
   screen.SetGraphicsMode();
 
   m1 = m2 = m3 = m4 = 0;
@@ -110,20 +110,22 @@ void Game::MainLoop() {
   }
 }
 
+HardPointer DrawHardPointer(platform::Random& random) {
+  const int16_t drawn = platform::ToInteger(platform::Floor(double{random.NextRandom()} * 5));
+  if (drawn != 0) return {drawn, drawn};
+  // The compass hides a direction drawn with a fresh value.
+  return {platform::ToInteger(platform::Floor(double{random.NextRandom()} * 4) + 1), 0};
+}
+
 void Game::ChooseNextPointer() {
   if (GameMode == 1) {
     CurrentDirection = static_cast<int16_t>(CurrentDirection + 1);
     if (CurrentDirection == kRight + 1) CurrentDirection = kUp;
     PointerIndex = CurrentDirection;
   } else {
-    const int16_t drawn = platform::ToInteger(platform::Floor(double{random.NextRandom()} * 5));
-    CurrentDirection = drawn;
-    PointerIndex = drawn;
-    if (drawn == 0) {
-      // The compass hides a direction drawn with a fresh value.
-      CurrentDirection = platform::ToInteger(platform::Floor(double{random.NextRandom()} * 4) + 1);
-      PointerIndex = 0;
-    }
+    const HardPointer drawn = DrawHardPointer(random);
+    CurrentDirection = drawn.direction;
+    PointerIndex = drawn.pointerIndex;
   }
   int16_t n1 = kSetGraphicsShape;
   int16_t n2 = kPointerHotSpot;

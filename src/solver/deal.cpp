@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/game.h"
+#include "pc/key_codes.h"
 #include "pc/machine.h"
-#include "platform/numbers.h"
 
 namespace solver {
 
@@ -40,14 +40,7 @@ Directions Directions::Listed(std::vector<int16_t> list) {
 }
 
 void Directions::Extend(std::size_t k) const {
-  while (drawn_.size() <= k) {
-    // As the game chooses the next pointer after a click: a fifth of the
-    // draws show the compass and take a second draw for the direction.
-    const int16_t drawn = platform::ToInteger(platform::Floor(double{random_.NextRandom()} * 5));
-    drawn_.push_back(
-        drawn != 0 ? drawn
-                   : platform::ToInteger(platform::Floor(double{random_.NextRandom()} * 4) + 1));
-  }
+  while (drawn_.size() <= k) drawn_.push_back(game::DrawHardPointer(random_).direction);
 }
 
 int16_t Directions::At(std::size_t k) const {
@@ -71,23 +64,18 @@ Deal DealFor(int16_t gameMode, uint32_t clock_cs) {
     throw std::invalid_argument("game mode " + std::to_string(gameMode) +
                                 " is neither 1 (normal) nor 0 (hard)");
   }
-  // The game itself deals, on a machine of its own started at the clock:
-  // it seeds its random numbers first thing, and nothing draws from them
-  // before the deal.
+  // The game itself deals, on a machine of its own started at the clock,
+  // through its own start-up: the mode key waits for its prompt.
   pc::MachineOptions options;
   options.timeOfDay_cs = clock_cs;
   pc::Machine machine(options);
+  const auto modeKey = pc::KeyForCharacter(gameMode == 1 ? '1' : '0');
+  machine.PressKey(modeKey->stroke, modeKey->entersBuffer);
   game::Game g(machine);
-  g.random.SeedRandom(g.keyboard.SecondsSinceMidnight());
-  g.screen.SetGraphicsMode();
-  g.MakePieces();
-  g.InitTables();
-  g.DealBoard();
+  g.StartUp();
   Deal deal;
-  for (int c = 0; c < kColumns; ++c) {
-    for (int r = 0; r < kRows; ++r) deal.board[c][r] = g.Board[c][r];
-  }
-  deal.directions = gameMode == 1 ? Directions() : Directions::Hard(g.random);
+  deal.board = g.Board;
+  deal.directions = g.GameMode == 1 ? Directions() : Directions::Hard(g.random);
   return deal;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,6 +110,61 @@ TEST(SolverDeal, NormalPlayCyclesAndHardPlayStartsUp) {
 }
 
 // The written game, replayed by the program on the same clock, reaches the
+
+// The deal and the directions are the game's own: a game played through its
+// main routine on the same clock deals the solver's board, and each of its
+// clicks flips in the solver's direction for that click.
+TEST(SolverDeal, IsWhatAPlayedGameDealsAndFlips) {
+  constexpr int kClicks = 40;
+  for (const int16_t mode : {int16_t{1}, int16_t{0}}) {
+    for (const uint32_t clock_cs : {0u, 3421000u, 8639999u}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " clock " + std::to_string(clock_cs));
+      GameRig rig(clock_cs);
+      const game::GameView view = rig.game.View();
+      std::optional<Board> dealt;
+      std::vector<int16_t> flipped;
+      bool down = false;
+      rig.host.hook = [&](pc::Machine& m, pc::PollKind kind, bool idle) {
+        if (kind != pc::PollKind::kInput) return;
+        const game::Phase phase = view.CurrentPhase();
+        if (phase == game::Phase::kModePrompt && m.Keys().Empty()) {
+          testing_support::PressKey(m, mode == 1 ? "1" : "0");
+        }
+        // The quit summary's "Hit any key!".
+        if (phase == game::Phase::kWaitingForKey && m.Keys().Empty()) {
+          testing_support::PressKey(m, "Space");
+        }
+        if (phase != game::Phase::kPlaying) return;
+        if (!dealt) dealt = view.Board();
+        if (down) {
+          // Up once the main loop has counted the click.
+          if (view.ClickCount() == static_cast<int16_t>(flipped.size())) {
+            m.SetButton(pc::kLeftButton, false);
+            down = false;
+          }
+        } else if (idle && static_cast<int>(flipped.size()) < kClicks) {
+          // Cells all over the board, so that no short game wins it.
+          const int k = static_cast<int>(flipped.size());
+          m.MovePointer((25 * (k * 5 % 12) + 11) * pc::kMouseUnitsPerPixelX, 25 * (k * 3 % 8) + 10);
+          flipped.push_back(view.CurrentDirection());
+          m.SetButton(pc::kLeftButton, true);
+          down = true;
+        } else if (idle && m.Keys().Empty()) {
+          testing_support::PressKey(m, "Escape");
+        }
+      };
+      EXPECT_EQ(rig.game.Main(), game::kExitEnded);
+      ASSERT_EQ(view.HowEnded(), game::Ending::kQuit);
+      ASSERT_EQ(view.ClickCount(), kClicks);
+      const solver::Deal deal = solver::DealFor(mode, clock_cs);
+      ASSERT_TRUE(dealt.has_value());
+      EXPECT_EQ(deal.board, *dealt);
+      for (int k = 0; k < kClicks; ++k) {
+        EXPECT_EQ(deal.directions.At(static_cast<std::size_t>(k)), flipped[k]) << "click " << k;
+      }
+    }
+  }
+}
 // win summary with exactly par clicks. With no clock, both take the headless
 // default.
 TEST(SolveCommand, SolutionReplaysToTheWinInParClicks) {
