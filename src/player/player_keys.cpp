@@ -117,61 +117,14 @@ constexpr std::string_view kLastLine = "          Any key goes back";
 constexpr int kHelpColumns = kStatusColumns;
 constexpr std::string_view kBetweenKeys = "  ";
 
-constexpr std::array kPlayerKeyNames = {
-    EnumName{static_cast<int>(PlayerKey::kHelp), "help"},
-    EnumName{static_cast<int>(PlayerKey::kNewBoard), "newBoard"},
-    EnumName{static_cast<int>(PlayerKey::kSameBoard), "sameBoard"},
-    EnumName{static_cast<int>(PlayerKey::kLetterN), "letterN"},
-    EnumName{static_cast<int>(PlayerKey::kLetterR), "letterR"},
-    EnumName{static_cast<int>(PlayerKey::kUp), "up"},
-    EnumName{static_cast<int>(PlayerKey::kDown), "down"},
-    EnumName{static_cast<int>(PlayerKey::kLeft), "left"},
-    EnumName{static_cast<int>(PlayerKey::kRight), "right"},
-    EnumName{static_cast<int>(PlayerKey::kButton), "button"},
-    EnumName{static_cast<int>(PlayerKey::kHint), "hint"},
-    EnumName{static_cast<int>(PlayerKey::kPlain), "plain"},
-    EnumName{static_cast<int>(PlayerKey::kMarks), "marks"},
-    EnumName{static_cast<int>(PlayerKey::kFullScreen), "fullScreen"},
-    EnumName{static_cast<int>(PlayerKey::kOther), "other"},
-    EnumName{static_cast<int>(PlayerKey::kNewBoardAtPrompt), "newBoardAtPrompt"},
-    EnumName{static_cast<int>(PlayerKey::kSameBoardAtPrompt), "sameBoardAtPrompt"},
-    EnumName{static_cast<int>(PlayerKey::kCopyLink), "copyLink"},
-    EnumName{static_cast<int>(PlayerKey::kStatistics), "statistics"},
-    EnumName{static_cast<int>(PlayerKey::kLetterD), "letterD"},
-    EnumName{static_cast<int>(PlayerKey::kLetterS), "letterS"},
-    EnumName{static_cast<int>(PlayerKey::kSavePicture), "savePicture"},
-    EnumName{static_cast<int>(PlayerKey::kSaveGame), "saveGame"},
-    EnumName{static_cast<int>(PlayerKey::kUndo), "undo"},
-    EnumName{static_cast<int>(PlayerKey::kRedo), "redo"},
-    EnumName{static_cast<int>(PlayerKey::kLetterC), "letterC"},
-};
-
-constexpr std::array kKeyActionNames = {
-    EnumName{static_cast<int>(KeyAction::kToGame), "toGame"},
-    EnumName{static_cast<int>(KeyAction::kShowHelp), "showHelp"},
-    EnumName{static_cast<int>(KeyAction::kCloseHelp), "closeHelp"},
-    EnumName{static_cast<int>(KeyAction::kNewBoard), "newBoard"},
-    EnumName{static_cast<int>(KeyAction::kSameBoard), "sameBoard"},
-    EnumName{static_cast<int>(KeyAction::kMovePointer), "movePointer"},
-    EnumName{static_cast<int>(KeyAction::kButton), "button"},
-    EnumName{static_cast<int>(KeyAction::kHint), "hint"},
-    EnumName{static_cast<int>(KeyAction::kTogglePlain), "togglePlain"},
-    EnumName{static_cast<int>(KeyAction::kToggleMarks), "toggleMarks"},
-    EnumName{static_cast<int>(KeyAction::kToggleFullScreen), "toggleFullScreen"},
-    EnumName{static_cast<int>(KeyAction::kClose), "close"},
-    EnumName{static_cast<int>(KeyAction::kNothing), "nothing"},
-    EnumName{static_cast<int>(KeyAction::kNewBoardAtPrompt), "newBoardAtPrompt"},
-    EnumName{static_cast<int>(KeyAction::kSameBoardAtPrompt), "sameBoardAtPrompt"},
-    EnumName{static_cast<int>(KeyAction::kCopyLink), "copyLink"},
-    EnumName{static_cast<int>(KeyAction::kShowStatistics), "showStatistics"},
-    EnumName{static_cast<int>(KeyAction::kDailyBoard), "dailyBoard"},
-    EnumName{static_cast<int>(KeyAction::kCopyShareText), "copyShareText"},
-    EnumName{static_cast<int>(KeyAction::kSavePicture), "savePicture"},
-    EnumName{static_cast<int>(KeyAction::kSaveGif), "saveGif"},
-    EnumName{static_cast<int>(KeyAction::kUndo), "undo"},
-    EnumName{static_cast<int>(KeyAction::kRedo), "redo"},
-    EnumName{static_cast<int>(KeyAction::kContinue), "continue"},
-};
+#define TESSARO_PLAYER_KEY_NAME(enumerator, name) \
+  EnumName{static_cast<int>(PlayerKey::enumerator), #name},
+#define TESSARO_KEY_ACTION_NAME(enumerator, name) \
+  EnumName{static_cast<int>(KeyAction::enumerator), #name},
+constexpr std::array kPlayerKeyNames = {TESSARO_PLAYER_KEYS(TESSARO_PLAYER_KEY_NAME)};
+constexpr std::array kKeyActionNames = {TESSARO_KEY_ACTIONS(TESSARO_KEY_ACTION_NAME)};
+#undef TESSARO_PLAYER_KEY_NAME
+#undef TESSARO_KEY_ACTION_NAME
 
 // The board in play, waiting for a click: undo and redo act only then.
 bool Pointing(const KeySituation& situation) {

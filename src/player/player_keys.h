@@ -17,71 +17,86 @@
 
 namespace player {
 
-enum class PlayerKey : uint8_t {
-  kHelp,       // F1, ?
-  kNewBoard,   // F2
-  kSameBoard,  // F3
-  kLetterN,    // N, n
-  kLetterR,    // R, r
-  kUp,         // the arrow keys
-  kDown,
-  kLeft,
-  kRight,
-  kButton,      // Space, Enter
-  kHint,        // H, h
-  kPlain,       // F5
-  kMarks,       // F6
-  kFullScreen,  // Alt+Enter, F11
-  kOther,
-  // The page numbers the keys above as they stand: new ones come after.
-  kNewBoardAtPrompt,   // Shift+F2
-  kSameBoardAtPrompt,  // Shift+F3
-  kCopyLink,           // Ctrl+C
-  kStatistics,         // F4
-  kLetterD,            // D, d
-  kLetterS,            // S, s
-  kSavePicture,        // F12
-  kSaveGame,           // Shift+F12
-  kUndo,               // U, u, Ctrl+Z
-  kRedo,               // Ctrl+Y, Ctrl+Shift+Z (R, r is kLetterR)
-  kLetterC,            // C, c
-};
+// Each player key and each action once, with the name the page knows it by
+// ("help" for kHelp): the two enumerations and PlayerKeyNames and
+// KeyActionNames are made from these lists. The page numbers them as they
+// stand: new ones go at the end.
+#define TESSARO_PLAYER_KEYS(KEY)                                                           \
+  KEY(kHelp, help)           /* F1, ? */                                                   \
+  KEY(kNewBoard, newBoard)   /* F2 */                                                      \
+  KEY(kSameBoard, sameBoard) /* F3 */                                                      \
+  KEY(kLetterN, letterN)     /* N, n */                                                    \
+  KEY(kLetterR, letterR)     /* R, r */                                                    \
+  KEY(kUp, up)               /* the arrow keys */                                          \
+  KEY(kDown, down)                                                                         \
+  KEY(kLeft, left)                                                                         \
+  KEY(kRight, right)                                                                       \
+  KEY(kButton, button)         /* Space, Enter */                                          \
+  KEY(kHint, hint)             /* H, h */                                                  \
+  KEY(kPlain, plain)           /* F5 */                                                    \
+  KEY(kMarks, marks)           /* F6 */                                                    \
+  KEY(kFullScreen, fullScreen) /* Alt+Enter, F11 */                                        \
+  KEY(kOther, other)                                                                       \
+  KEY(kNewBoardAtPrompt, newBoardAtPrompt)   /* Shift+F2 */                                \
+  KEY(kSameBoardAtPrompt, sameBoardAtPrompt) /* Shift+F3 */                                \
+  KEY(kCopyLink, copyLink)                   /* Ctrl+C */                                  \
+  KEY(kStatistics, statistics)               /* F4 */                                      \
+  KEY(kLetterD, letterD)                     /* D, d */                                    \
+  KEY(kLetterS, letterS)                     /* S, s */                                    \
+  KEY(kSavePicture, savePicture)             /* F12 */                                     \
+  KEY(kSaveGame, saveGame)                   /* Shift+F12 */                               \
+  KEY(kUndo, undo)                           /* U, u, Ctrl+Z */                            \
+  KEY(kRedo, redo)                           /* Ctrl+Y, Ctrl+Shift+Z (R, r is kLetterR) */ \
+  KEY(kLetterC, letterC)                     /* C, c */
 
-enum class KeyAction : uint8_t {
-  kToGame,  // the key goes to the game's keyboard as it is
-  kShowHelp,
-  kCloseHelp,
-  // The PC starts again, at the time of day now or at the clock of this
-  // game, and the window answers the mode prompt as it was answered last.
-  kNewBoard,
-  kSameBoard,
-  kMovePointer,
-  kButton,  // the mouse button, held while the key is held
-  kHint,
-  kTogglePlain,
-  kToggleMarks,
-  kToggleFullScreen,
-  kClose,    // the run is over and the player is done: close the window
-  kNothing,  // taken, and nothing happens
-  // The page numbers the actions above as they stand: new ones come after.
-  kNewBoardAtPrompt,   // as kNewBoard, the mode prompt left to the player
-  kSameBoardAtPrompt,  // as kSameBoard, likewise
-  kCopyLink,           // the board's replay link to the clipboard
-  kShowStatistics,     // the statistics panel, closed as the help is
-  // The PC starts again at the daily board's clock of today, the mode
-  // prompt left to the player.
-  kDailyBoard,
-  kCopyShareText,  // a daily game's line to share, with its link, to the clipboard
-  kSavePicture,    // the game's picture as a PNG in the pictures folder
-  kSaveGif,        // the game so far as an animated GIF there
-  // The game played again on a fresh machine without its last counted
-  // click, or with the click taken back last; at the closing notice after
-  // Escape, the game as it was before that key.
-  kUndo,
-  kRedo,
-  // The game kept from the last run played again to where it was.
-  kContinue,
-};
+#define TESSARO_KEY_ACTIONS(ACTION)                                                     \
+  /* the key goes to the game's keyboard as it is */                                    \
+  ACTION(kToGame, toGame)                                                               \
+  ACTION(kShowHelp, showHelp)                                                           \
+  ACTION(kCloseHelp, closeHelp)                                                         \
+  /* The PC starts again, at the time of day now or at the clock of this game, and the  \
+     window answers the mode prompt as it was answered last. */                         \
+  ACTION(kNewBoard, newBoard)                                                           \
+  ACTION(kSameBoard, sameBoard)                                                         \
+  ACTION(kMovePointer, movePointer)                                                     \
+  /* the mouse button, held while the key is held */                                    \
+  ACTION(kButton, button)                                                               \
+  ACTION(kHint, hint)                                                                   \
+  ACTION(kTogglePlain, togglePlain)                                                     \
+  ACTION(kToggleMarks, toggleMarks)                                                     \
+  ACTION(kToggleFullScreen, toggleFullScreen)                                           \
+  /* the run is over and the player is done: close the window */                        \
+  ACTION(kClose, close)                                                                 \
+  /* taken, and nothing happens */                                                      \
+  ACTION(kNothing, nothing)                                                             \
+  /* as kNewBoard and kSameBoard, the mode prompt left to the player */                 \
+  ACTION(kNewBoardAtPrompt, newBoardAtPrompt)                                           \
+  ACTION(kSameBoardAtPrompt, sameBoardAtPrompt)                                         \
+  /* the board's replay link to the clipboard */                                        \
+  ACTION(kCopyLink, copyLink)                                                           \
+  /* the statistics panel, closed as the help is */                                     \
+  ACTION(kShowStatistics, showStatistics)                                               \
+  /* The PC starts again at the daily board's clock of today, the mode prompt left to   \
+     the player. */                                                                     \
+  ACTION(kDailyBoard, dailyBoard)                                                       \
+  /* a daily game's line to share, with its link, to the clipboard */                   \
+  ACTION(kCopyShareText, copyShareText)                                                 \
+  /* the game's picture as a PNG in the pictures folder, the game so far as an animated \
+     GIF there */                                                                       \
+  ACTION(kSavePicture, savePicture)                                                     \
+  ACTION(kSaveGif, saveGif)                                                             \
+  /* The game played again on a fresh machine without its last counted click, or with   \
+     the click taken back last; at the closing notice after Escape, the game as it was  \
+     before that key. */                                                                \
+  ACTION(kUndo, undo)                                                                   \
+  ACTION(kRedo, redo)                                                                   \
+  /* The game kept from the last run played again to where it was. */                   \
+  ACTION(kContinue, continue)
+
+#define TESSARO_ENUMERATOR(enumerator, name) enumerator,
+enum class PlayerKey : uint8_t { TESSARO_PLAYER_KEYS(TESSARO_ENUMERATOR) };
+enum class KeyAction : uint8_t { TESSARO_KEY_ACTIONS(TESSARO_ENUMERATOR) };
+#undef TESSARO_ENUMERATOR
 
 struct KeySituation {
   game::Phase phase = game::Phase::kStarting;
