@@ -8,33 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "player/player_fixtures.h"
+
 namespace {
 
 using game::Phase;
 using player::Hearing;
 using player::HeldAction;
 using player::PollFacts;
+using testing_support::KeyTyped;
+using testing_support::LeftButton;
+using testing_support::PointerTo;
 
-HeldAction Key(char c) {
-  HeldAction key;
-  key.kind = HeldAction::Kind::kKey;
-  key.stroke.character = static_cast<uint8_t>(c);
-  key.scriptName = std::string(1, c);
-  return key;
-}
-HeldAction Button(bool down) {
-  HeldAction button;
-  button.kind = HeldAction::Kind::kButton;
-  button.buttonBit = 1;
-  button.down = down;
-  return button;
-}
-HeldAction Move(int x, int y) {
-  HeldAction move;
-  move.x_units = x;
-  move.y_units = y;
-  return move;
-}
 PollFacts Facts(Phase phase, bool idle, bool pointerShown = true,
                 pc::PollKind kind = pc::PollKind::kInput) {
   PollFacts facts;
@@ -56,31 +41,32 @@ TEST(HeldInputTest, HearingOfAPressByPhase) {
   PollFacts celebrationWithKey = Facts(Phase::kCelebrating, false);
   celebrationWithKey.keysWaiting = true;
   const std::vector<Case> cases = {
-      {"key while making the pieces", Key('1'), Facts(Phase::kStarting, false), false,
+      {"key while making the pieces", KeyTyped("1"), Facts(Phase::kStarting, false), false,
        Hearing::kLater},
-      {"key at the waiting prompt", Key('1'), Facts(Phase::kModePrompt, true), false,
+      {"key at the waiting prompt", KeyTyped("1"), Facts(Phase::kModePrompt, true), false,
        Hearing::kNow},
-      {"key during a flip", Key('x'), Facts(Phase::kPlaying, false, false), false, Hearing::kLater},
-      {"key before the summary waits", Key('x'), Facts(Phase::kWaitingForKey, false), false,
+      {"key during a flip", KeyTyped("x"), Facts(Phase::kPlaying, false, false), false,
        Hearing::kLater},
-      {"key at the summary's wait", Key('x'), Facts(Phase::kWaitingForKey, true), false,
+      {"key before the summary waits", KeyTyped("x"), Facts(Phase::kWaitingForKey, false), false,
+       Hearing::kLater},
+      {"key at the summary's wait", KeyTyped("x"), Facts(Phase::kWaitingForKey, true), false,
        Hearing::kNow},
-      {"key as the celebration throws keys away", Key('x'), Facts(Phase::kCelebrating, false),
+      {"key as the celebration throws keys away", KeyTyped("x"), Facts(Phase::kCelebrating, false),
        false, Hearing::kLater},
-      {"key once the celebration reads them", Key('x'), Facts(Phase::kCelebrating, false), true,
-       Hearing::kNow},
-      {"second key in the celebration", Key('x'), celebrationWithKey, true, Hearing::kLater},
-      {"key at the closing notice", Key('x'), Facts(Phase::kClosingNotice, true), false,
+      {"key once the celebration reads them", KeyTyped("x"), Facts(Phase::kCelebrating, false),
+       true, Hearing::kNow},
+      {"second key in the celebration", KeyTyped("x"), celebrationWithKey, true, Hearing::kLater},
+      {"key at the closing notice", KeyTyped("x"), Facts(Phase::kClosingNotice, true), false,
        Hearing::kNever},
-      {"button at the main loop's wait", Button(true), Facts(Phase::kPlaying, true), false,
+      {"button at the main loop's wait", LeftButton(true), Facts(Phase::kPlaying, true), false,
        Hearing::kNow},
-      {"button during a flip", Button(true), Facts(Phase::kPlaying, false, false), false,
+      {"button during a flip", LeftButton(true), Facts(Phase::kPlaying, false, false), false,
        Hearing::kLater},
-      {"button at the release wait", Button(true), Facts(Phase::kPlaying, true, false), false,
+      {"button at the release wait", LeftButton(true), Facts(Phase::kPlaying, true, false), false,
        Hearing::kLater},
-      {"button at the prompt", Button(true), Facts(Phase::kModePrompt, true), false,
+      {"button at the prompt", LeftButton(true), Facts(Phase::kModePrompt, true), false,
        Hearing::kNever},
-      {"button in the summary", Button(true), Facts(Phase::kWaitingForKey, true), false,
+      {"button in the summary", LeftButton(true), Facts(Phase::kWaitingForKey, true), false,
        Hearing::kNever},
   };
   for (const Case& c : cases) {
@@ -107,9 +93,9 @@ TEST(HeldInputTest, TapsDuringAFlipComeOneAtATimeWithTheirPlaces) {
     }
   };
   for (int x : {100, 200}) {
-    held.Push(Move(x, 50));
-    held.Push(Button(true));
-    held.Push(Button(false));
+    held.Push(PointerTo(x, 50));
+    held.Push(LeftButton(true));
+    held.Push(LeftButton(false));
   }
   EXPECT_EQ(held.HeldPresses(), 2);
   // A flip is going on: only the first move goes.
@@ -141,8 +127,8 @@ TEST(HeldInputTest, TwoKeysInTheCelebrationEndItAndTheSummary) {
   player::HeldInput held;
   std::vector<std::string> delivered;
   const auto apply = [&delivered](const HeldAction& a) { delivered.push_back(a.scriptName); };
-  held.Push(Key('a'));
-  held.Push(Key('b'));
+  held.Push(KeyTyped("a"));
+  held.Push(KeyTyped("b"));
   held.Deliver(Facts(Phase::kCelebrating, false), apply);
   EXPECT_TRUE(delivered.empty()) << "the celebration's first reads throw keys away";
   held.Deliver(Facts(Phase::kCelebrating, false, false, pc::PollKind::kClock), apply);

@@ -17,53 +17,22 @@
 #include "host/common/script_recorder.h"
 #include "host/headless/headless_host.h"
 #include "pc/bios_clock.h"
-#include "pc/key_codes.h"
-#include "pc/mouse_driver.h"
-#include "player/board_geometry.h"
+#include "player/player_fixtures.h"
 
 namespace {
 
 using player::HeldAction;
 using player::InputLog;
 using player::LoggedInput;
+using testing_support::KeyTyped;
+using testing_support::LeftButton;
+using testing_support::PointerToCell;
 
 constexpr uint64_t kMs = pc::kPitClocksPerSecond / 1000;
 constexpr uint32_t kClock_cs = 10u * 360000u + 20u * 6000u + 30u * 100u + 40u;
 
 // Times on whole milliseconds, as the window hands input over.
 uint64_t AtMs(uint64_t ms) { return ms * pc::kPitClocksPerSecond / 1000; }
-
-HeldAction Key(char character) {
-  HeldAction key;
-  key.kind = HeldAction::Kind::kKey;
-  key.stroke = pc::KeyForCharacter(character)->stroke;
-  key.scriptName = std::string(1, character);
-  return key;
-}
-
-HeldAction EscapeKey() {
-  HeldAction key;
-  key.kind = HeldAction::Kind::kKey;
-  key.stroke = pc::KeyForName("Escape")->stroke;
-  key.scriptName = "Escape";
-  return key;
-}
-
-HeldAction MoveTo(int column, int row) {
-  const player::ScreenPoint middle = player::CellMiddle({column, row});
-  HeldAction move;
-  move.x_units = middle.x * pc::kMouseUnitsPerPixelX;
-  move.y_units = middle.y;
-  return move;
-}
-
-HeldAction Button(bool down) {
-  HeldAction button;
-  button.kind = HeldAction::Kind::kButton;
-  button.buttonBit = pc::kLeftButton;
-  button.down = down;
-  return button;
-}
 
 // A game as a log: the mode key, then a click on each cell at its time
 // (press, and the release 60 ms on), each press marked.
@@ -75,12 +44,12 @@ struct Click {
 InputLog GameLog(char modeKey, const std::vector<Click>& clicks) {
   std::vector<LoggedInput> entries;
   std::vector<size_t> marks;
-  entries.push_back({AtMs(500), Key(modeKey)});
+  entries.push_back({AtMs(500), KeyTyped(std::string(1, modeKey))});
   for (const Click& click : clicks) {
-    entries.push_back({AtMs(click.at_ms), MoveTo(click.column, click.row)});
+    entries.push_back({AtMs(click.at_ms), PointerToCell(click.column, click.row)});
     marks.push_back(entries.size());
-    entries.push_back({AtMs(click.at_ms), Button(true)});
-    entries.push_back({AtMs(click.at_ms + 60), Button(false)});
+    entries.push_back({AtMs(click.at_ms), LeftButton(true)});
+    entries.push_back({AtMs(click.at_ms + 60), LeftButton(false)});
   }
   InputLog log;
   EXPECT_TRUE(log.Assign(std::move(entries), std::move(marks)));
@@ -190,21 +159,21 @@ Seen Headless(const InputLog& log) {
 
 TEST(InputLog, MarksTheLastPressAndCutsBeforeIt) {
   InputLog log;
-  log.Add(AtMs(10), Key('1'));
-  log.Add(AtMs(20), MoveTo(1, 1));
-  log.Add(AtMs(20), Button(true));  // 2: the first click
+  log.Add(AtMs(10), KeyTyped("1"));
+  log.Add(AtMs(20), PointerToCell(1, 1));
+  log.Add(AtMs(20), LeftButton(true));  // 2: the first click
   log.MarkClick();
-  log.Add(AtMs(80), Button(false));
-  log.Add(AtMs(90), Button(true));  // 4: a press the game did not count
-  log.Add(AtMs(95), Button(false));
-  log.Add(AtMs(100), MoveTo(2, 2));
-  log.Add(AtMs(100), Button(true));  // 7: the second click
+  log.Add(AtMs(80), LeftButton(false));
+  log.Add(AtMs(90), LeftButton(true));  // 4: a press the game did not count
+  log.Add(AtMs(95), LeftButton(false));
+  log.Add(AtMs(100), PointerToCell(2, 2));
+  log.Add(AtMs(100), LeftButton(true));  // 7: the second click
   log.MarkClick();
   // A count seen twice marks nothing twice.
   log.MarkClick();
-  log.Add(AtMs(160), Button(false));
-  log.Add(AtMs(300), EscapeKey());
-  log.Add(AtMs(400), Key('a'));
+  log.Add(AtMs(160), LeftButton(false));
+  log.Add(AtMs(300), KeyTyped("Escape"));
+  log.Add(AtMs(400), KeyTyped("a"));
   ASSERT_EQ(log.Clicks(), 2);
   EXPECT_EQ(std::vector<size_t>(log.Marks().begin(), log.Marks().end()),
             (std::vector<size_t>{2, 7}));
@@ -229,10 +198,10 @@ TEST(InputLog, MarksTheLastPressAndCutsBeforeIt) {
 }
 
 TEST(InputLog, AssignRefusesMarksThatAreNoPressesInOrder) {
-  const std::vector<LoggedInput> entries = {{AtMs(1), Key('1')},
-                                            {AtMs(2), Button(true)},
-                                            {AtMs(3), Button(false)},
-                                            {AtMs(4), Button(true)}};
+  const std::vector<LoggedInput> entries = {{AtMs(1), KeyTyped("1")},
+                                            {AtMs(2), LeftButton(true)},
+                                            {AtMs(3), LeftButton(false)},
+                                            {AtMs(4), LeftButton(true)}};
   struct Case {
     const char* name;
     std::vector<size_t> marks;
@@ -250,7 +219,7 @@ TEST(InputLog, AssignRefusesMarksThatAreNoPressesInOrder) {
     EXPECT_EQ(log.Clicks(), c.taken ? static_cast<int>(c.marks.size()) : 0);
   }
   InputLog log;
-  EXPECT_FALSE(log.Assign({{AtMs(5), Key('1')}, {AtMs(4), Key('0')}}, {}));
+  EXPECT_FALSE(log.Assign({{AtMs(5), KeyTyped("1")}, {AtMs(4), KeyTyped("0")}}, {}));
 }
 
 // Every cut of a game, in both modes, with a click pressed while the last

@@ -7,8 +7,7 @@
 
 #include <string>
 
-#include "pc/key_codes.h"
-#include "pc/mouse_driver.h"
+#include "player/player_fixtures.h"
 
 namespace {
 
@@ -25,22 +24,11 @@ KeptGame AGame() {
     }
   }
   game.undos = 2;
-  HeldAction key;
-  key.kind = HeldAction::Kind::kKey;
-  key.stroke = pc::KeyForCharacter('1')->stroke;
-  key.scriptName = "1";
-  HeldAction space = key;
-  space.stroke = pc::KeyForName("Space")->stroke;
-  space.scriptName = "Space";
-  HeldAction move;
-  move.x_units = 171;
-  move.y_units = 65;
-  HeldAction press;
-  press.kind = HeldAction::Kind::kButton;
-  press.buttonBit = pc::kLeftButton;
-  press.down = true;
-  HeldAction release = press;
-  release.down = false;
+  const HeldAction key = testing_support::KeyTyped("1");
+  const HeldAction space = testing_support::KeyTyped("Space");
+  const HeldAction move = testing_support::PointerTo(171, 65);
+  const HeldAction press = testing_support::LeftButton(true);
+  const HeldAction release = testing_support::LeftButton(false);
   game.log.Assign({{27306, key},
                    {54613, move},
                    {54613, press},

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "pc/key_codes.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
+#include "player/player_fixtures.h"
 
 namespace {
 
@@ -365,12 +365,8 @@ TEST(Session, ADailyGameIsMarkedAndShared) {
 // is a replay; the result says how many undos the game had.
 TEST(Session, UndoAndRedoWalkTheClicksAndAreCounted) {
   SessionRig rig;
-  player::HeldAction press;
-  press.kind = player::HeldAction::Kind::kButton;
-  press.buttonBit = pc::kLeftButton;
-  press.down = true;
-  player::HeldAction release = press;
-  release.down = false;
+  const player::HeldAction press = testing_support::LeftButton(true);
+  const player::HeldAction release = testing_support::LeftButton(false);
   rig.At(Phase::kPlaying);
   rig.session.Watch(rig.game.View());
   EXPECT_FALSE(rig.Press(PlayerKey::kUndo).rebuild) << "the pointer is not up";
@@ -461,19 +457,10 @@ std::optional<std::string> Continued(const player::KeptGame& kept, int16_t& clic
 TEST(Session, AKeptGameIsContinuedOnlyWhenItPlaysTheSame) {
   using player::HeldAction;
   constexpr uint64_t kSecond = pc::kPitClocksPerSecond;
-  HeldAction key;
-  key.kind = HeldAction::Kind::kKey;
-  key.stroke = pc::KeyForCharacter('1')->stroke;
-  key.scriptName = "1";
-  HeldAction move;
-  move.x_units = 170;
-  move.y_units = 65;
-  HeldAction press;
-  press.kind = HeldAction::Kind::kButton;
-  press.buttonBit = pc::kLeftButton;
-  press.down = true;
-  HeldAction release = press;
-  release.down = false;
+  const HeldAction key = testing_support::KeyTyped("1");
+  const HeldAction move = testing_support::PointerTo(170, 65);
+  const HeldAction press = testing_support::LeftButton(true);
+  const HeldAction release = testing_support::LeftButton(false);
   std::vector<player::LoggedInput> entries = {
       {kSecond, key}, {2 * kSecond, move}, {2 * kSecond, press}, {2 * kSecond + 3000, release}};
   player::KeptGame kept;

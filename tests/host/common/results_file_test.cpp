@@ -12,43 +12,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "player/player_fixtures.h"
+#include "test_support.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Scratch(const std::string& name) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("tessaro-results-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-player::ResultRecord Win(int clicks) {
-  player::ResultRecord r;
-  r.date = "2026-12-24";
-  r.clock_cs = 4320000;
-  r.gameMode = 1;
-  r.outcome = player::Outcome::kWin;
-  r.clicks = clicks;
-  r.flips = clicks + 100;
-  r.par = 30;
-  return r;
-}
+using testing_support::ReadFile;
+using testing_support::ScratchDirectory;
+using testing_support::WonGame;
+using testing_support::WriteFile;
 
 std::string Line(const player::ResultRecord& r) { return player::FormatResult(r) + "\n"; }
 
@@ -62,7 +39,7 @@ std::string OldLine(const player::ResultRecord& r, const std::string& end = "\n"
 
 // A win on the daily board of its date: 24 December 2026 deals at 09:07:20.58.
 player::ResultRecord DailyWin() {
-  player::ResultRecord r = Win(44);
+  player::ResultRecord r = WonGame(44);
   r.clock_cs = 3284058;
   return r;
 }
@@ -104,23 +81,23 @@ TEST(ResultsPath, TakesXdgDataHomeOnlyWhenAbsolute) {
 }
 
 TEST(ResultsFile, NewFileGetsTheHeaderThenOneWholeLineAGame) {
-  const fs::path dir = Scratch("new");
+  const fs::path dir = ScratchDirectory("results_new");
   const fs::path path = dir / "tessaro" / "results.tsv";
   std::ostringstream notes;
   {
     ResultsFile file(path, notes);
     EXPECT_TRUE(file.ReadAll().empty());
-    EXPECT_TRUE(file.Append(Win(40)));
-    EXPECT_TRUE(file.Append(Win(35)));
+    EXPECT_TRUE(file.Append(WonGame(40)));
+    EXPECT_TRUE(file.Append(WonGame(35)));
   }
-  EXPECT_EQ(Read(path), player::ResultsHeader() + Line(Win(40)) + Line(Win(35)));
+  EXPECT_EQ(ReadFile(path), player::ResultsHeader() + Line(WonGame(40)) + Line(WonGame(35)));
   // A later run reads them back.
   ResultsFile again(path, notes);
-  EXPECT_EQ(again.ReadAll(), (std::vector<player::ResultRecord>{Win(40), Win(35)}));
-  const BoardHistory board = again.ReadBoard(Win(40).clock_cs);
+  EXPECT_EQ(again.ReadAll(), (std::vector<player::ResultRecord>{WonGame(40), WonGame(35)}));
+  const BoardHistory board = again.ReadBoard(WonGame(40).clock_cs);
   EXPECT_EQ(board.Best(1), 35);
   EXPECT_EQ(board.Best(0), std::nullopt);
-  EXPECT_EQ(again.ReadBoard(Win(40).clock_cs + 1).Best(1), std::nullopt);
+  EXPECT_EQ(again.ReadBoard(WonGame(40).clock_cs + 1).Best(1), std::nullopt);
   EXPECT_EQ(notes.str(), "");
   fs::remove_all(dir);
 }
@@ -128,15 +105,15 @@ TEST(ResultsFile, NewFileGetsTheHeaderThenOneWholeLineAGame) {
 TEST(ResultsFile, WhatItWritesItReadsBack) {
   // Counts past 16 bits (a game of many hints) are results like any other:
   // the next run reads them, and every line before them.
-  player::ResultRecord hinted = Win(41);
+  player::ResultRecord hinted = WonGame(41);
   hinted.hints = 32768;
-  player::ResultRecord moreHints = Win(42);
+  player::ResultRecord moreHints = WonGame(42);
   moreHints.hints = 2'000'000'000;
-  player::ResultRecord quit = Win(-32768);
+  player::ResultRecord quit = WonGame(-32768);
   quit.outcome = player::Outcome::kQuit;
   quit.par.reset();
-  const std::vector<player::ResultRecord> records = {Win(40), hinted, moreHints, quit};
-  const fs::path dir = Scratch("round");
+  const std::vector<player::ResultRecord> records = {WonGame(40), hinted, moreHints, quit};
+  const fs::path dir = ScratchDirectory("results_round");
   std::ostringstream notes;
   {
     ResultsFile file(dir / "results.tsv", notes);
@@ -155,13 +132,13 @@ TEST(ResultsFile, EveryVersionAndDamageKeepsItsGoodLines) {
   const std::string v3 = player::ResultsHeader();
   const std::string v4 =
       "# tessaro results 4\n" + std::string(player::kResultHeader) + "\tstreak\n";
-  const std::string a = Line(Win(40));
-  const std::string b = Line(Win(35));
-  const std::string c = Line(Win(50));
+  const std::string a = Line(WonGame(40));
+  const std::string b = Line(WonGame(35));
+  const std::string c = Line(WonGame(50));
   // The same games as the lines of versions 1 and 2 wrote them.
-  const std::string oldA = OldLine(Win(40));
-  const std::string oldB = OldLine(Win(35));
-  const std::string torn = player::FormatResult(Win(45)).substr(0, 20);
+  const std::string oldA = OldLine(WonGame(40));
+  const std::string oldB = OldLine(WonGame(35));
+  const std::string torn = player::FormatResult(WonGame(45)).substr(0, 20);
   struct Case {
     const char* name;
     std::string before;
@@ -171,11 +148,11 @@ TEST(ResultsFile, EveryVersionAndDamageKeepsItsGoodLines) {
     int notes;
   };
   const Case cases[] = {
-      {"current", v3 + a + b, {Win(40), Win(35)}, v3 + a + b + c, "", 0},
+      {"current", v3 + a + b, {WonGame(40), WonGame(35)}, v3 + a + b + c, "", 0},
       {"empty", "", {}, v3 + c, "", 0},
       // Carried forward to this version, every line kept.
-      {"version 1", v1 + oldA + oldB, {Win(40), Win(35)}, v3 + a + b + c, "", 0},
-      {"version 2", v2 + oldA + oldB, {Win(40), Win(35)}, v3 + a + b + c, "", 0},
+      {"version 1", v1 + oldA + oldB, {WonGame(40), WonGame(35)}, v3 + a + b + c, "", 0},
+      {"version 2", v2 + oldA + oldB, {WonGame(40), WonGame(35)}, v3 + a + b + c, "", 0},
       // A daily game of version 2 is known by its clock, and marked.
       {"version 2, a daily game",
        v2 + OldLine(DailyWin()),
@@ -185,33 +162,33 @@ TEST(ResultsFile, EveryVersionAndDamageKeepsItsGoodLines) {
        0},
       {"version 2, lines of version 3", v2 + a, {}, v3 + c, a, 1},
       {"older, CRLF",
-       "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\r\n" + OldLine(Win(40), "\r\n"),
-       {Win(40)},
+       "date\tclock\tmode\toutcome\tclicks\tflips\thints\tpar\r\n" + OldLine(WonGame(40), "\r\n"),
+       {WonGame(40)},
        v3 + a + c,
        "",
        0},
       {"current, CRLF rows",
-       v3 + player::FormatResult(Win(40)) + "\r\n" + b,
-       {Win(40), Win(35)},
-       v3 + player::FormatResult(Win(40)) + "\r\n" + b + c,
+       v3 + player::FormatResult(WonGame(40)) + "\r\n" + b,
+       {WonGame(40), WonGame(35)},
+       v3 + player::FormatResult(WonGame(40)) + "\r\n" + b + c,
        "",
        0},
       // Read for what this program knows of it, and left as it is.
-      {"newer", v4 + player::FormatResult(Win(40)) + "\t2\n", {Win(40)}, "", "", 1},
+      {"newer", v4 + player::FormatResult(WonGame(40)) + "\t2\n", {WonGame(40)}, "", "", 1},
       {"newer, another form", "# tessaro results 4\nwhen\tclock\n1\t2\n", {}, "", "", 1},
       // A crash in the middle of an append: the torn line alone goes aside.
-      {"torn last line", v3 + a + b + torn, {Win(40), Win(35)}, v3 + a + b + c, torn, 1},
-      {"torn older file", v1 + oldA + torn, {Win(40)}, v3 + a + c, torn, 1},
+      {"torn last line", v3 + a + b + torn, {WonGame(40), WonGame(35)}, v3 + a + b + c, torn, 1},
+      {"torn older file", v1 + oldA + torn, {WonGame(40)}, v3 + a + c, torn, 1},
       {"torn header", v3.substr(0, 10), {}, v3 + c, "", 0},
       {"a line not a result",
        v3 + a + "2026-12-24\tgarbage\n" + b,
-       {Win(40), Win(35)},
+       {WonGame(40), WonGame(35)},
        v3 + a + b + c,
        "2026-12-24\tgarbage\n",
        1},
       {"an endless line",
        v3 + a + std::string(100'000, 'x') + "\n" + b,
-       {Win(40), Win(35)},
+       {WonGame(40), WonGame(35)},
        v3 + a + b + c,
        std::string(100'000, 'x') + "\n",
        1},
@@ -221,20 +198,20 @@ TEST(ResultsFile, EveryVersionAndDamageKeepsItsGoodLines) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const fs::path dir = Scratch("versions");
+    const fs::path dir = ScratchDirectory("results_versions");
     const fs::path path = dir / "results.tsv";
-    Write(path, test.before);
+    WriteFile(path, test.before);
     std::ostringstream notes;
     ResultsFile file(path, notes);
     EXPECT_EQ(file.ReadAll(), test.read);
     // A second reading finds nothing more to mend.
     EXPECT_EQ(file.ReadAll(), test.read);
-    EXPECT_EQ(file.Append(Win(50)), !test.after.empty());
-    EXPECT_EQ(Read(path), test.after.empty() ? test.before : test.after);
+    EXPECT_EQ(file.Append(WonGame(50)), !test.after.empty());
+    EXPECT_EQ(ReadFile(path), test.after.empty() ? test.before : test.after);
     const auto aside = Aside(path);
     EXPECT_EQ(aside.size(), test.aside.empty() ? 0u : 1u);
     if (!test.aside.empty() && aside.size() == 1) {
-      EXPECT_EQ(Read(aside[0]), test.aside);
+      EXPECT_EQ(ReadFile(aside[0]), test.aside);
     }
     EXPECT_EQ(Lines(notes.str()), test.notes) << notes.str();
     fs::remove_all(dir);
@@ -275,7 +252,7 @@ TEST(ResultsFile, ManyProgramsAppendingAtOnceGiveOneHeaderAndEveryLineInOrder) {
   constexpr int kEach = 20;
   for (int trial = 0; trial < 5; ++trial) {
     SCOPED_TRACE(trial);
-    const fs::path dir = Scratch("many");
+    const fs::path dir = ScratchDirectory("results_many");
     const fs::path path = dir / "tessaro" / "results.tsv";
     const bool fine = InProcesses(kWriters + kReaders, [&](int n) {
       std::ostringstream notes;
@@ -286,12 +263,12 @@ TEST(ResultsFile, ManyProgramsAppendingAtOnceGiveOneHeaderAndEveryLineInOrder) {
           continue;
         }
         // A writer's clicks say who wrote it and in what order.
-        if (!file.Append(Win(1000 * (n + 1) + i))) return false;
+        if (!file.Append(WonGame(1000 * (n + 1) + i))) return false;
       }
       return notes.str().empty();
     });
     EXPECT_TRUE(fine);
-    const std::string text = Read(path);
+    const std::string text = ReadFile(path);
     ASSERT_TRUE(text.starts_with(player::ResultsHeader()));
     std::ostringstream notes;
     const auto records = ResultsFile(path, notes).ReadAll();
@@ -309,10 +286,10 @@ TEST(ResultsFile, ManyProgramsAppendingAtOnceGiveOneHeaderAndEveryLineInOrder) {
 }
 
 TEST(ResultsFile, AnAppendTheDiskCutsShortIsTakenBackWithoutCuttingAnotherLine) {
-  const fs::path dir = Scratch("cut");
+  const fs::path dir = ScratchDirectory("results_cut");
   const fs::path path = dir / "results.tsv";
-  const std::string before = player::ResultsHeader() + Line(Win(40));
-  Write(path, before);
+  const std::string before = player::ResultsHeader() + Line(WonGame(40));
+  WriteFile(path, before);
   // Another program holds the lock, in the middle of its own append.
   const int other = open(path.c_str(), O_WRONLY | O_APPEND);
   ASSERT_GE(other, 0);
@@ -322,18 +299,18 @@ TEST(ResultsFile, AnAppendTheDiskCutsShortIsTakenBackWithoutCuttingAnotherLine) 
   const pid_t child = fork();
   if (child == 0) {
     close(other);  // the lock is the other program's, not this one's
-    const rlim_t size = before.size() + Line(Win(41)).size() + 5;
+    const rlim_t size = before.size() + Line(WonGame(41)).size() + 5;
     const rlimit limit{size, size};
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, SIG_IGN);
     std::ostringstream notes;
     ResultsFile file(path, notes);
-    _exit(!file.Append(Win(42)) && notes.str().find("plays on") != std::string::npos ? 0 : 1);
+    _exit(!file.Append(WonGame(42)) && notes.str().find("plays on") != std::string::npos ? 0 : 1);
   }
   // Nothing goes in while the other program holds the lock.
   usleep(200'000);
-  EXPECT_EQ(Read(path), before);
-  const std::string theirs = Line(Win(41));
+  EXPECT_EQ(ReadFile(path), before);
+  const std::string theirs = Line(WonGame(41));
   ASSERT_EQ(write(other, theirs.data(), theirs.size()), static_cast<ssize_t>(theirs.size()));
   close(other);
   int status = 0;
@@ -341,7 +318,7 @@ TEST(ResultsFile, AnAppendTheDiskCutsShortIsTakenBackWithoutCuttingAnotherLine) 
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   // The cut line is taken back to the size under the lock: the other
   // program's line stays whole.
-  EXPECT_EQ(Read(path), before + theirs);
+  EXPECT_EQ(ReadFile(path), before + theirs);
   fs::remove_all(dir);
 }
 
@@ -355,7 +332,7 @@ TEST(ResultsFile, PlaceThatCannotBeWrittenWarnsOnceAndKeepsNothing) {
   const Case cases[] = {
       // A file where the folder should be: no one, not even root, can make
       // the folder.
-      {"a file in the way", [](const fs::path& dir) { Write(dir / "tessaro", "in the way"); },
+      {"a file in the way", [](const fs::path& dir) { WriteFile(dir / "tessaro", "in the way"); },
        "tessaro/results.tsv", ""},
       // The file is not made where a link to nothing points.
       {"a link to nothing",
@@ -369,7 +346,7 @@ TEST(ResultsFile, PlaceThatCannotBeWrittenWarnsOnceAndKeepsNothing) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const fs::path dir = Scratch("blocked");
+    const fs::path dir = ScratchDirectory("results_blocked");
     test.make(dir);
     const auto before = [&] {
       std::vector<fs::path> all;
@@ -381,8 +358,8 @@ TEST(ResultsFile, PlaceThatCannotBeWrittenWarnsOnceAndKeepsNothing) {
     std::ostringstream notes;
     ResultsFile file(dir / test.file, notes, test.base.empty() ? fs::path() : dir / test.base);
     EXPECT_TRUE(file.ReadAll().empty());
-    EXPECT_FALSE(file.Append(Win(40)));
-    EXPECT_FALSE(file.Append(Win(41)));
+    EXPECT_FALSE(file.Append(WonGame(40)));
+    EXPECT_FALSE(file.Append(WonGame(41)));
     EXPECT_EQ(Lines(notes.str()), 1) << notes.str();
     EXPECT_NE(notes.str().find("plays on"), std::string::npos);
     EXPECT_EQ(before(), was);
@@ -392,32 +369,32 @@ TEST(ResultsFile, PlaceThatCannotBeWrittenWarnsOnceAndKeepsNothing) {
 
 TEST(ResultsFile, SomethingOtherThanAFileIsLeftAloneWithOneWarning) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const fs::path dir = Scratch("device");
+  const fs::path dir = ScratchDirectory("results_device");
   // A device where the file should be is neither read, moved nor written.
   fs::create_symlink("/dev/full", dir / "results.tsv");
   std::ostringstream notes;
   ResultsFile file(dir / "results.tsv", notes);
   EXPECT_TRUE(file.ReadAll().empty());
-  EXPECT_FALSE(file.Append(Win(40)));
-  EXPECT_FALSE(file.Append(Win(41)));
+  EXPECT_FALSE(file.Append(WonGame(40)));
+  EXPECT_FALSE(file.Append(WonGame(41)));
   EXPECT_EQ(Lines(notes.str()), 1) << notes.str();
   fs::remove_all(dir);
 }
 
 TEST(ResultsFile, ALinkToTheFileIsFollowedAndKept) {
-  const fs::path dir = Scratch("link");
+  const fs::path dir = ScratchDirectory("results_link");
   fs::create_directories(dir / "elsewhere");
-  Write(dir / "elsewhere" / "kept.tsv",
-        std::string(player::kResultHeaderV2) + "\n" + OldLine(Win(40)));
+  WriteFile(dir / "elsewhere" / "kept.tsv",
+            std::string(player::kResultHeaderV2) + "\n" + OldLine(WonGame(40)));
   fs::create_symlink(dir / "elsewhere" / "kept.tsv", dir / "results.tsv");
   std::ostringstream notes;
   ResultsFile file(dir / "results.tsv", notes);
   // The older file is carried forward where it is, the link left in place.
-  EXPECT_EQ(file.ReadAll(), std::vector<player::ResultRecord>{Win(40)});
-  EXPECT_TRUE(file.Append(Win(41)));
+  EXPECT_EQ(file.ReadAll(), std::vector<player::ResultRecord>{WonGame(40)});
+  EXPECT_TRUE(file.Append(WonGame(41)));
   EXPECT_TRUE(fs::is_symlink(dir / "results.tsv"));
-  EXPECT_EQ(Read(dir / "elsewhere" / "kept.tsv"),
-            player::ResultsHeader() + Line(Win(40)) + Line(Win(41)));
+  EXPECT_EQ(ReadFile(dir / "elsewhere" / "kept.tsv"),
+            player::ResultsHeader() + Line(WonGame(40)) + Line(WonGame(41)));
   EXPECT_EQ(notes.str(), "");
   fs::remove_all(dir);
 }

@@ -11,28 +11,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "player/player_fixtures.h"
+#include "test_support.h"
+
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Scratch(const std::string& name) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("tessaro-statistics-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 std::string Line(int clicks, player::Outcome outcome = player::Outcome::kWin) {
-  player::ResultRecord r;
-  r.date = "2026-12-24";
-  r.clock_cs = 4320000;
-  r.gameMode = 1;
+  player::ResultRecord r = testing_support::WonGame(clicks);
   r.outcome = outcome;
-  r.clicks = clicks;
-  r.flips = clicks + 100;
-  r.par = 30;
   return player::FormatResult(r) + "\n";
 }
 
@@ -58,7 +47,7 @@ class Readiness {
 };
 
 TEST(StatisticsWorker, CountsEveryResultOnceThoughTheFileIsMended) {
-  const fs::path dir = Scratch("mended");
+  const fs::path dir = testing_support::ScratchDirectory("statistics_mended");
   const fs::path path = dir / "results.tsv";
   // A line that is no result, in the middle: the reading moves it aside and
   // reads the file again.
@@ -83,7 +72,7 @@ TEST(StatisticsWorker, CountsEveryResultOnceThoughTheFileIsMended) {
 }
 
 TEST(StatisticsWorker, NoFileIsAnEmptyHistory) {
-  const fs::path dir = Scratch("none");
+  const fs::path dir = testing_support::ScratchDirectory("statistics_none");
   std::ostringstream notes;
   ResultsFile file(dir / "results.tsv", notes, dir);
   Readiness readiness;
@@ -96,7 +85,7 @@ TEST(StatisticsWorker, NoFileIsAnEmptyHistory) {
 }
 
 TEST(StatisticsWorker, StopGivesUpTheReading) {
-  const fs::path dir = Scratch("stopped");
+  const fs::path dir = testing_support::ScratchDirectory("statistics_stopped");
   const fs::path path = dir / "results.tsv";
   {
     std::ofstream out(path);
