@@ -1,6 +1,7 @@
 #include "player/player_keys.h"
 
 #include <array>
+#include <optional>
 
 #include "player/status_line.h"
 
@@ -131,44 +132,10 @@ bool Pointing(const KeySituation& situation) {
   return situation.pointerShown && situation.phase == game::Phase::kPlaying;
 }
 
-}  // namespace
-
-KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
-  if (situation.helpShown) return KeyAction::kCloseHelp;
-  if (situation.gameToContinue && key == PlayerKey::kLetterC) return KeyAction::kContinue;
-  if (situation.afterRun) {
-    switch (key) {
-      case PlayerKey::kNewBoard:
-      case PlayerKey::kLetterN:
-        return KeyAction::kNewBoard;
-      case PlayerKey::kSameBoard:
-      case PlayerKey::kLetterR:
-        return KeyAction::kSameBoard;
-      case PlayerKey::kNewBoardAtPrompt:
-        return KeyAction::kNewBoardAtPrompt;
-      case PlayerKey::kSameBoardAtPrompt:
-        return KeyAction::kSameBoardAtPrompt;
-      case PlayerKey::kCopyLink:
-        return KeyAction::kCopyLink;
-      case PlayerKey::kStatistics:
-        return KeyAction::kShowStatistics;
-      case PlayerKey::kFullScreen:
-        return KeyAction::kToggleFullScreen;
-      case PlayerKey::kLetterS:
-        return KeyAction::kCopyShareText;
-      case PlayerKey::kSavePicture:
-        return KeyAction::kSavePicture;
-      case PlayerKey::kSaveGame:
-        return KeyAction::kSaveGif;
-      case PlayerKey::kUndo:
-        return situation.quit ? KeyAction::kUndo : KeyAction::kClose;
-      default:
-        return KeyAction::kClose;
-    }
-  }
+// What a key does both while the game runs and once its run is over; none
+// for the keys that do otherwise in the two.
+std::optional<KeyAction> ActionEither(PlayerKey key) {
   switch (key) {
-    case PlayerKey::kHelp:
-      return KeyAction::kShowHelp;
     case PlayerKey::kNewBoard:
       return KeyAction::kNewBoard;
     case PlayerKey::kSameBoard:
@@ -181,6 +148,40 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
       return KeyAction::kCopyLink;
     case PlayerKey::kStatistics:
       return KeyAction::kShowStatistics;
+    case PlayerKey::kFullScreen:
+      return KeyAction::kToggleFullScreen;
+    case PlayerKey::kSavePicture:
+      return KeyAction::kSavePicture;
+    case PlayerKey::kSaveGame:
+      return KeyAction::kSaveGif;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
+  if (situation.helpShown) return KeyAction::kCloseHelp;
+  if (situation.gameToContinue && key == PlayerKey::kLetterC) return KeyAction::kContinue;
+  if (const std::optional<KeyAction> either = ActionEither(key)) return *either;
+  if (situation.afterRun) {
+    switch (key) {
+      case PlayerKey::kLetterN:
+        return KeyAction::kNewBoard;
+      case PlayerKey::kLetterR:
+        return KeyAction::kSameBoard;
+      case PlayerKey::kLetterS:
+        return KeyAction::kCopyShareText;
+      case PlayerKey::kUndo:
+        return situation.quit ? KeyAction::kUndo : KeyAction::kClose;
+      default:
+        return KeyAction::kClose;
+    }
+  }
+  switch (key) {
+    case PlayerKey::kHelp:
+      return KeyAction::kShowHelp;
     case PlayerKey::kUp:
     case PlayerKey::kDown:
     case PlayerKey::kLeft:
@@ -199,16 +200,20 @@ KeyAction ActionFor(PlayerKey key, const KeySituation& situation) {
       return KeyAction::kTogglePlain;
     case PlayerKey::kMarks:
       return KeyAction::kToggleMarks;
-    case PlayerKey::kFullScreen:
-      return KeyAction::kToggleFullScreen;
-    case PlayerKey::kSavePicture:
-      return KeyAction::kSavePicture;
-    case PlayerKey::kSaveGame:
-      return KeyAction::kSaveGif;
     // The game reads only 1 and 0 at its prompt: D is free there.
     case PlayerKey::kLetterD:
       return situation.phase == game::Phase::kModePrompt ? KeyAction::kDailyBoard
                                                          : KeyAction::kToGame;
+    // What these do in either, above.
+    case PlayerKey::kNewBoard:
+    case PlayerKey::kSameBoard:
+    case PlayerKey::kNewBoardAtPrompt:
+    case PlayerKey::kSameBoardAtPrompt:
+    case PlayerKey::kCopyLink:
+    case PlayerKey::kStatistics:
+    case PlayerKey::kFullScreen:
+    case PlayerKey::kSavePicture:
+    case PlayerKey::kSaveGame:
     case PlayerKey::kLetterS:
     case PlayerKey::kLetterN:
     case PlayerKey::kLetterC:
