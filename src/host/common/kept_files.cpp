@@ -11,18 +11,19 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-std::optional<ResultsPlace> DefaultResultsPlace(const char* xdgDataHome, const char* home) {
-  // XDG_DATA_HOME counts only as an absolute path: a relative one is taken
-  // as unset, as other desktop programs take it. The data home may be made;
-  // a home folder that is not there is never made.
-  if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute()) {
-    return ResultsPlace{fs::path(xdgDataHome) / "tessaro" / "results.tsv", {}};
+std::optional<KeptPlace> UserFilePlace(const char* xdgHome, const char* home,
+                                       const fs::path& inHome, const fs::path& name) {
+  if (xdgHome != nullptr && *xdgHome != '\0' && fs::path(xdgHome).is_absolute()) {
+    return KeptPlace{fs::path(xdgHome) / "tessaro" / name, {}};
   }
   if (home != nullptr && *home != '\0') {
-    return ResultsPlace{fs::path(home) / ".local" / "share" / "tessaro" / "results.tsv",
-                        fs::path(home)};
+    return KeptPlace{fs::path(home) / inHome / "tessaro" / name, fs::path(home)};
   }
   return std::nullopt;
+}
+
+std::optional<ResultsPlace> DefaultResultsPlace(const char* xdgDataHome, const char* home) {
+  return UserFilePlace(xdgDataHome, home, fs::path(".local") / "share", "results.tsv");
 }
 
 std::optional<fs::path> DefaultResultsPath(const char* xdgDataHome, const char* home) {

@@ -17,12 +17,23 @@
 
 namespace host {
 
-struct ResultsPlace {
+// Where a file the program keeps goes.
+struct KeptPlace {
   std::filesystem::path file;
-  // A folder that must be there already: the program makes the folders
-  // between it and the file, never it. Empty: none.
+  // A folder that must be there already (the home folder): the program
+  // makes the folders between it and the file, never it. Empty: none.
   std::filesystem::path base;
 };
+using ResultsPlace = KeptPlace;
+
+// `name` in the program's folder of an XDG base directory: under
+// `xdgHome` when it is an absolute path (a relative one is taken as unset,
+// as other desktop programs take it; that folder may be made), else under
+// `home`/`inHome`, the home folder never made; none when neither gives a
+// place.
+std::optional<KeptPlace> UserFilePlace(const char* xdgHome, const char* home,
+                                       const std::filesystem::path& inHome,
+                                       const std::filesystem::path& name);
 
 // Where the results file goes; none when neither variable gives a place.
 std::optional<ResultsPlace> DefaultResultsPlace(const char* xdgDataHome, const char* home);

@@ -19,15 +19,7 @@ constexpr std::uintmax_t kLargestKeptGame_bytes = 256u * 1024u * 1024u;
 }  // namespace
 
 std::optional<KeptGamePlace> DefaultKeptGamePlace(const char* xdgStateHome, const char* home) {
-  // As for the results: only an absolute XDG_STATE_HOME counts.
-  if (xdgStateHome != nullptr && *xdgStateHome != '\0' && fs::path(xdgStateHome).is_absolute()) {
-    return KeptGamePlace{fs::path(xdgStateHome) / "tessaro" / "unfinished-game", {}};
-  }
-  if (home != nullptr && *home != '\0') {
-    return KeptGamePlace{fs::path(home) / ".local" / "state" / "tessaro" / "unfinished-game",
-                         fs::path(home)};
-  }
-  return std::nullopt;
+  return UserFilePlace(xdgStateHome, home, fs::path(".local") / "state", "unfinished-game");
 }
 
 std::string KeptGameProgramVersion() { return TESSARO_VERSION; }

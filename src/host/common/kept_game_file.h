@@ -11,14 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "host/common/kept_files.h"
+
 namespace host {
 
-struct KeptGamePlace {
-  std::filesystem::path file;
-  // A folder that must be there already (the home folder): the program
-  // makes the folders between it and the file, never it. Empty: none.
-  std::filesystem::path base;
-};
+using KeptGamePlace = KeptPlace;
 
 // None when neither variable gives a place.
 std::optional<KeptGamePlace> DefaultKeptGamePlace(const char* xdgStateHome, const char* home);
