@@ -5,28 +5,6 @@
 
 namespace host {
 
-namespace {
-
-// Thrown from the reading when the worker is told to stop.
-struct Stopped {};
-
-class StoppableReader : public ResultsReader {
- public:
-  StoppableReader(BoardHistory& history, const std::atomic<bool>& stop)
-      : history_(history), stop_(stop) {}
-  void Begin() override { history_.best = {}; }
-  void Take(const player::ResultRecord& record) override {
-    if (stop_) throw Stopped{};
-    history_.Add(record);
-  }
-
- private:
-  BoardHistory& history_;
-  const std::atomic<bool>& stop_;
-};
-
-}  // namespace
-
 HistoryWorker::~HistoryWorker() { Stop(); }
 
 void HistoryWorker::Stop() {
@@ -45,10 +23,12 @@ void HistoryWorker::Start(ResultsFile& file, uint32_t clock_cs) {
   }
   thread_ = std::thread([this, &file, clock_cs] {
     BoardHistory history{clock_cs, {}};
-    StoppableReader reader(history, stop_);
+    StoppableReading reader(
+        stop_, [&history] { history.best = {}; },
+        [&history](const player::ResultRecord& record) { history.Add(record); });
     try {
       file.Read(reader);
-    } catch (const Stopped&) {
+    } catch (const ReadingStopped&) {
       return;
     } catch (const std::bad_alloc&) {
       // The best is then not shown; the game plays on.

@@ -27,8 +27,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -47,6 +49,29 @@ class ResultsReader {
   virtual ~ResultsReader() = default;
   virtual void Begin() = 0;
   virtual void Take(const player::ResultRecord& record) = 0;
+};
+
+// Thrown from a StoppableReading once it is told to stop.
+struct ReadingStopped {};
+
+// A reading that a worker's thread gives up once `stop` is set: the next
+// record throws ReadingStopped. `begin` starts each pass; `take` is given
+// each record.
+class StoppableReading : public ResultsReader {
+ public:
+  StoppableReading(const std::atomic<bool>& stop, std::function<void()> begin,
+                   std::function<void(const player::ResultRecord&)> take)
+      : stop_(stop), begin_(std::move(begin)), take_(std::move(take)) {}
+  void Begin() override { begin_(); }
+  void Take(const player::ResultRecord& record) override {
+    if (stop_) throw ReadingStopped{};
+    take_(record);
+  }
+
+ private:
+  const std::atomic<bool>& stop_;
+  std::function<void()> begin_;
+  std::function<void(const player::ResultRecord&)> take_;
 };
 
 // What the window shows of the results on one board.

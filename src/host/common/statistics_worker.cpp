@@ -5,28 +5,6 @@
 
 namespace host {
 
-namespace {
-
-// Thrown from the reading when the worker is told to stop.
-struct Stopped {};
-
-class GatheringReader : public ResultsReader {
- public:
-  GatheringReader(player::StatisticsGatherer& gatherer, const std::atomic<bool>& stop)
-      : gatherer_(gatherer), stop_(stop) {}
-  void Begin() override { gatherer_.Clear(); }
-  void Take(const player::ResultRecord& record) override {
-    if (stop_) throw Stopped{};
-    gatherer_.Add(record);
-  }
-
- private:
-  player::StatisticsGatherer& gatherer_;
-  const std::atomic<bool>& stop_;
-};
-
-}  // namespace
-
 StatisticsWorker::~StatisticsWorker() { Stop(); }
 
 void StatisticsWorker::Stop() {
@@ -49,10 +27,12 @@ void StatisticsWorker::Start(ResultsFile& file, const player::Date& today) {
     std::optional<player::Statistics> figures;
     try {
       player::StatisticsGatherer gatherer(today);
-      GatheringReader reader(gatherer, stop_);
+      StoppableReading reader(
+          stop_, [&gatherer] { gatherer.Clear(); },
+          [&gatherer](const player::ResultRecord& record) { gatherer.Add(record); });
       file.Read(reader);
       figures = gatherer.Figures();
-    } catch (const Stopped&) {
+    } catch (const ReadingStopped&) {
       return;
     } catch (const std::bad_alloc&) {
       std::cerr << "tessaro: out of memory reading the results\n";
