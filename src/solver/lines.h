@@ -99,12 +99,16 @@ class LineCache {
     std::array<int, 8> cost, lo, hi;
   };
 
-  static Ways Forward(const Ways& from, int d) {
+  // The ways to each level q after d more clicks' worth of the line:
+  // forward (towards +1) from the levels before, d suffix clicks from q or
+  // 8 - d prefix clicks from q + d; backward (towards -1) to the levels
+  // before, d suffix clicks staying at q or 8 - d prefix clicks going to
+  // q - d.
+  static Ways Shift(const Ways& from, int d, int towards) {
     if (d == 0) return from;
     Ways to;
     for (int q = 0; q < 8; ++q) {
-      // To q: d suffix clicks from q, or 8 - d prefix clicks from q + d.
-      const int p = (q + d) & 7;
+      const int p = (q + towards * d) & 7;
       const int viaSuffix = from.cost[q] + d;
       const int viaPrefix = from.cost[p] + 8 - d;
       const int best = std::min(viaSuffix, viaPrefix);
@@ -116,24 +120,8 @@ class LineCache {
     }
     return to;
   }
-
-  static Ways Backward(const Ways& after, int d) {
-    if (d == 0) return after;
-    Ways before;
-    for (int q = 0; q < 8; ++q) {
-      // From q: d suffix clicks stay at q, 8 - d prefix clicks go to q - d.
-      const int p = (q - d) & 7;
-      const int viaSuffix = after.cost[q] + d;
-      const int viaPrefix = after.cost[p] + 8 - d;
-      const int best = std::min(viaSuffix, viaPrefix);
-      before.cost[q] = best;
-      before.lo[q] = std::min(viaSuffix == best ? after.lo[q] - d : kFar,
-                              viaPrefix == best ? after.lo[p] + 8 - d : kFar);
-      before.hi[q] = std::max(viaSuffix == best ? after.hi[q] - d : -kFar,
-                              viaPrefix == best ? after.hi[p] + 8 - d : -kFar);
-    }
-    return before;
-  }
+  static Ways Forward(const Ways& from, int d) { return Shift(from, d, +1); }
+  static Ways Backward(const Ways& after, int d) { return Shift(after, d, -1); }
 
   static LineShape Join(const Ways& forward, const Ways& backward) {
     LineShape shape{kNoCost, kFar, -kFar};
