@@ -489,6 +489,27 @@ test("a click off the par's game leaves the hint worker idle, and a hint from th
   await context.close();
 });
 
+test("a new board while the par is sought gets its own par, and its hints the par's game", async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  // The par's workers are still at the first board's searches.
+  await page.keyboard.press("F2");
+  await page.waitForFunction(() => Module.page.readState().phase === 1, null, { timeout: 20000 });
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  await page.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null,
+                             { timeout: 90000 });
+  await page.keyboard.press("h");
+  await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 60000 });
+  assert.equal(await page.evaluate(() => Module.page.hintParSearches), 0);
+  await context.close();
+});
+
 test("a damaged results value is replaced; a finished game is kept and its board's best shown",
      async ({ browser, server }) => {
   const context = await browser.newContext(kDesktop);

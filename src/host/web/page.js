@@ -885,22 +885,23 @@ Module.page = (function () {
       if (workers["par" + part]) workers["par" + part].terminate();
       workers["par" + part] = null;
       const message = { kind: "par", mode: mode, clock_cs: clock_cs, part: part, parts: parts };
+      let own = null;
       const sent = ask("par" + part, message, function (reply) {
         if (page.par_first_ms === undefined) page.par_first_ms = performance.now() - asked_ms;
         const final = reply.final !== false;
         if (final) {
           // Its share done, the worker goes, and with it what its module
           // holds and compiles; the next board starts another.
-          if (workers["par" + part]) workers["par" + part].terminate();
-          workers["par" + part] = null;
+          own.terminate();
+          if (workers["par" + part] === own) workers["par" + part] = null;
           if (reply.par < 0 || !reply.game) {
             failed = true;
           } else if (!best || reply.par < best.par || (reply.par === best.par && reply.search < best.search)) {
             best = reply;
           }
-          if (--waiting === 0) {
+          if (--waiting === 0 && round === parRound) {
             page.par_ms = performance.now() - asked_ms;
-            if (round === parRound) planHints(mode, clock_cs, failed ? null : best);
+            planHints(mode, clock_cs, failed ? null : best);
           }
         }
         Module["_tessaro_par_reply"](game, reply.par, final ? 1 : 0);
@@ -908,9 +909,10 @@ Module.page = (function () {
       });
       if (sent) {
         asked++;
+        own = workers["par" + part];
         // A worker that fails gives no answer: the hints are asked all the
         // same, and their worker makes the search itself.
-        workers["par" + part].addEventListener("error", function () {
+        own.addEventListener("error", function () {
           if (round === parRound) planHints(mode, clock_cs, null);
         });
       }
