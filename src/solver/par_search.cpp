@@ -272,7 +272,7 @@ Plan SearchColour(const Board& board, int target, const std::vector<std::array<i
 // in which they finish.
 std::vector<Cell> SearchAll(const Board& board, const Directions& directions,
                             const std::vector<std::array<int, 5>>& counts, const Effort& effort,
-                            const Progress& progress) {
+                            const Progress& progress, int& search) {
   const int seeds = std::max(effort.seeds, 1);
   const int parts = std::max(effort.parts, 1);
   if (effort.part < 0 || effort.part >= parts) {
@@ -301,8 +301,12 @@ std::vector<Cell> SearchAll(const Board& board, const Directions& directions,
     games[static_cast<std::size_t>(j)] = std::move(game);
   });
   std::vector<Cell> best;
-  for (std::vector<Cell>& game : games) {
-    if (!game.empty() && (best.empty() || game.size() < best.size())) best = std::move(game);
+  for (std::size_t j = 0; j < games.size(); ++j) {
+    std::vector<Cell>& game = games[j];
+    if (!game.empty() && (best.empty() || game.size() < best.size())) {
+      best = std::move(game);
+      search = effort.part + static_cast<int>(j) * parts;
+    }
   }
   if (best.empty()) throw std::logic_error("solver: no plan fits the directions");
   return best;

@@ -33,10 +33,11 @@ Plan SearchColour(const Board& board, int target, const std::vector<std::array<i
 
 // Every target colour from Effort::seeds seeds, the searches shared by the
 // threads: the shortest game, the first in the order of colours and seeds
-// among equals, whatever the threads.
+// among equals, whatever the threads; `search`: the number of the search
+// that found it.
 std::vector<Cell> SearchAll(const Board& board, const Directions& directions,
                             const std::vector<std::array<int, 5>>& counts, const Effort& effort,
-                            const Progress& progress);
+                            const Progress& progress, int& search);
 
 // The first game, in the order of cells, of at most `depth` clicks that wins,
 // added to `game`; false when there is none.

@@ -36,7 +36,7 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
   int bound = 0;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // No threads: the search, then the bound.
-  solution.clicks = SearchAll(board, directions, counts, effort, progress);
+  solution.clicks = SearchAll(board, directions, counts, effort, progress, solution.search);
   bound = Bound(board, counts, effort);
 #else
   // The bound on a thread of its own beside the search, where the system
@@ -58,7 +58,7 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
   }
   if (proving) {
     try {
-      solution.clicks = SearchAll(board, directions, counts, effort, progress);
+      solution.clicks = SearchAll(board, directions, counts, effort, progress, solution.search);
     } catch (...) {
       proving->join();
       throw;
@@ -66,7 +66,7 @@ Solution Solve(const Board& board, const Directions& directions, const Effort& e
     proving->join();
     if (failed) std::rethrow_exception(failed);
   } else {
-    solution.clicks = SearchAll(board, directions, counts, effort, progress);
+    solution.clicks = SearchAll(board, directions, counts, effort, progress, solution.search);
     bound = Bound(board, counts, effort);
   }
 #endif

@@ -83,6 +83,10 @@ struct Solution {
   std::vector<Cell> clicks;
   // No game of this board and direction sequence is shorter.
   int bound = 0;
+  // The number of the search that found clicks (Effort::part), -1 for a
+  // game tried outright. Of equal games from several parts, the one of the
+  // lowest search is the game a single call would give.
+  int search = -1;
   int Par() const { return static_cast<int>(clicks.size()); }
   bool Optimal() const { return Par() == bound; }
 };

@@ -296,6 +296,34 @@ TEST(SolverPar, DealtBoardsAreWonAndBoundedBelowPar) {
   }
 }
 
+// Split over parts, as the page's workers split the par's searches: each
+// part names the search its game came from, and the shortest of the parts'
+// games, of the lowest search among equals, is the game one call gives (the
+// game the page's hints follow).
+TEST(SolverPar, PartsNameTheirSearchAndTogetherGiveTheWholeGame) {
+  solver::Effort effort;
+  effort.moves = 20000;
+  effort.seeds = 3;
+  const solver::Deal deal = solver::DealFor(1, 3000017);
+  const solver::Solution whole = solver::Solve(deal.board, deal.directions, effort);
+  EXPECT_GE(whole.search, 0);
+  for (const int parts : {2, 3, 4}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    effort.parts = parts;
+    std::optional<solver::Solution> shortest;
+    for (effort.part = 0; effort.part < parts; ++effort.part) {
+      const solver::Solution part = solver::Solve(deal.board, deal.directions, effort);
+      EXPECT_EQ(part.search % parts, effort.part);
+      if (!shortest || part.Par() < shortest->Par() ||
+          (part.Par() == shortest->Par() && part.search < shortest->search)) {
+        shortest = part;
+      }
+    }
+    EXPECT_EQ(shortest->search, whole.search);
+    EXPECT_EQ(shortest->clicks, whole.clicks);
+  }
+}
+
 // A board off by one coin that no short game wins: a bound under par, still.
 TEST(SolverPar, SingleCoinOffInsideIsWonAboveItsBound) {
   Board board = Uniform(5);

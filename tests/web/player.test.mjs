@@ -459,6 +459,57 @@ test("hints follow the solver's shortest game, and the hinted cell is marked ove
   await context.close();
 });
 
+test("a click off the par's game leaves the hint worker idle, and a hint from there is still answered",
+     async ({ browser, server }) => {
+  const solution = path.join(work, "par.script");
+  execFileSync(tessaro, ["--solve", "normal", "--clock", kClock, "--solution", solution]);
+  const first = readFileSync(solution, "utf8").split("\n").find((line) => line.startsWith("click "))
+    .split(" ").slice(1).map((v) => Math.floor(Number(v) / 25));
+  const own = [0, 1, 2].map((column) => [column, 7]).find(([c, r]) => c !== first[0] || r !== first[1]);
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  const point = await pagePointFor(page, own[0] * 25 + 12, own[1] * 25 + 12);
+  await page.mouse.click(point.x, point.y);
+  await settle(page);
+  await page.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null,
+                             { timeout: 90000 });
+  // The position after the click was asked ahead; its hint, once given, is
+  // the worker's last answer.
+  await page.keyboard.press("h");
+  await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 60000 });
+  // Off the par's game the hint is a quick search from the position; the
+  // par's own search, made once by the par's workers, is never made again
+  // by the hint's worker, which would keep a core busy for many seconds.
+  assert.equal(await page.evaluate(() => Module.page.hintParSearches), 0,
+               "the hint's worker searched for the par itself");
+  await context.close();
+});
+
+test("a new board while the par is sought gets its own par, and its hints the par's game", async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  // The par's workers are still at the first board's searches.
+  await page.keyboard.press("F2");
+  await page.waitForFunction(() => Module.page.readState().phase === 1, null, { timeout: 20000 });
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  await page.waitForFunction(() => Module.page.game.par >= 0 && !Module.page.game.improving, null,
+                             { timeout: 90000 });
+  await page.keyboard.press("h");
+  await page.waitForFunction(() => Module.page.game.hints === 1, null, { timeout: 60000 });
+  assert.equal(await page.evaluate(() => Module.page.hintParSearches), 0);
+  await context.close();
+});
+
 test("a damaged results value is replaced; a finished game is kept and its board's best shown",
      async ({ browser, server }) => {
   const context = await browser.newContext(kDesktop);
