@@ -104,8 +104,7 @@ void WebHost::TakeEvents(const pc::Machine& machine) {
   }
 }
 
-player::PollFacts WebHost::FactsAt(const pc::Machine& machine, pc::PollKind kind,
-                                   bool idle) const {
+player::PollFacts WebHost::FactsAt(const pc::Machine& machine, pc::PollKind kind, bool idle) const {
   if (game_ == nullptr) {
     // No game to ask: everything goes through as it comes.
     player::PollFacts facts;
@@ -118,11 +117,10 @@ player::PollFacts WebHost::FactsAt(const pc::Machine& machine, pc::PollKind kind
 void WebHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle,
                    const player::PollFacts& facts) {
   const uint64_t elapsed = machine.Clock().Elapsed();
-  const TimeStep step =
-      StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(),
-                 PitClocksIn(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     Milliseconds(SinceStart_ms()))),
-                 held_.Ready(facts));
+  const TimeStep step = StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(),
+                                   PitClocksIn(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       Milliseconds(SinceStart_ms()))),
+                                   held_.Ready(facts));
   if (step.elapsed_pit > elapsed) machine.AdvanceTime(step.elapsed_pit - elapsed);
   if (!step.deliver) return;
   held_.Deliver(facts, [this, &machine](const player::HeldAction& action) {
