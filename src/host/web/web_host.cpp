@@ -40,7 +40,7 @@ player::BoardCell PointerCell(const DriverPoint& place) {
 
 }  // namespace
 
-bool WaitForRestart(const std::function<bool()>& remakeAsked) noexcept {
+bool WaitForRestart(bool (*remakeAsked)()) noexcept {
   for (;;) {
     WaitForEvent();
     if (remakeAsked()) return false;

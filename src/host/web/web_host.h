@@ -44,7 +44,7 @@ struct RestartRequest {};
 // (true), or until `remakeAsked` says the game is to be played again on a
 // fresh machine (false, at the first wake that sees it), dropping every
 // other event.
-bool WaitForRestart(const std::function<bool()>& remakeAsked) noexcept;
+bool WaitForRestart(bool (*remakeAsked)()) noexcept;
 
 class WebHost : public pc::Host {
  public:
@@ -66,8 +66,8 @@ class WebHost : public pc::Host {
   void SetPollTaker(PollTaker taker) { taker_ = std::move(taker); }
   // Told of everything that reaches the machine, at its elapsed timer
   // clocks, before the machine has it.
-  using DeliveryLog = std::function<void(uint64_t elapsed_pit, const player::HeldAction&)>;
-  void SetDeliveryLog(DeliveryLog log) { log_ = std::move(log); }
+  using DeliveryLog = void (*)(uint64_t elapsed_pit, const player::HeldAction&);
+  void SetDeliveryLog(DeliveryLog log) { log_ = log; }
   // The machine's time is where a game played again left it: the host's
   // clock goes on from there, in step with the browser's from now.
   void Rebase(const pc::Machine& machine);
@@ -101,7 +101,7 @@ class WebHost : public pc::Host {
   pc::Frame frame_;
   PollObserver observer_;
   PollTaker taker_;
-  DeliveryLog log_;
+  DeliveryLog log_ = nullptr;
   const game::Game* game_ = nullptr;
   player::HeldInput held_;
 };

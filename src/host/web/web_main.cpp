@@ -151,7 +151,7 @@ bool AtPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   if (session.Rebuilding()) {
     view.Observe(run->game, machine);
     const game::GameView gameView(run->game);
-    if (session.Watch(gameView)) results.Use(session.Clock());
+    session.Watch(gameView);
     if (session.FeedRebuild(gameView, machine, kind, idle)) return true;
     if (const auto& refusal = session.Refusal()) {
       // Never played wrongly: a new board, and the page says why.
@@ -499,7 +499,12 @@ int main() {
     still = {};
     keptGameForgotten = false;
     run->host.SetPollObserver(LookAtTheGame);
-    run->host.SetPollTaker(AtPoll);
+    // Through a lambda: a function of this type whose address the program
+    // holds would be one that snprintf's calls through the table may reach,
+    // for the page's Asyncify list (tools/web/asyncify-list.mjs), and every
+    // caller of snprintf would carry Asyncify's code.
+    run->host.SetPollTaker(
+        [](pc::Machine& machine, pc::PollKind kind, bool idle) { return AtPoll(machine, kind, idle); });
     run->host.SetDeliveryLog([](uint64_t elapsed_pit, const player::HeldAction& action) {
       session.Logged(elapsed_pit, action);
     });
@@ -510,7 +515,12 @@ int main() {
     } else {
       session.Begin(clock_cs, &results, true);
       session.SetDaily(daily);
-      if (continued) session.BeginContinue(*continued);
+      if (continued) {
+        // Its board's best, read now: the deal comes while it is played
+        // again, unseen.
+        results.Use(clock_cs);
+        session.BeginContinue(*continued);
+      }
       continued.reset();
       nextClock.reset();
       nextDaily.reset();
