@@ -503,8 +503,9 @@ int main() {
     // holds would be one that snprintf's calls through the table may reach,
     // for the page's Asyncify list (tools/web/asyncify-list.mjs), and every
     // caller of snprintf would carry Asyncify's code.
-    run->host.SetPollTaker(
-        [](pc::Machine& machine, pc::PollKind kind, bool idle) { return AtPoll(machine, kind, idle); });
+    run->host.SetPollTaker([](pc::Machine& machine, pc::PollKind kind, bool idle) {
+      return AtPoll(machine, kind, idle);
+    });
     run->host.SetDeliveryLog([](uint64_t elapsed_pit, const player::HeldAction& action) {
       session.Logged(elapsed_pit, action);
     });
