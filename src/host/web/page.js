@@ -475,11 +475,12 @@ Module.page = (function () {
         showState();
         return action;
       case Action.hint:
+        return true;
       case Action.undo:
       case Action.redo:
       case Action.continue:
-        // The session has what to play again: the host makes the machine
-        // again at its next poll.
+        // The session has what to play again, or nothing: either way the
+        // host makes the machine again at its next poll, or goes on.
         shownKey = "";
         return true;
       default:
