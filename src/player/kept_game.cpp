@@ -1,7 +1,6 @@
 #include "player/kept_game.h"
 
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -24,9 +23,13 @@ uint64_t Fnv1a(std::string_view bytes) {
   return hash;
 }
 
+// Written digit by digit rather than by snprintf, which the page's build
+// takes for a function that can wait (tools/web/asyncify-list.mjs) and
+// instruments with all that calls it.
 std::string Hex(uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string text(16, '0');
+  for (size_t at = text.size(); at-- > 0; value >>= 4) text[at] = kDigits[value & 15];
   return text;
 }
 
@@ -137,47 +140,63 @@ std::optional<LoggedInput> EntryOf(Reader& reader) {
 
 std::string FormatKeptGame(const KeptGame& game) {
   std::string text;
+  // A blank and a number, appended in two steps: g++ 12 at -O3 takes " " +
+  // a temporary for an overlapping copy (-Wrestrict). Appending, rather
+  // than adding strings up, also keeps the page's code small.
+  const auto number = [&text](auto value) {
+    text += ' ';
+    text += std::to_string(value);
+  };
   text += kKeptGameVersionLine;
-  text += "\nversion " + game.programVersion + "\n";
-  text += "clock " + std::to_string(game.clock_cs) + "\n";
-  text += "board";
+  text += "\nversion ";
+  text += game.programVersion;
+  text += "\nclock";
+  number(game.clock_cs);
+  text += "\nboard";
   for (const auto& column : game.board) {
-    // Appended in two steps: g++ 12 at -O3 takes " " + a temporary for an
-    // overlapping copy (-Wrestrict).
-    for (const int16_t colour : column) {
-      text += ' ';
-      text += std::to_string(colour);
-    }
+    for (const int16_t colour : column) number(colour);
   }
-  text += "\nundos " + std::to_string(game.undos) + "\n";
+  text += "\nundos";
+  number(game.undos);
   const auto entries = game.log.Entries();
-  text += "input " + std::to_string(entries.size()) + "\n";
+  text += "\ninput";
+  number(entries.size());
+  text += '\n';
   for (const LoggedInput& entry : entries) {
     const HeldAction& action = entry.action;
-    const std::string time = std::to_string(entry.elapsed_pit);
     switch (action.kind) {
       case HeldAction::Kind::kKey:
-        text += "key " + time + " " + std::to_string(action.stroke.character) + " " +
-                std::to_string(action.stroke.scan) + " " + (action.entersBuffer ? "1" : "0") + " " +
-                (action.scriptName.empty() ? std::string("?") : action.scriptName) + "\n";
+        text += "key";
+        number(entry.elapsed_pit);
+        number(unsigned{action.stroke.character});
+        number(unsigned{action.stroke.scan});
+        number(action.entersBuffer ? 1 : 0);
+        text += ' ';
+        text += action.scriptName.empty() ? std::string_view("?") : action.scriptName;
         break;
       case HeldAction::Kind::kMove:
-        text += "move " + time + " " + std::to_string(action.x_units) + " " +
-                std::to_string(action.y_units) + "\n";
+        text += "move";
+        number(entry.elapsed_pit);
+        number(action.x_units);
+        number(action.y_units);
         break;
       case HeldAction::Kind::kButton:
-        text += "button " + time + " " + std::to_string(action.buttonBit) + " " +
-                (action.down ? "1" : "0") + "\n";
+        text += "button";
+        number(entry.elapsed_pit);
+        number(unsigned{action.buttonBit});
+        number(action.down ? 1 : 0);
         break;
     }
+    text += '\n';
   }
-  text += "clicks " + std::to_string(game.log.Clicks());
-  for (const size_t mark : game.log.Marks()) {
-    text += ' ';
-    text += std::to_string(mark);
-  }
-  text += "\n";
-  text += "check " + Hex(Fnv1a(text)) + "\n";
+  text += "clicks";
+  number(game.log.Clicks());
+  for (const size_t mark : game.log.Marks()) number(mark);
+  text += '\n';
+  const std::string check = Hex(Fnv1a(text));
+  text += "check ";
+  text += check;
+  text += '\n';
   return text;
 }
 

@@ -66,19 +66,22 @@ constexpr std::array<KeyHelp, 20> kKeysHelp = {{
      "that. Space or Enter typed after H clicks the hinted cell.",
      KeyAction::kHint, true},
     {"U Ctrl+Z", "U, Ctrl+Z", "undo", "undo: take back the last click",
-     "Window, while the game shows its pointer: undo, the last counted click taken back, as far "
-     "back as the first; the game is played again without it, the pointer where that click was "
-     "made. At the closing notice after Escape: the game back as it was before Escape.",
-     KeyAction::kUndo, false},
+     "While the game shows its pointer (on the page, its Undo button too): undo, the last counted "
+     "click taken back, as far back as the first; the game is played again without it, the "
+     "pointer where that click was made. At the closing notice after Escape: the game back as it "
+     "was before Escape.",
+     KeyAction::kUndo, true},
     {"R Ctrl+Y", "R, Ctrl+Y, Ctrl+Shift+Z", "redo", "redo: the click undone again",
-     "Window, while the game shows its pointer: redo, the click taken back last made again, "
-     "forward to the last one taken back; a new click ends what is left to redo.",
-     KeyAction::kRedo, false},
+     "While the game shows its pointer (on the page, its Redo button too): redo, the click taken "
+     "back last made again, forward to the last one taken back; a new click ends what is left to "
+     "redo.",
+     KeyAction::kRedo, true},
     {"C", "C", "continue", "at the start: continue the kept game",
-     "Window: when the last run left a game unfinished, the strip offers it as the program "
-     "starts: C continues it, played again to where it was; any other key starts anew. The game "
-     "is kept after every click (`--no-resume` keeps none).",
-     KeyAction::kContinue, false},
+     "When the last run left a game unfinished, the window's strip offers it as the program "
+     "starts, and the page a Continue button as it loads: C continues it, played again to where "
+     "it was; any other key starts anew. The game is kept after every click, by the window in a "
+     "file (`--no-resume` keeps none), by the page in the browser's storage.",
+     KeyAction::kContinue, true},
     {"F5", "F5", "plain", "the picture alone",
      "Window: the plain picture, nothing the window adds, and back (`--plain` starts so).",
      KeyAction::kTogglePlain, false},

@@ -357,7 +357,239 @@ test("a hidden tab stops the emulated clock; the game goes on where it was", asy
 });
 
 test("after one visit the page loads and plays with the server gone", async ({ browser }) => {
-  const server = await serve(siteDir);
+  // ---- Undo, redo and the game kept to continue: each picture the page
+// shows after a game is played again from its log is the headless shot of
+// the game that log holds.
+const kUndoCoins = [[112, 87], [187, 37], [62, 162]];
+async function clickCoin(page, [x, y]) {
+  const point = await pagePointFor(page, x, y);
+  await page.mouse.click(point.x, point.y);
+  await settle(page);
+}
+// Waits until the game played again has `clicks` clicks and waits for the
+// player.
+async function clicksAre(page, clicks, what) {
+  await page.waitForFunction((n) => Module.page.readState().clicks === n && Module.page.waiting,
+                             clicks, { timeout: 20000 }).catch((error) => {
+    throw new Error(`${what}: not ${clicks} clicks: ${error.message}`);
+  });
+  await settle(page);
+}
+// The headless picture after the first `kept` clicks of `coins` with the
+// pointer moved on to the next one's coin, where an undo leaves it.
+function shotAfterUndo(mode, coins, kept) {
+  const next = coins[kept];
+  return headlessShot([...clickLines(mode, coins.slice(0, kept)),
+                       ...(next ? [`move ${next[0]} ${next[1]}`, "settle"] : [])]);
+}
+async function undoButtons(page) {
+  return page.evaluate(() => ["undo", "redo"].map((id) => {
+    const button = document.getElementById(id);
+    return button.hidden ? "hidden" : button.disabled ? "off" : "on";
+  }));
+}
+
+for (const [mode, name] of [[1, "normal"], [0, "hard"]]) {
+  test(`in ${name} play U, Ctrl+Z and the Undo button take clicks back to the first, as headless plays the shorter game`,
+       async ({ browser, server }) => {
+    const context = await browser.newContext(kDesktop);
+    const page = await context.newPage();
+    const problems = watchProblems(page, server);
+    await page.goto(`${server.url}#clock=${kClock}`);
+    await settle(page);
+    assert.deepEqual(await undoButtons(page), ["hidden", "hidden"], "at the mode prompt");
+    await page.keyboard.press(String(mode));
+    await settle(page);
+    assert.deepEqual(await undoButtons(page), ["off", "off"], "before the first click");
+    for (const coin of kUndoCoins) await clickCoin(page, coin);
+    assert.deepEqual(await undoButtons(page), ["on", "off"]);
+    const takeBack = [["u", () => page.keyboard.press("u")],
+                      ["the Undo button", () => page.click("#undo")],
+                      ["Ctrl+Z", () => page.keyboard.press("Control+z")]];
+    for (let k = 0; k < takeBack.length; k++) {
+      const [how, act] = takeBack[k];
+      await act();
+      const left = kUndoCoins.length - 1 - k;
+      await clicksAre(page, left, how);
+      await assertCanvas(page, shotAfterUndo(mode, kUndoCoins, left), `${how}: ${left} clicks left`);
+      assert.equal((await state(page)).clicks, left);
+      assert.equal(await page.evaluate(() => document.activeElement.id), "screen", `${how}: the keys still play`);
+    }
+    assert.deepEqual(await undoButtons(page), ["off", "on"], "nothing left to take back");
+    await page.keyboard.press("u");
+    await settle(page);
+    assert.equal((await state(page)).clicks, 0, "no undo before the first click");
+    assert.match(await page.textContent("#undo"), /^Undo \(U\)$/);
+    assert.match(await page.textContent("#redo"), /^Redo \(R\)$/);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+}
+
+test("undo, redo by R, Ctrl+Y, Ctrl+Shift+Z and the button; a new click ends the redo chain",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  for (const coin of kUndoCoins) await clickCoin(page, coin);
+  for (let left = 2; left >= 0; left--) {
+    await page.keyboard.press("u");
+    await clicksAre(page, left, "undo");
+  }
+  const again = [["Ctrl+Y", () => page.keyboard.press("Control+y")],
+                 ["Ctrl+Shift+Z", () => page.keyboard.press("Control+Shift+Z")],
+                 ["the Redo button", () => page.click("#redo")]];
+  for (let k = 0; k < again.length; k++) {
+    const [how, act] = again[k];
+    await act();
+    await clicksAre(page, k + 1, how);
+    await assertCanvas(page, shotAfterUndo(1, kUndoCoins, k + 1), `${how}: ${k + 1} clicks`);
+  }
+  assert.deepEqual(await undoButtons(page), ["on", "off"], "all made again");
+  await page.keyboard.press("u");
+  await page.keyboard.press("u");
+  await clicksAre(page, 1, "two undos");
+  await page.keyboard.press("r");
+  await clicksAre(page, 2, "R");
+  assert.deepEqual(await undoButtons(page), ["on", "on"]);
+  // Another click than the one taken back: nothing is left to redo.
+  const other = [37, 137];
+  await clickCoin(page, other);
+  assert.deepEqual(await undoButtons(page), ["on", "off"], "after a new click");
+  await page.keyboard.press("r");
+  await settle(page);
+  assert.equal((await state(page)).clicks, 3);
+  const played = [...kUndoCoins.slice(0, 2), other];
+  await assertCanvas(page, headlessShot(clickLines(1, played)), "R after a new click does nothing");
+  assert.deepEqual(await page.evaluate(() => Module.page.clicks()), [[4, 3], [7, 1], [1, 5]]);
+  // A click made while the last one's flip is drawn (twelve coins, more
+  // than a second), taken back.
+  const [x, y] = [[12, 187], [237, 12]];
+  await page.mouse.click(...Object.values(await pagePointFor(page, ...x)));
+  await page.waitForFunction(() => Module.page.readState().clicks === 4);
+  assert.equal((await state(page)).pointerShown, 0, "the flip is drawn");
+  await page.mouse.click(...Object.values(await pagePointFor(page, ...y)));
+  await page.waitForFunction(() => Module.page.readState().clicks === 5 && Module.page.waiting, null,
+                             { timeout: 20000 });
+  await page.keyboard.press("u");
+  await clicksAre(page, 4, "undo of a click made during a flip");
+  await assertCanvas(page, headlessShot([...clickLines(1, [...played, x]), `move ${y[0]} ${y[1]}`, "settle"]),
+                     "undo of a click made during a flip");
+  await context.close();
+});
+
+test("a reload mid-game offers it; C or the button continues it as it was; U after Escape brings it back",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const problems = watchProblems(page, server);
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  assert.equal(await page.isVisible("#resume"), false, "nothing kept to continue");
+  await page.tap("#hard");
+  await settle(page);
+  for (const [x, y] of kUndoCoins.slice(0, 2)) {
+    const point = await pagePointFor(page, x, y);
+    await page.touchscreen.tap(point.x, point.y);
+    await settle(page);
+  }
+  const before = await canvasPixels(page);
+  assert.match(await page.evaluate(() => localStorage.getItem("tessaro.game")),
+               /^# tessaro unfinished game 1\n/);
+  const continues = [["the Continue button", () => page.tap("#resume")],
+                     ["C", () => page.keyboard.press("c")]];
+  for (const [how, act] of continues) {
+    await page.reload();
+    await settle(page);
+    assert.equal(await page.isVisible("#resume"), true, `${how}: offered`);
+    assert.equal(await page.textContent("#offer"), "12:00:00.00, 2 clicks");
+    await act();
+    await clicksAre(page, 2, how);
+    assert.equal(firstDifference(await canvasPixels(page), before), null, `${how}: as before the reload`);
+    assert.equal((await state(page)).mode, 0);
+    assert.equal(await page.isVisible("#resume"), false, `${how}: the offer is gone`);
+  }
+  // Escape ends it: its result is kept, and nothing is left to continue;
+  // U at the closing notice takes the Escape back.
+  await page.tap("#quit");
+  await settle(page);
+  await page.tap("#continue");
+  await page.waitForFunction(() => Module.page.ended);
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, "a game quit is not kept");
+  await page.keyboard.press("u");
+  await clicksAre(page, 2, "U at the closing notice");
+  assert.equal(await page.evaluate(() => Module.page.ended), false);
+  assert.equal(firstDifference(await canvasPixels(page), before), null, "the game back as before Escape");
+  assert.notEqual(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, "kept again");
+  // Another key than C starts anew: a new game's click takes its place.
+  await page.reload();
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  assert.equal(await page.isVisible("#resume"), false, "any other key starts anew");
+  assert.equal((await state(page)).clicks, 0);
+  await page.keyboard.press("c");
+  await settle(page);
+  assert.deepEqual([(await state(page)).clicks, (await state(page)).mode], [0, 1], "C no longer continues");
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The FNV-1a check a kept game ends with, over every byte before its line.
+function withCheck(text) {
+  const body = text.slice(0, text.lastIndexOf("check "));
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of Buffer.from(body, "utf8")) {
+    hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return `${body}check ${hash.toString(16).padStart(16, "0")}\n`;
+}
+
+test("a kept game damaged, of another version or dealing another board is refused with a note, never played",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  await clickCoin(page, kUndoCoins[0]);
+  const kept = await page.evaluate(() => localStorage.getItem("tessaro.game"));
+  const cases = [
+    // How the text is changed, the note, and whether it is offered first
+    // (the board is seen only as the game is played again).
+    ["damaged", kept.replace(/^clock (\d+)/m, (line, clock) => `clock ${Number(clock) + 1}`),
+     /Not continued: it is damaged\./, false],
+    ["torn", kept.slice(0, kept.length - 10), /Not continued: it is damaged\./, false],
+    ["another version", withCheck(kept.replace(/^version .*$/m, "version 0.0.1")),
+     /Not continued: it is kept by Tessaro 0\.0\.1\./, false],
+    ["another board", withCheck(kept.replace(/^board (\d)/m, (line, c) => `board ${(Number(c) + 1) % 7}`)),
+     /Not continued: its board deals otherwise\./, true],
+  ];
+  for (const [what, text, note, offered] of cases) {
+    await page.evaluate((value) => localStorage.setItem("tessaro.game", value), text);
+    await page.reload();
+    await settle(page);
+    assert.equal(await page.isVisible("#resume"), offered, `${what}: offered`);
+    if (offered) {
+      await page.keyboard.press("c");
+      await page.waitForFunction(() => /Not continued/.test(document.getElementById("note").textContent),
+                                 null, { timeout: 20000 });
+      await settle(page);
+    }
+    assert.match(await page.textContent("#note"), note, what);
+    assert.ok(await page.isVisible("#note"), `${what}: the note is shown`);
+    assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, `${what}: forgotten`);
+    const now = await state(page);
+    assert.deepEqual([now.phase, now.clicks], [1, 0], `${what}: the mode prompt of a new game`);
+  }
+  await context.close();
+});
+
+const server = await serve(siteDir);
   try {
     const context = await browser.newContext(kDesktop);
     const page = await context.newPage();
@@ -629,6 +861,238 @@ test("a malformed link or a damaged stored result is refused, says what is wrong
   await settle(page);
   assert.match(await page.textContent("#statusSecond"), /Best 140/);
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// ---- Undo, redo and the game kept to continue: each picture the page
+// shows after a game is played again from its log is the headless shot of
+// the game that log holds.
+const kUndoCoins = [[112, 87], [187, 37], [62, 162]];
+async function clickCoin(page, [x, y]) {
+  const point = await pagePointFor(page, x, y);
+  await page.mouse.click(point.x, point.y);
+  await settle(page);
+}
+// Waits until the game played again has `clicks` clicks and waits for the
+// player.
+async function clicksAre(page, clicks, what) {
+  await page.waitForFunction((n) => Module.page.readState().clicks === n && Module.page.waiting,
+                             clicks, { timeout: 20000 }).catch((error) => {
+    throw new Error(`${what}: not ${clicks} clicks: ${error.message}`);
+  });
+  await settle(page);
+}
+// The headless picture after the first `kept` clicks of `coins` with the
+// pointer moved on to the next one's coin, where an undo leaves it.
+function shotAfterUndo(mode, coins, kept) {
+  const next = coins[kept];
+  return headlessShot([...clickLines(mode, coins.slice(0, kept)),
+                       ...(next ? [`move ${next[0]} ${next[1]}`, "settle"] : [])]);
+}
+async function undoButtons(page) {
+  return page.evaluate(() => ["undo", "redo"].map((id) => {
+    const button = document.getElementById(id);
+    return button.hidden ? "hidden" : button.disabled ? "off" : "on";
+  }));
+}
+
+for (const [mode, name] of [[1, "normal"], [0, "hard"]]) {
+  test(`in ${name} play U, Ctrl+Z and the Undo button take clicks back to the first, as headless plays the shorter game`,
+       async ({ browser, server }) => {
+    const context = await browser.newContext(kDesktop);
+    const page = await context.newPage();
+    const problems = watchProblems(page, server);
+    await page.goto(`${server.url}#clock=${kClock}`);
+    await settle(page);
+    assert.deepEqual(await undoButtons(page), ["hidden", "hidden"], "at the mode prompt");
+    await page.keyboard.press(String(mode));
+    await settle(page);
+    assert.deepEqual(await undoButtons(page), ["off", "off"], "before the first click");
+    for (const coin of kUndoCoins) await clickCoin(page, coin);
+    assert.deepEqual(await undoButtons(page), ["on", "off"]);
+    const takeBack = [["u", () => page.keyboard.press("u")],
+                      ["the Undo button", () => page.click("#undo")],
+                      ["Ctrl+Z", () => page.keyboard.press("Control+z")]];
+    for (let k = 0; k < takeBack.length; k++) {
+      const [how, act] = takeBack[k];
+      await act();
+      const left = kUndoCoins.length - 1 - k;
+      await clicksAre(page, left, how);
+      await assertCanvas(page, shotAfterUndo(mode, kUndoCoins, left), `${how}: ${left} clicks left`);
+      assert.equal((await state(page)).clicks, left);
+      assert.equal(await page.evaluate(() => document.activeElement.id), "screen", `${how}: the keys still play`);
+    }
+    assert.deepEqual(await undoButtons(page), ["off", "on"], "nothing left to take back");
+    await page.keyboard.press("u");
+    await settle(page);
+    assert.equal((await state(page)).clicks, 0, "no undo before the first click");
+    assert.match(await page.textContent("#undo"), /^Undo \(U\)$/);
+    assert.match(await page.textContent("#redo"), /^Redo \(R\)$/);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+}
+
+test("undo, redo by R, Ctrl+Y, Ctrl+Shift+Z and the button; a new click ends the redo chain",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  for (const coin of kUndoCoins) await clickCoin(page, coin);
+  for (let left = 2; left >= 0; left--) {
+    await page.keyboard.press("u");
+    await clicksAre(page, left, "undo");
+  }
+  const again = [["Ctrl+Y", () => page.keyboard.press("Control+y")],
+                 ["Ctrl+Shift+Z", () => page.keyboard.press("Control+Shift+Z")],
+                 ["the Redo button", () => page.click("#redo")]];
+  for (let k = 0; k < again.length; k++) {
+    const [how, act] = again[k];
+    await act();
+    await clicksAre(page, k + 1, how);
+    await assertCanvas(page, shotAfterUndo(1, kUndoCoins, k + 1), `${how}: ${k + 1} clicks`);
+  }
+  assert.deepEqual(await undoButtons(page), ["on", "off"], "all made again");
+  await page.keyboard.press("u");
+  await page.keyboard.press("u");
+  await clicksAre(page, 1, "two undos");
+  await page.keyboard.press("r");
+  await clicksAre(page, 2, "R");
+  assert.deepEqual(await undoButtons(page), ["on", "on"]);
+  // Another click than the one taken back: nothing is left to redo.
+  const other = [37, 137];
+  await clickCoin(page, other);
+  assert.deepEqual(await undoButtons(page), ["on", "off"], "after a new click");
+  await page.keyboard.press("r");
+  await settle(page);
+  assert.equal((await state(page)).clicks, 3);
+  const played = [...kUndoCoins.slice(0, 2), other];
+  await assertCanvas(page, headlessShot(clickLines(1, played)), "R after a new click does nothing");
+  assert.deepEqual(await page.evaluate(() => Module.page.clicks()), [[4, 3], [7, 1], [1, 5]]);
+  // A click made while the last one's flip is drawn (twelve coins, more
+  // than a second), taken back.
+  const [x, y] = [[12, 187], [237, 12]];
+  await page.mouse.click(...Object.values(await pagePointFor(page, ...x)));
+  await page.waitForFunction(() => Module.page.readState().clicks === 4);
+  assert.equal((await state(page)).pointerShown, 0, "the flip is drawn");
+  await page.mouse.click(...Object.values(await pagePointFor(page, ...y)));
+  await page.waitForFunction(() => Module.page.readState().clicks === 5 && Module.page.waiting, null,
+                             { timeout: 20000 });
+  await page.keyboard.press("u");
+  await clicksAre(page, 4, "undo of a click made during a flip");
+  await assertCanvas(page, headlessShot([...clickLines(1, [...played, x]), `move ${y[0]} ${y[1]}`, "settle"]),
+                     "undo of a click made during a flip");
+  await context.close();
+});
+
+test("a reload mid-game offers it; C or the button continues it as it was; U after Escape brings it back",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  const problems = watchProblems(page, server);
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  assert.equal(await page.isVisible("#resume"), false, "nothing kept to continue");
+  await page.tap("#hard");
+  await settle(page);
+  for (const [x, y] of kUndoCoins.slice(0, 2)) {
+    const point = await pagePointFor(page, x, y);
+    await page.touchscreen.tap(point.x, point.y);
+    await settle(page);
+  }
+  const before = await canvasPixels(page);
+  assert.match(await page.evaluate(() => localStorage.getItem("tessaro.game")),
+               /^# tessaro unfinished game 1\n/);
+  const continues = [["the Continue button", () => page.tap("#resume")],
+                     ["C", () => page.keyboard.press("c")]];
+  for (const [how, act] of continues) {
+    await page.reload();
+    await settle(page);
+    assert.equal(await page.isVisible("#resume"), true, `${how}: offered`);
+    assert.equal(await page.textContent("#offer"), "12:00:00.00, 2 clicks");
+    await act();
+    await clicksAre(page, 2, how);
+    assert.equal(firstDifference(await canvasPixels(page), before), null, `${how}: as before the reload`);
+    assert.equal((await state(page)).mode, 0);
+    assert.equal(await page.isVisible("#resume"), false, `${how}: the offer is gone`);
+  }
+  // Escape ends it: its result is kept, and nothing is left to continue;
+  // U at the closing notice takes the Escape back.
+  await page.tap("#quit");
+  await settle(page);
+  await page.tap("#continue");
+  await page.waitForFunction(() => Module.page.ended);
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, "a game quit is not kept");
+  await page.keyboard.press("u");
+  await clicksAre(page, 2, "U at the closing notice");
+  assert.equal(await page.evaluate(() => Module.page.ended), false);
+  assert.equal(firstDifference(await canvasPixels(page), before), null, "the game back as before Escape");
+  assert.notEqual(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, "kept again");
+  // Another key than C starts anew: a new game's click takes its place.
+  await page.reload();
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  assert.equal(await page.isVisible("#resume"), false, "any other key starts anew");
+  assert.equal((await state(page)).clicks, 0);
+  await page.keyboard.press("c");
+  await settle(page);
+  assert.deepEqual([(await state(page)).clicks, (await state(page)).mode], [0, 1], "C no longer continues");
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The FNV-1a check a kept game ends with, over every byte before its line.
+function withCheck(text) {
+  const body = text.slice(0, text.lastIndexOf("check "));
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of Buffer.from(body, "utf8")) {
+    hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return `${body}check ${hash.toString(16).padStart(16, "0")}\n`;
+}
+
+test("a kept game damaged, of another version or dealing another board is refused with a note, never played",
+     async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  await page.keyboard.press("1");
+  await settle(page);
+  await clickCoin(page, kUndoCoins[0]);
+  const kept = await page.evaluate(() => localStorage.getItem("tessaro.game"));
+  const cases = [
+    // How the text is changed, the note, and whether it is offered first
+    // (the board is seen only as the game is played again).
+    ["damaged", kept.replace(/^clock (\d+)/m, (line, clock) => `clock ${Number(clock) + 1}`),
+     /Not continued: it is damaged\./, false],
+    ["torn", kept.slice(0, kept.length - 10), /Not continued: it is damaged\./, false],
+    ["another version", withCheck(kept.replace(/^version .*$/m, "version 0.0.1")),
+     /Not continued: it is kept by Tessaro 0\.0\.1\./, false],
+    ["another board", withCheck(kept.replace(/^board (\d)/m, (line, c) => `board ${(Number(c) + 1) % 7}`)),
+     /Not continued: its board deals otherwise\./, true],
+  ];
+  for (const [what, text, note, offered] of cases) {
+    await page.evaluate((value) => localStorage.setItem("tessaro.game", value), text);
+    await page.reload();
+    await settle(page);
+    assert.equal(await page.isVisible("#resume"), offered, `${what}: offered`);
+    if (offered) {
+      await page.keyboard.press("c");
+      await page.waitForFunction(() => /Not continued/.test(document.getElementById("note").textContent),
+                                 null, { timeout: 20000 });
+      await settle(page);
+    }
+    assert.match(await page.textContent("#note"), note, what);
+    assert.ok(await page.isVisible("#note"), `${what}: the note is shown`);
+    assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, `${what}: forgotten`);
+    const now = await state(page);
+    assert.deepEqual([now.phase, now.clicks], [1, 0], `${what}: the mode prompt of a new game`);
+  }
   await context.close();
 });
 

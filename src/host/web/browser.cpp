@@ -46,6 +46,8 @@ EM_JS(void, js_show_clock_link, (const char* clockText, const char* linkNote),
 EM_JS(void, js_show_end, (int status, const char* message),
       { Module.page.showEnd(status, UTF8ToString(message)); });
 
+EM_JS(void, js_show_in_play, (), { Module.page.showInPlay(); });
+
 EM_JS(void, js_show_link, (const char* label, const char* fragment),
       { Module.page.showLink(UTF8ToString(label), UTF8ToString(fragment)); });
 
@@ -79,6 +81,8 @@ EM_JS(void, js_stored, (char* out, int size), { stringToUTF8(Module.page.loaded,
 
 EM_JS(int, js_store, (const char* key, const char* value),
       { return Module.page.store(UTF8ToString(key), UTF8ToString(value)); });
+
+EM_JS(void, js_forget, (const char* key), { Module.page.forget(UTF8ToString(key)); });
 
 EM_JS(void, js_show_kept_note, (const char* note),
       { Module.page.showKeptNote(UTF8ToString(note)); });
@@ -144,6 +148,8 @@ void ShowClockLink(const std::string& clockText, const std::string& linkNote) {
 
 void ShowEnd(int status, const std::string& message) { js_show_end(status, message.c_str()); }
 
+void ShowInPlay() { js_show_in_play(); }
+
 void ShowLink(const std::string& label, const std::string& fragment) {
   js_show_link(label.c_str(), fragment.c_str());
 }
@@ -182,6 +188,8 @@ std::optional<std::string> LoadStored(const std::string& key) {
 bool Store(const std::string& key, const std::string& value) {
   return js_store(key.c_str(), value.c_str()) != 0;
 }
+
+void Forget(const std::string& key) { js_forget(key.c_str()); }
 
 void ShowKeptNote(const std::string& note) { js_show_kept_note(note.c_str()); }
 

@@ -57,6 +57,8 @@ void YieldToBrowser();
 // link in its address that it does not follow; empty when there is none.
 void ShowClockLink(const std::string& clockText, const std::string& linkNote);
 void ShowEnd(int status, const std::string& message);
+// The game that had ended is in play again (an undo at its closing notice).
+void ShowInPlay();
 // A link beside the board's: the label, then the fragment after the page's
 // own address.
 void ShowLink(const std::string& label, const std::string& fragment);
@@ -75,6 +77,7 @@ bool AskHintWorker(int game, int question, int gameMode, uint32_t clock_cs, int 
 // localStorage (host::web::PageStorage).
 std::optional<std::string> LoadStored(const std::string& key);
 bool Store(const std::string& key, const std::string& value);
+void Forget(const std::string& key);
 void ShowKeptNote(const std::string& note);
 std::string LocalDate();
 

@@ -48,6 +48,7 @@ Module.page = (function () {
     normal: $("normal"), hard: $("hard"), hint: $("hint"), quit: $("quit"),
     continue: $("continue"), newBoard: $("newBoard"), sameBoard: $("sameBoard"),
     daily: $("daily"), shareText: $("shareText"),
+    undo: $("undo"), redo: $("redo"), resume: $("resume"),
   };
 
   const page = {
@@ -213,7 +214,7 @@ Module.page = (function () {
     const state = readState();
     page.state = state;
     // The tick count alone changes nothing the page shows.
-    const key = JSON.stringify(Object.assign({}, state, { ticks: 0 }));
+    const key = JSON.stringify(Object.assign({}, state, { ticks: 0, undo: undoFacts(), offer: offerText() }));
     if (key === shownKey) return;
     shownKey = key;
     // The live text, the title and the next flip, from the program
@@ -231,6 +232,7 @@ Module.page = (function () {
     buttons.hint.hidden = !(state.phase === Phase.playing && page.hintAvailable());
     buttons.hint.disabled = !state.pointerShown;
     buttons.continue.hidden = state.phase !== Phase.waiting && state.phase !== Phase.celebrating;
+    showUndo(state);
     buttons.newBoard.classList.toggle("main", state.phase === Phase.ended);
     showHeld(state);
     showDirection(state, words);
@@ -277,6 +279,29 @@ Module.page = (function () {
     $("directionText").textContent = words[2];
   }
 
+  // ---- Undo, redo and the game kept to continue, the session's
+  // (player/session.h): the buttons show what it can do now.
+  function undoFacts() {
+    if (!Module["_tessaro_undo_facts"]) return { undo: 0, redo: 0 };
+    const base = Module["_tessaro_undo_facts"]() >> 2;
+    return { undo: HEAP32[base], redo: HEAP32[base + 1] };
+  }
+  page.undoFacts = undoFacts;
+  function offerText() {
+    return Module["_tessaro_offer"] ? UTF8ToString(Module["_tessaro_offer"]()) : "";
+  }
+  function showUndo(state) {
+    const facts = undoFacts();
+    buttons.undo.hidden = buttons.redo.hidden = state.phase !== Phase.playing;
+    buttons.undo.disabled = !state.pointerShown || facts.undo === 0;
+    buttons.redo.disabled = !state.pointerShown || facts.redo === 0;
+    const offer = offerText();
+    buttons.resume.hidden = offer === "";
+    const told = $("offer");
+    told.hidden = offer === "";
+    if (told.textContent !== offer) told.textContent = offer;
+  }
+
   // ---- Boards, the link and the end.
   let clockText = "";
   page.boardLink = function () {
@@ -304,6 +329,13 @@ Module.page = (function () {
     link.textContent = address;
   };
   page.showNote = function (text) { note.textContent = text; };
+  page.showInPlay = function () {
+    page.ended = false;
+    page.status = -1;
+    $("notice").hidden = true;
+    $("noticeText").textContent = "";
+    shownKey = "";
+  };
 
   page.showEnd = function (status, message) {
     page.ended = true;
@@ -393,11 +425,17 @@ Module.page = (function () {
                     N: "letterN", r: "letterR", R: "letterR", ArrowUp: "up", ArrowDown: "down",
                     ArrowLeft: "left", ArrowRight: "right", " ": "button", Enter: "button",
                     h: "hint", H: "hint", d: "letterD", D: "letterD", s: "letterS",
-                    S: "letterS", F5: "plain", F6: "marks", F11: "fullScreen" };
+                    S: "letterS", F5: "plain", F6: "marks", F11: "fullScreen", u: "undo",
+                    U: "undo", c: "letterC", C: "letterC" };
     if (event.key === "Enter" && event.altKey) return PlayerKey.fullScreen;
     // Alt+F4 and Ctrl+F4 close the browser's window or tab.
     if (event.key === "F4") return event.altKey || event.ctrlKey ? PlayerKey.other : PlayerKey.statistics;
-    if ((event.ctrlKey || event.metaKey) && event.key.length === 1) return PlayerKey.other;
+    if ((event.ctrlKey || event.metaKey) && event.key.length === 1) {
+      const letter = event.key.toLowerCase();
+      if (letter === "z") return event.shiftKey ? PlayerKey.redo : PlayerKey.undo;
+      if (letter === "y") return PlayerKey.redo;
+      return PlayerKey.other;
+    }
     return PlayerKey[byKey[event.key] || "other"];
   }
   const kArrows = { [PlayerKey.up]: [0, -1], [PlayerKey.down]: [0, 1], [PlayerKey.left]: [-1, 0],
@@ -438,7 +476,19 @@ Module.page = (function () {
         return action;
       case Action.hint:
         return true;
+      case Action.undo:
+      case Action.redo:
+      case Action.continue:
+        // The session has what to play again, or nothing: either way the
+        // host makes the machine again at its next poll, or goes on.
+        shownKey = "";
+        return true;
       default:
+        // Any other key starts anew: a game offered is no more.
+        if (!buttons.resume.hidden) {
+          shownKey = "";
+          showState();
+        }
         return action;
     }
   }
@@ -603,6 +653,13 @@ Module.page = (function () {
   onButton(buttons.sameBoard, function () { press(PlayerKey.sameBoard); });
   onButton(buttons.daily, function () { press(PlayerKey.letterD); });
   onButton(buttons.shareText, function () { press(PlayerKey.letterS); });
+  onButton(buttons.undo, function () { press(PlayerKey.undo); });
+  onButton(buttons.redo, function () { press(PlayerKey.redo); });
+  // Not through onButton: a tap elsewhere stops the offer, this one takes it.
+  buttons.resume.addEventListener("click", function () {
+    press(PlayerKey.letterC);
+    canvas.focus();
+  });
 
   // ---- Help: the game's clock stands still while it is open. The page's
   // rows of the key table stand before its own last row (Tab), and the
@@ -621,7 +678,8 @@ Module.page = (function () {
     const labels = { hint: Action.hint, quit: Action.toGame, newBoard: Action.newBoard,
                      sameBoard: Action.sameBoard, helpButton: Action.showHelp,
                      statisticsButton: Action.showStatistics, daily: Action.dailyBoard,
-                     shareText: Action.copyShareText };
+                     shareText: Action.copyShareText, undo: Action.undo, redo: Action.redo,
+                     resume: Action.continue };
     for (const id in labels) {
       const row = TessaroFacts.keys.find(function (r) { return r.action === labels[id]; });
       if (row) $(id).textContent += " (" + row.keys.split(" ")[0] + ")";
@@ -975,6 +1033,13 @@ Module.page = (function () {
       return 1;
     } catch (error) {
       return 0;
+    }
+  };
+  page.forget = function (key) {
+    try {
+      localStorage.removeItem(key);
+    } catch (error) {
+      // Storage refused: nothing kept to forget.
     }
   };
   page.showKeptNote = function (text) { $("keptNote").textContent = text; };

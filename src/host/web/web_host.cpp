@@ -9,6 +9,7 @@
 #include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
 #include "pc/key_codes.h"
+#include "player/input_log.h"
 #include "player/replay_link.h"
 
 namespace host::web {
@@ -39,11 +40,12 @@ player::BoardCell PointerCell(const DriverPoint& place) {
 
 }  // namespace
 
-RestartRequest WaitForRestart() noexcept {
+bool WaitForRestart(bool (*remakeAsked)()) noexcept {
   for (;;) {
     WaitForEvent();
+    if (remakeAsked()) return false;
     for (PageEventRecord event = TakeEvent(); event.kind != PageEvent::kNone; event = TakeEvent()) {
-      if (event.kind == PageEvent::kRestart) return RestartRequest{};
+      if (event.kind == PageEvent::kRestart) return true;
     }
   }
 }
@@ -59,7 +61,7 @@ int WebHost::PressesWaiting(const pc::Machine& machine) const {
   return held_.HeldPresses() + machine.Keys().Count();
 }
 
-bool WebHost::DeliverEvents(pc::Machine& machine, pc::PollKind kind, bool idle) {
+void WebHost::TakeEvents(const pc::Machine& machine) {
   for (PageEventRecord event = TakeEvent(); event.kind != PageEvent::kNone; event = TakeEvent()) {
     player::HeldAction action;
     switch (event.kind) {
@@ -100,20 +102,30 @@ bool WebHost::DeliverEvents(pc::Machine& machine, pc::PollKind kind, bool idle) 
     }
     held_.Push(action);
   }
-  if (game_ == nullptr) return false;
-  const player::PollFacts facts = player::FactsAt(game_->View(), machine, kind, idle);
-  return held_.Deliver(facts, [&machine](const player::HeldAction& action) {
-    switch (action.kind) {
-      case player::HeldAction::Kind::kKey:
-        machine.PressKey(action.stroke, action.entersBuffer);
-        break;
-      case player::HeldAction::Kind::kMove:
-        machine.MovePointer(action.x_units, action.y_units);
-        break;
-      case player::HeldAction::Kind::kButton:
-        machine.SetButton(action.buttonBit, action.down);
-        break;
-    }
+}
+
+player::PollFacts WebHost::FactsAt(const pc::Machine& machine, pc::PollKind kind, bool idle) const {
+  if (game_ == nullptr) {
+    // No game to ask: everything goes through as it comes.
+    player::PollFacts facts;
+    facts.phase = game::Phase::kEnded;
+    return facts;
+  }
+  return player::FactsAt(game_->View(), machine, kind, idle);
+}
+
+void WebHost::Step(pc::Machine& machine, pc::PollKind kind, bool idle,
+                   const player::PollFacts& facts) {
+  const uint64_t elapsed = machine.Clock().Elapsed();
+  const TimeStep step = StepAtPoll(kind, idle, elapsed, machine.Clock().PitClocksUntilNextTick(),
+                                   PitClocksIn(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       Milliseconds(SinceStart_ms()))),
+                                   held_.Ready(facts));
+  if (step.elapsed_pit > elapsed) machine.AdvanceTime(step.elapsed_pit - elapsed);
+  if (!step.deliver) return;
+  held_.Deliver(facts, [this, &machine](const player::HeldAction& action) {
+    if (log_) log_(machine.Clock().Elapsed(), action);
+    player::Apply(machine, action);
   });
 }
 
@@ -147,9 +159,9 @@ void WebHost::TypeKey(char key) {
 
 double WebHost::SinceStart_ms() const { return NowMs() - start_ms_; }
 
-void WebHost::FollowClock(pc::Machine& machine) {
-  FollowRealTime(
-      machine, std::chrono::duration_cast<std::chrono::nanoseconds>(Milliseconds(SinceStart_ms())));
+void WebHost::Rebase(const pc::Machine& machine) {
+  start_ms_ = NowMs() - Milliseconds(DurationOf(machine.Clock().Elapsed())).count();
+  lastYield_ms_ = NowMs();
 }
 
 void WebHost::ShowFrame(const pc::Machine& machine) {
@@ -160,14 +172,14 @@ void WebHost::ShowFrame(const pc::Machine& machine) {
 }
 
 void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  // The tick count the program last read, before this poll lets time pass.
-  const uint32_t ticksRead = machine.Clock().TickCount();
+  if (taker_ && taker_(machine, kind, idle)) return;
   const std::optional<double> lookAgain_ms = observer_ ? observer_() : std::nullopt;
-  const bool delivered = DeliverEvents(machine, kind, idle);
-  FollowClock(machine);
+  TakeEvents(machine);
+  const player::PollFacts facts = FactsAt(machine, kind, idle);
 
-  // A press just delivered is for the program to see: no sleep before it has.
-  const PollWait wait = delivered ? PollWait::kNone : WaitAt(kind, idle);
+  // A press held for this moment goes now, without a sleep.
+  const PollWait wait = held_.Ready(facts) ? PollWait::kNone : WaitAt(kind, idle);
+  bool slept = false;
   if (wait == PollWait::kUntilEvent) {
     ShowFrame(machine);
     if (lookAgain_ms) {
@@ -175,34 +187,33 @@ void WebHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
     } else {
       WaitForEvent();
     }
-    DeliverEvents(machine, kind, idle);
-    FollowClock(machine);
-    lastYield_ms_ = NowMs();
-    return;
-  }
-
-  if (wait == PollWait::kUntilTickOrEvent) {
+    TakeEvents(machine);
+    slept = true;
+  } else if (wait == PollWait::kUntilTickOrEvent) {
     // The program reads the tick count again and again until it changes:
-    // sleep until the change is due. An event cuts the sleep short, and the
-    // program sees it at once.
-    while (machine.Clock().TickCount() == ticksRead) {
+    // sleep until the change is due. Input for the game cuts the sleep
+    // short, and goes to it at once.
+    for (;;) {
+      const double due_ms = Milliseconds(NextTickDue(machine)).count();
+      if (SinceStart_ms() >= due_ms) break;
       ShowFrame(machine);
-      WaitForEventOrDelay(Milliseconds(NextTickDue(machine)).count() - SinceStart_ms());
-      const bool events = DeliverEvents(machine, kind, idle);
-      FollowClock(machine);
-      if (events) break;
+      WaitForEventOrDelay(due_ms - SinceStart_ms());
+      slept = true;
+      TakeEvents(machine);
+      if (held_.Ready(facts)) break;
     }
-    lastYield_ms_ = NowMs();
-    return;
   }
-
-  if (NowMs() - lastYield_ms_ >= kBusyYield_ms) {
+  if (slept) {
+    lastYield_ms_ = NowMs();
+  } else if (NowMs() - lastYield_ms_ >= kBusyYield_ms) {
+    // A program busy polling (or catching up with the clock after the page
+    // was held up) never freezes the page.
     ShowFrame(machine);
     YieldToBrowser();
-    DeliverEvents(machine, kind, idle);
-    FollowClock(machine);
+    TakeEvents(machine);
     lastYield_ms_ = NowMs();
   }
+  Step(machine, kind, idle, facts);
 }
 
 }  // namespace host::web

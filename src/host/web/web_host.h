@@ -16,8 +16,11 @@
 //     kBusyYield_ms of real time it shows the pending frame and lets the
 //     browser run, so that a program busy polling never freezes the page.
 //
-// Time follows the browser's clock, kept in step as the window keeps it
-// (host/common/real_time.h).
+// Time follows the browser's clock, stepped by the window's replayable rules
+// (host/common/real_time.h's StepAtPoll): the input reaches the machine at
+// the points of its run where a headless replay of what it got gives it
+// again, so that the game is played again the same from its log (an undo,
+// a game continued).
 #pragma once
 
 #include <cstdint>
@@ -37,9 +40,11 @@ namespace host::web {
 // board the session was asked for.
 struct RestartRequest {};
 
-// After a game has ended: sleeps until the player asks for another board,
-// dropping every other event.
-RestartRequest WaitForRestart() noexcept;
+// After a game has ended: sleeps until the player asks for another board
+// (true), or until `remakeAsked` says the game is to be played again on a
+// fresh machine (false, at the first wake that sees it), dropping every
+// other event.
+bool WaitForRestart(bool (*remakeAsked)()) noexcept;
 
 class WebHost : public pc::Host {
  public:
@@ -55,6 +60,17 @@ class WebHost : public pc::Host {
   // NowMs()'s time) should the game only wait for the player until then.
   using PollObserver = std::function<std::optional<double>()>;
   void SetPollObserver(PollObserver observer) { observer_ = std::move(observer); }
+  // Called first at every poll: true when the poll is someone else's (a
+  // game played again from its log, unseen): nothing more happens at it.
+  using PollTaker = std::function<bool(pc::Machine&, pc::PollKind, bool idle)>;
+  void SetPollTaker(PollTaker taker) { taker_ = std::move(taker); }
+  // Told of everything that reaches the machine, at its elapsed timer
+  // clocks, before the machine has it.
+  using DeliveryLog = void (*)(uint64_t elapsed_pit, const player::HeldAction&);
+  void SetDeliveryLog(DeliveryLog log) { log_ = log; }
+  // The machine's time is where a game played again left it: the host's
+  // clock goes on from there, in step with the browser's from now.
+  void Rebase(const pc::Machine& machine);
 
   // Input of the page's own for the game, delivered as the player's is
   // (a hint's pointer move, a replay's clicks and keys).
@@ -69,10 +85,12 @@ class WebHost : public pc::Host {
   int PressesWaiting(const pc::Machine& machine) const;
 
  private:
-  // Takes the page's events and delivers what the game can hear now.
-  // Returns whether anything reached the machine.
-  bool DeliverEvents(pc::Machine& machine, pc::PollKind kind, bool idle);
-  void FollowClock(pc::Machine& machine);
+  // Takes the page's events and holds them for the game.
+  void TakeEvents(const pc::Machine& machine);
+  player::PollFacts FactsAt(const pc::Machine& machine, pc::PollKind kind, bool idle) const;
+  // Moves the machine's time on as the poll allows, and delivers what is
+  // held at a poll that may have it.
+  void Step(pc::Machine& machine, pc::PollKind kind, bool idle, const player::PollFacts& facts);
   // Where the pointer will be once every move held has gone.
   DriverPoint PointerPlace(const pc::Machine& machine) const;
   double SinceStart_ms() const;
@@ -82,6 +100,8 @@ class WebHost : public pc::Host {
   uint64_t shownGeneration_ = ~uint64_t{0};
   pc::Frame frame_;
   PollObserver observer_;
+  PollTaker taker_;
+  DeliveryLog log_ = nullptr;
   const game::Game* game_ = nullptr;
   player::HeldInput held_;
 };

@@ -6,11 +6,21 @@
 // the window: page.js gives it the player's keys (tessaro_press) and the
 // workers' answers, and reads what to show through the few functions
 // exported here; it never writes the game's variables.
+//
+// Undo, redo and a game continued after a reload are the session's too: it
+// logs what the machine gets, and the page plays the log again on a fresh
+// machine, unseen, to the game wanted (Session::BeginRebuild). The game in
+// play is kept in localStorage after every counted click, to be offered
+// when the page is loaded again.
 #include <emscripten.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "game/game.h"
@@ -26,6 +36,7 @@
 #include "pc/clock_text.h"
 #include "pc/screen_text.h"
 #include "player/daily_board.h"
+#include "player/kept_game.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/session.h"
@@ -93,6 +104,67 @@ struct StillBoard {
   int clicks = -1;
 };
 StillBoard still;
+
+// ---- Undo, redo and continue.
+// The key the game in play is kept under (player/kept_game.h's text).
+constexpr std::string_view kKeptGameKey = "tessaro.game";
+// The version a kept game is written and read with, as the window's.
+constexpr std::string_view kProgramVersion = TESSARO_VERSION;
+// The machine made again: for the same game with its log changed (undo,
+// redo), or for the game kept from the last visit.
+enum class Remake : uint8_t { kNone, kRebuild, kContinue };
+Remake remakeAsked = Remake::kNone;
+// Thrown from a poll once a remake is asked: it unwinds the game to the
+// page's main loop, which makes the machine again.
+struct RemakeRequest {};
+// The game's result is kept and what was kept of it to continue is gone.
+bool keptGameForgotten = false;
+// What the page says as the next game begins (a kept game refused).
+std::string nextNote;
+
+void AskRemake(Remake remake) {
+  remakeAsked = remake;
+  host::web::WakeHost();
+}
+
+void ForgetTheGameIfOver() {
+  if (keptGameForgotten || !session.OwnGameOver()) return;
+  keptGameForgotten = true;
+  host::web::Forget(std::string(kKeptGameKey));
+}
+
+// Kept once the game waits for the next click after one counted (or an
+// undo, a redo, a continue): the log then holds the whole click, its
+// release too, and a game continued from it stops where this one waits.
+void KeepTheGame(pc::PollKind kind, bool idle) {
+  const game::GameView gameView(run->game);
+  if (kind != pc::PollKind::kInput || !idle || !gameView.PointerShown()) return;
+  const auto game = session.GameToKeep(gameView, std::string(kProgramVersion));
+  // Storage full or refused: the game goes on without it.
+  if (game) host::web::Store(std::string(kKeptGameKey), player::FormatKeptGame(*game));
+}
+
+// First at every poll: a remake asked for, the game played again from its
+// log while the session plays it, and the game kept.
+bool AtPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
+  if (remakeAsked != Remake::kNone) throw RemakeRequest{};
+  if (session.Rebuilding()) {
+    view.Observe(run->game, machine);
+    const game::GameView gameView(run->game);
+    session.Watch(gameView);
+    if (session.FeedRebuild(gameView, machine, kind, idle)) return true;
+    if (const auto& refusal = session.Refusal()) {
+      // Never played wrongly: a new board, and the page says why.
+      host::web::Forget(std::string(kKeptGameKey));
+      nextNote = "Not continued: " + *refusal + ".";
+      throw host::web::RestartRequest{};
+    }
+    run->host.Rebase(machine);
+  }
+  KeepTheGame(kind, idle);
+  ForgetTheGameIfOver();
+  return false;
+}
 
 // The hint the session waits to give, served as soon as the game waits
 // in the position it is for: the pointer to the cell, a mark over it.
@@ -241,10 +313,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int
   press.afterRun = view.Ended();
   press.key = host::web::PageKey(static_cast<player::PlayerKey>(playerKey), press.afterRun);
   press.repeat = repeat != 0;
-  const KeyAction action = session.Press(press, gameView ? &*gameView : nullptr).action;
+  press.replaying = replay.Active();
+  const player::KeyReply reply = session.Press(press, gameView ? &*gameView : nullptr);
+  const KeyAction action = reply.action;
   if (action != KeyAction::kCloseHelp && modifier == 0) StopReplay("Replay stopped: your turn.");
   if (press.repeat) return static_cast<int>(action);
+  // A game left for another board is over.
+  ForgetTheGameIfOver();
   switch (action) {
+    case KeyAction::kUndo:
+    case KeyAction::kRedo:
+      if (reply.rebuild) AskRemake(Remake::kRebuild);
+      break;
+    case KeyAction::kContinue:
+      if (reply.rebuild) AskRemake(Remake::kContinue);
+      break;
     case KeyAction::kNewBoardAtPrompt:
       nextClock.reset();
       nextDaily.reset();
@@ -289,9 +372,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_shared(int hadText, int copied) {
 // A replay link's game is being played.
 extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_replaying() { return replay.Active() ? 1 : 0; }
 
-// The player did something else with the page (a tap, a button).
+// The player did something else with the page (a tap, a button): a game
+// kept from the last visit is no longer offered.
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_player_acted() {
   StopReplay("Replay stopped: your turn.");
+  session.DropOffer();
+}
+
+// The clicks an undo can take back and a redo make again, from the
+// player's own game; none while a replay plays it.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_undo_facts() {
+  static std::array<int32_t, 2> facts{};
+  const bool own = !replay.Active() && !session.Rebuilding();
+  facts[0] = own ? session.Log().Clicks() : 0;
+  facts[1] = own ? session.RedoLeft() : 0;
+  return facts.data();
+}
+
+// The game kept from the last visit, while it is offered: its board's clock
+// and clicks ("12:00:00.00, 3 clicks"); empty when none is.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_offer() {
+  static std::string text;
+  text.clear();
+  if (const auto& offered = session.Offered()) {
+    const int clicks = offered->log.Clicks();
+    text = pc::FormatClockText(offered->clock_cs) + ", " + std::to_string(clicks) +
+           (clicks == 1 ? " click" : " clicks");
+  }
+  return text.c_str();
 }
 
 // The help closed, by a key or otherwise.
@@ -341,6 +449,28 @@ std::string LinkNote(const player::LinkRead& link) {
   return "This link is not read: " + link.fault + ". This board is dealt at the local time.";
 }
 
+// The game kept from the last visit, offered to continue; one that cannot
+// be is forgotten, and the page says why.
+std::string OfferKeptGame() {
+  const std::string key(kKeptGameKey);
+  const auto text = host::web::LoadStored(key);
+  if (!text) return "";
+  auto kept = player::ParseKeptGame(*text, std::string(kProgramVersion));
+  if (const auto* why = std::get_if<std::string>(&kept)) {
+    host::web::Forget(key);
+    return "Not continued: " + *why + ".";
+  }
+  session.Offer(std::get<player::KeptGame>(std::move(kept)));
+  return "";
+}
+
+// The board of a game continued is today's daily board when its clock is.
+std::optional<player::Date> DailyOf(uint32_t clock_cs) {
+  const std::optional<player::Date> today = player::ParseDate(storage.Today());
+  if (today && clock_cs == player::DailyClock(today->year, today->month, today->day)) return today;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main() {
@@ -355,22 +485,55 @@ int main() {
   std::string replayNote;
   if (named.replay) replayNote = replay.Start(*named.replay);
 
+  // A replay link's game is played at once: nothing is offered then.
+  if (!named.replay) nextNote = OfferKeptGame();
+
   std::optional<player::Date> daily;
+  Remake remake = Remake::kNone;
+  std::optional<player::KeptGame> continued;
   for (;;) {
     pc::MachineOptions options;
     options.timeOfDay_cs = clock_cs;
     run = std::make_unique<Run>(options);
     view.Start(clock_cs);
-    session.Begin(clock_cs, &results, true);
-    session.SetDaily(daily);
     still = {};
-    nextClock.reset();
-    nextDaily.reset();
+    keptGameForgotten = false;
     run->host.SetPollObserver(LookAtTheGame);
-    ShowClockLink(pc::FormatClockText(clock_cs), linkNote);
-    if (!replayNote.empty()) ShowNote(replayNote);
-    linkNote.clear();
-    replayNote.clear();
+    // Through a lambda: a function of this type whose address the program
+    // holds would be one that snprintf's calls through the table may reach,
+    // for the page's Asyncify list (tools/web/asyncify-list.mjs), and every
+    // caller of snprintf would carry Asyncify's code.
+    run->host.SetPollTaker([](pc::Machine& machine, pc::PollKind kind, bool idle) {
+      return AtPoll(machine, kind, idle);
+    });
+    run->host.SetDeliveryLog([](uint64_t elapsed_pit, const player::HeldAction& action) {
+      session.Logged(elapsed_pit, action);
+    });
+    if (remake == Remake::kRebuild) {
+      // The same game, its log cut or made longer, played again unseen.
+      session.BeginRebuild();
+      ShowInPlay();
+    } else {
+      session.Begin(clock_cs, &results, true);
+      session.SetDaily(daily);
+      if (continued) {
+        // Its board's best, read now: the deal comes while it is played
+        // again, unseen.
+        results.Use(clock_cs);
+        session.BeginContinue(*continued);
+      }
+      continued.reset();
+      nextClock.reset();
+      nextDaily.reset();
+      if (!nextNote.empty()) {
+        linkNote += (linkNote.empty() ? "" : " ") + std::exchange(nextNote, std::string());
+      }
+      ShowClockLink(pc::FormatClockText(clock_cs), linkNote);
+      if (!replayNote.empty()) ShowNote(replayNote);
+      linkNote.clear();
+      replayNote.clear();
+    }
+    remake = Remake::kNone;
 
     host::GameEnd end;
     bool restarted = false;
@@ -378,16 +541,32 @@ int main() {
       end = host::PlayGame(run->game);
     } catch (const RestartRequest&) {
       restarted = true;
+    } catch (const RemakeRequest&) {
+      remake = std::exchange(remakeAsked, Remake::kNone);
     }
-    if (!restarted) {
+    if (remake == Remake::kNone && !restarted) {
       session.KeepResult(game::GameView(run->game));
+      ForgetTheGameIfOver();
       // The closing notice, or the error message, stays on the screen until
-      // the player asks for another board.
+      // the player asks for another board (or takes back the Escape).
       view.End(end.status);
       run->host.ShowFrame(run->machine);
       ShowEnd(end.status, end.fault);
-      WaitForRestart();
+      if (!WaitForRestart([] { return remakeAsked != Remake::kNone; })) {
+        remake = std::exchange(remakeAsked, Remake::kNone);
+      }
     }
+    if (remake == Remake::kContinue) {
+      continued = session.TakeOffer();
+      if (continued) {
+        clock_cs = continued->clock_cs;
+        daily = DailyOf(clock_cs);
+      }
+      StopReplay("");
+      continue;
+    }
+    if (remake == Remake::kRebuild) continue;
+    ForgetTheGameIfOver();
     // Only the first game of the page follows its address.
     StopReplay("");
     clock_cs = nextClock.value_or(LocalTimeOfDay_cs());
