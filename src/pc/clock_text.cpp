@@ -1,6 +1,6 @@
 #include "pc/clock_text.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "pc/bios_clock.h"
 
@@ -20,10 +20,28 @@ std::optional<uint32_t> TwoDigits(std::string_view text) {
 
 std::string FormatClockText(uint32_t clock_cs) {
   clock_cs %= kCentisecondsPerDay;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%02u", clock_cs / 360000, clock_cs / 6000 % 60,
-                clock_cs / 100 % 60, clock_cs % 100);
+  std::string text;
+  AppendZeroPadded(text, clock_cs / 360000, 2);
+  text += ':';
+  AppendZeroPadded(text, clock_cs / 6000 % 60, 2);
+  text += ':';
+  AppendZeroPadded(text, clock_cs / 100 % 60, 2);
+  text += '.';
+  AppendZeroPadded(text, clock_cs % 100, 2);
   return text;
+}
+
+void AppendZeroPadded(std::string& text, int64_t value, int width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const char* first = digits;
+  if (value < 0) {
+    text += '-';
+    ++first;
+  }
+  const auto length = static_cast<int>(end - digits);
+  if (length < width) text.append(static_cast<std::size_t>(width - length), '0');
+  text.append(first, static_cast<std::size_t>(end - first));
 }
 
 std::optional<uint32_t> ParseClockText(std::string_view text) {

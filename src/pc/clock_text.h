@@ -14,5 +14,8 @@ namespace pc {
 std::string FormatClockText(uint32_t clock_cs);
 // None unless the text is exactly of the form, within the day.
 std::optional<uint32_t> ParseClockText(std::string_view text);
+// The number in at least `width` characters, zeros first, a minus sign
+// counted among them: printf's "%0*d", without printf's weight in the page.
+void AppendZeroPadded(std::string& text, int64_t value, int width);
 
 }  // namespace pc

@@ -1,6 +1,6 @@
 #include "player/daily_board.h"
 
-#include <cstdio>
+#include "pc/clock_text.h"
 
 namespace player {
 
@@ -51,8 +51,12 @@ std::optional<Date> ParseDate(std::string_view text) {
 }
 
 std::string FormatDate(const Date& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  std::string text;
+  pc::AppendZeroPadded(text, date.year, 4);
+  text += '-';
+  pc::AppendZeroPadded(text, date.month, 2);
+  text += '-';
+  pc::AppendZeroPadded(text, date.day, 2);
   return text;
 }
 

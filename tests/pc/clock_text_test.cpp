@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
 namespace {
@@ -21,6 +23,21 @@ TEST(ClockText, ReadsEveryClockOfTheDayAndRefusesTheRest) {
   }
   // A clock past the day is taken within it.
   EXPECT_EQ(pc::FormatClockText(8640000 + 2550910), "07:05:09.10");
+}
+
+// The clock's and the date's numbers are written as printf's "%0*d" writes
+// them, which is the oracle here.
+TEST(ClockText, ZeroPaddedNumbersAreWhatPrintfWrites) {
+  for (const int64_t value :
+       {0LL, 7LL, 42LL, 99LL, 100LL, 2026LL, 12345LL, -1LL, -42LL, -2026LL, 4294967295LL}) {
+    for (const int width : {0, 1, 2, 4, 6}) {
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%0*lld", width, static_cast<long long>(value));
+      std::string text = "x";
+      pc::AppendZeroPadded(text, value, width);
+      EXPECT_EQ(text, std::string("x") + expected) << value << " in " << width;
+    }
+  }
 }
 
 }  // namespace
