@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 
 #include "game/game.h"
 #include "host/common/dirty_region.h"
@@ -22,11 +21,8 @@ namespace {
 
 using std::chrono::nanoseconds;
 
-using game::kCellPitch_px;
-using game::kColumns;
-using game::kRows;
-// How long the hinted cell stays marked.
-constexpr nanoseconds kHintMarkShown{std::chrono::milliseconds(1500)};
+// A typed character's click is held by no key.
+static_assert(SDLK_UNKNOWN == PlayerInput::kNoKey);
 
 bool IsModifier(SDL_Keycode key) {
   return key == SDLK_LSHIFT || key == SDLK_RSHIFT || key == SDLK_LCTRL || key == SDLK_RCTRL ||
@@ -59,33 +55,8 @@ player::Date TodayForStatistics() {
   return player::ParseDate(LocalDate()).value_or(player::Date{});
 }
 
-// The game in play, from its input as the machine got it, as a script that
-// plays it again to `until_pit`: the game so far, whatever undos cut from it.
-std::string ScriptOfGame(const player::InputLog& log, uint32_t clock_cs, uint64_t until_pit) {
-  std::ostringstream script;
-  ScriptRecorder recorder(script);
-  recorder.StartClock(clock_cs);
-  int x_units = 0;
-  int y_units = 0;
-  for (const player::LoggedInput& input : log.Entries()) {
-    const player::HeldAction& action = input.action;
-    switch (action.kind) {
-      case player::HeldAction::Kind::kKey:
-        recorder.Key(input.elapsed_pit, action.scriptName);
-        break;
-      case player::HeldAction::Kind::kMove:
-        x_units = action.x_units;
-        y_units = action.y_units;
-        recorder.Move(input.elapsed_pit, x_units, y_units);
-        break;
-      case player::HeldAction::Kind::kButton:
-        recorder.Button(input.elapsed_pit, action.buttonBit, action.down, x_units, y_units);
-        break;
-    }
-  }
-  recorder.WaitUntil(until_pit);
-  return script.str();
-}
+// How long an event SDL stamped at `timestamp_ms` has waited in its queue.
+uint32_t QueuedSince(uint32_t timestamp_ms) { return SDL_GetTicks() - timestamp_ms; }
 
 // An event type of the window's own; 0 when SDL has none left.
 Uint32 RegisterEvent() {
@@ -99,6 +70,7 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
     : window_(window),
       recorder_(recorder),
       trace_(trace),
+      input_(trace_, [this](const pc::Machine& machine) { AwaitAnswer(machine); }),
       parReadyEvent_(RegisterEvent()),
       par_([event = parReadyEvent_] {
         // From the solver's thread: only an event, which wakes the window.
@@ -129,7 +101,7 @@ WindowHost::WindowHost(Window& window, ScriptRecorder* recorder, bool trace)
 void WindowHost::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
                         ScriptPlayer* replay) {
   game_ = &game;
-  held_.Clear();
+  input_.DropHeld();
   replay_ = replay;
   replayed_ = replay != nullptr;
   machineOptions_.timeOfDay_cs = clock_cs;
@@ -183,19 +155,15 @@ void WindowHost::ForgetTheGameIfOver() {
 
 void WindowHost::Reattach(const game::Game& game) {
   game_ = &game;
-  held_ = player::HeldInput{};
+  input_.StartAfresh();
   session_.BeginRebuild();
   // A game brought back from its closing notice is in play again.
   ForgetTheLastMachine();
 }
 
 void WindowHost::ForgetTheLastMachine() {
-  clickAfterHint_ = false;
-  pressUnread_ = false;
-  hintMark_.reset();
+  input_.ForgetTheLastMachine();
   statisticsShown_ = false;
-  buttonsDown_ = 0;
-  buttonKey_ = SDLK_UNKNOWN;
   shownGeneration_ = ~uint64_t{0};
   repaint_ = true;
   stripDrawn_ = false;
@@ -219,8 +187,7 @@ bool WindowHost::Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle) 
   // in step with the real one from now: neither waits for the other.
   times_.Pause(SinceStart() - DurationOf(machine.Clock().Elapsed()));
   // The pointer stands where the log left it, until the player moves it.
-  deliveredX_units_ = machine.Mouse().X();
-  deliveredY_units_ = machine.Mouse().Y();
+  input_.PointerFrom(machine);
   trace_.Rebuilt(game_->View().ClickCount());
   repaint_ = true;
   stripDrawn_ = false;
@@ -242,7 +209,7 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   WatchTheGame(machine);
   if (Rebuilding(machine, kind, idle)) return;
   KeepTheGame(kind, idle);
-  trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, held_.Empty());
+  trace_.Polled(machine.Clock().TickCount(), machine.ScreenGeneration(), idle, input_.Empty());
 
   // A replay plays as the headless run plays its script
   // (host/common/script_player.h): what is due now goes in before the
@@ -260,20 +227,20 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   // with no event of the player's to wake the window.
   if (replayEndsNow) plan.wait = PollWait::kNone;
   // A press held for this moment goes now, without a sleep.
-  const player::PollFacts facts = FactsAt(machine, kind, idle);
-  if (held_.Ready(facts)) plan.wait = PollWait::kNone;
+  const player::PollFacts facts = input_.FactsAt(game_, machine, kind, idle);
+  if (input_.Ready(facts)) plan.wait = PollWait::kNone;
   if (hold && plan.wait != PollWait::kNone) {
     const nanoseconds due = DurationOf(*hold);
     plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, due) : due;
   }
   // The hint's mark goes at its time, with no event to wake the window.
-  if (hintMark_ && plan.wait != PollWait::kNone) {
-    plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, hintMarkUntil_) : hintMarkUntil_;
+  if (const auto until = input_.HintMarkUntil(); until && plan.wait != PollWait::kNone) {
+    plan.wakeAt = plan.wakeAt ? std::min(*plan.wakeAt, *until) : *until;
   }
   if (plan.wait != PollWait::kNone) WaitUntil(plan.wakeAt);
   SDL_PumpEvents();
   const bool eventsWaiting =
-      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || held_.Ready(facts);
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || input_.Ready(facts);
   // The machine's time moves as the headless host would move it, so that a
   // recording replays to the same end (host/common/real_time.h); a replay
   // holds it where the script player says.
@@ -288,15 +255,11 @@ void WindowHost::OnPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   if (step.deliver) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(machine, event);
-    DeliverHeld(machine, facts);
+    input_.Deliver(machine, facts, session_, recorder_);
   }
   ServeHint(machine);
   // The mark goes after a moment, or at once when the game takes a click.
-  if (hintMark_ &&
-      (!HintMarkShown() || game_ == nullptr || game_->View().ClickCount() != hintMarkClicks_)) {
-    hintMark_.reset();
-    repaint_ = true;
-  }
+  if (input_.DropHintMark(SinceStart(), game_)) repaint_ = true;
   if (session_.HelpShown()) ShowPanel(machine, Panel::kHelp);
   if (statisticsShown_) ShowPanel(machine, Panel::kStatistics);
   AnswerModePrompt(machine, kind, idle);
@@ -311,7 +274,8 @@ void WindowHost::AnswerModePrompt(pc::Machine& machine, pc::PollKind kind, bool 
   const auto key = session_.PromptAnswer(game_->View(), kind == pc::PollKind::kInput && idle);
   if (!key) return;
   AwaitAnswer(machine);
-  PressKey(machine, KeyForTypedCharacter(static_cast<char32_t>(*key)));
+  const WindowKey answer = KeyForTypedCharacter(static_cast<char32_t>(*key));
+  input_.PressKey(answer.press, answer.scriptName);
 }
 
 void WindowHost::WatchTheGame(pc::Machine& machine) {
@@ -395,7 +359,7 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
           case player::KeyAction::kNewBoardAtPrompt:
           case player::KeyAction::kSameBoard:
           case player::KeyAction::kSameBoardAtPrompt:
-            PlayNext(event.key.timestamp);
+            PlayNext(QueuedSince(event.key.timestamp));
             return action == player::KeyAction::kNewBoard ||
                            action == player::KeyAction::kNewBoardAtPrompt
                        ? AfterRun::kNewBoard
@@ -514,10 +478,10 @@ void WindowHost::Present(pc::Machine& machine) {
   const bool playing = game_ != nullptr && game_->View().CurrentPhase() == game::Phase::kPlaying &&
                        frame_.width == pc::kGraphicsWidth;
   const bool colourMarks = playing && session_.Marks() && !session_.Plain();
-  const bool hintMark = playing && HintMarkShown();
+  const auto hintMark = playing ? input_.HintMark(SinceStart()) : std::nullopt;
   if (colourMarks || hintMark) {
     player::Canvas marked(frame_.width, frame_.height, frame_.pixels);
-    if (hintMark) player::DrawHintMark(marked, hintMark_->column, hintMark_->row);
+    if (hintMark) player::DrawHintMark(marked, hintMark->column, hintMark->row);
     if (colourMarks) player::DrawColourMarks(marked, game_->View().Board());
     const pc::MouseDriver& mouse = machine.Mouse();
     if (colourMarks && mouse.PointerShown()) {
@@ -587,7 +551,7 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
       if (NeedsRepaint(event.window.event)) repaint_ = true;
       // A button held while the window loses the focus would never see
       // its release.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseButtons(machine);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseButtons();
       break;
     case SDL_RENDER_DEVICE_RESET:
       window_.ForgetTexture();
@@ -598,23 +562,24 @@ void WindowHost::Handle(pc::Machine& machine, const SDL_Event& event) {
       repaint_ = true;
       break;
     case SDL_MOUSEMOTION:
-      if (!replaying) MovePointer(machine, event.motion.x, event.motion.y);
+      if (!replaying) MovePointer(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (replaying) break;
       const uint16_t bit = ButtonBit(event.button.button);
       if (bit == 0) break;
-      MovePointer(machine, event.button.x, event.button.y);
+      MovePointer(event.button.x, event.button.y);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       // A release whose press the machine never saw (it began outside the
       // window) is no news to it.
-      if (!down && (buttonsDown_ & bit) == 0) break;
+      if (!down && !input_.ButtonDown(bit)) break;
       if (down) {
         AwaitAnswer(machine);
-        trace_.InputHandled("button press", event.button.timestamp, machine.ScreenGeneration());
+        trace_.InputHandled("button press", QueuedSince(event.button.timestamp),
+                            machine.ScreenGeneration());
       }
-      SetButton(machine, bit, down);
+      input_.SetButton(machine, bit, down);
       break;
     }
     case SDL_KEYDOWN:
@@ -654,20 +619,13 @@ void WindowHost::HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& ev
   // repeats too.
   if (const auto windowKey = KeyForKeyDown(key.sym, key.mod)) {
     AwaitAnswer(machine);
-    trace_.InputHandled("key press", event.timestamp, machine.ScreenGeneration());
-    PressKey(machine, *windowKey);
+    trace_.InputHandled("key press", QueuedSince(event.timestamp), machine.ScreenGeneration());
+    input_.PressKey(windowKey->press, windowKey->scriptName);
   }
 }
 
 void WindowHost::HandleKeyUp(pc::Machine& machine, const SDL_KeyboardEvent& event) {
-  if (buttonKey_ != SDLK_UNKNOWN && event.keysym.sym == buttonKey_) {
-    buttonKey_ = SDLK_UNKNOWN;
-    if (clickAfterHint_) {
-      clickReleased_ = true;
-      return;
-    }
-    if ((buttonsDown_ & pc::kLeftButton) != 0) SetButton(machine, pc::kLeftButton, false);
-  }
+  input_.KeyUp(machine, event.keysym.sym);
 }
 
 void WindowHost::HandleText(pc::Machine& machine, const SDL_TextInputEvent& event) {
@@ -681,10 +639,11 @@ void WindowHost::HandleText(pc::Machine& machine, const SDL_TextInputEvent& even
     if (replay_ != nullptr && !replay_->Ended()) continue;
     if (!pressed) {
       AwaitAnswer(machine);
-      trace_.InputHandled("key press", event.timestamp, machine.ScreenGeneration());
+      trace_.InputHandled("key press", QueuedSince(event.timestamp), machine.ScreenGeneration());
       pressed = true;
     }
-    PressKey(machine, KeyForTypedCharacter(character));
+    const WindowKey typed = KeyForTypedCharacter(character);
+    input_.PressKey(typed.press, typed.scriptName);
   }
 }
 
@@ -717,8 +676,8 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       if (repeat) return true;
       // The game left for another is over: kept as left, not to continue.
       ForgetTheGameIfOver();
-      ReleaseButtons(machine);
-      PlayNext(sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
+      input_.ReleaseButtons();
+      PlayNext(sym == SDLK_UNKNOWN ? 0 : QueuedSince(keyTimestamp_ms_));
       throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt,
                       std::nullopt};
     case KeyAction::kCopyLink:
@@ -733,8 +692,8 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
         if (session_.SetNote("No daily board: the date is unknown")) StripNews();
         return true;
       }
-      ReleaseButtons(machine);
-      PlayNext(sym == SDLK_UNKNOWN ? SDL_GetTicks() : keyTimestamp_ms_);
+      input_.ReleaseButtons();
+      PlayNext(sym == SDLK_UNKNOWN ? 0 : QueuedSince(keyTimestamp_ms_));
       throw PlayAgain{false, *today};
     }
     case KeyAction::kCopyShareText:
@@ -758,25 +717,11 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
       swallowText_ = sym != SDLK_UNKNOWN;
       throw Rebuild{};
     case KeyAction::kMovePointer:
-      if (!replaying) StepPointer(machine, key);
+      if (!replaying) input_.StepPointer(machine, key);
       return true;
     case KeyAction::kButton:
       if (repeat || replaying) return true;
-      if (session_.HintsWaiting()) {
-        if (!clickAfterHint_ && buttonKey_ == SDLK_UNKNOWN) {
-          clickAfterHint_ = true;
-          clickReleased_ = sym == SDLK_UNKNOWN;
-          buttonKey_ = sym;
-        }
-        return true;
-      }
-      if (buttonKey_ == SDLK_UNKNOWN && (buttonsDown_ & pc::kLeftButton) == 0) {
-        AwaitAnswer(machine);
-        trace_.InputHandled("button press", SDL_GetTicks(), machine.ScreenGeneration());
-        SetButton(machine, pc::kLeftButton, true);
-        // The key that holds it is the one whose key-up lets it go.
-        buttonKey_ = sym;
-      }
+      input_.KeyClick(machine, session_.HintsWaiting(), sym);
       return true;
     case KeyAction::kHint:
       if (!repeat && !replaying) ServeHint(machine);
@@ -796,8 +741,8 @@ bool WindowHost::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, S
   return false;
 }
 
-void WindowHost::PlayNext(uint32_t eventTimestamp_ms) {
-  trace_.NewGameAsked(eventTimestamp_ms);
+void WindowHost::PlayNext(uint32_t queued_ms) {
+  trace_.NewGameAsked(queued_ms);
   newGameTraced_ = false;
 }
 
@@ -818,17 +763,7 @@ void WindowHost::CopyShareText() {
 void WindowHost::SavePicture(const pc::Machine& machine) {
   pc::Frame frame;
   machine.ComposeFrame(frame);
-  const char* home = std::getenv("HOME");
-  const SavedPicture saved = SavePicturePng(home, frame);
-  if (!saved.path) {
-    std::cerr << "tessaro: the picture is not saved: " << saved.why << "\n";
-    if (session_.SetNote("The picture could not be saved")) StripNews();
-    return;
-  }
-  trace_.PictureSaved(saved.path->string());
-  if (session_.SetNote("PNG saved in " + ShownFolder(saved.path->parent_path(), home))) {
-    StripNews();
-  }
+  Saved(PictureKind::kPng, SavePicturePng(std::getenv("HOME"), frame));
 }
 
 void WindowHost::SaveGif(const pc::Machine& machine) {
@@ -840,26 +775,25 @@ void WindowHost::SaveGif(const pc::Machine& machine) {
   const auto pausedAt = SteadyClock::now();
   std::string gif;
   try {
-    ScriptReader script("the game so far",
-                        ScriptOfGame(session_.Log(), session_.Clock(), machine.Clock().Elapsed()));
-    gif = GifOfGame(script, machineOptions_);
+    gif = GifOfGameSoFar(session_.Log(), session_.Clock(), machine.Clock().Elapsed(),
+                         machineOptions_);
   } catch (const ScriptError& error) {
     std::cerr << "tessaro: the game so far is not saved as a GIF: " << error.what() << "\n";
   }
   // The clock stood still while the game was played again.
   times_.Pause(SteadyClock::now() - pausedAt);
-  const char* home = std::getenv("HOME");
-  const SavedPicture saved =
-      gif.empty() ? SavedPicture{std::nullopt, "no picture"} : SavePictureBytes(home, gif, "gif");
-  if (!saved.path) {
-    if (!gif.empty()) std::cerr << "tessaro: the GIF is not saved: " << saved.why << "\n";
-    if (session_.SetNote("The GIF could not be saved")) StripNews();
-    return;
+  Saved(PictureKind::kGif, gif.empty() ? SavedPicture{std::nullopt, ""}
+                                       : SavePictureBytes(std::getenv("HOME"), gif, "gif"));
+}
+
+void WindowHost::Saved(PictureKind kind, const SavedPicture& saved) {
+  if (saved.path) {
+    trace_.PictureSaved(saved.path->string());
+  } else if (!saved.why.empty()) {
+    std::cerr << "tessaro: the " << (kind == PictureKind::kPng ? "picture" : "GIF")
+              << " is not saved: " << saved.why << "\n";
   }
-  trace_.PictureSaved(saved.path->string());
-  if (session_.SetNote("GIF saved in " + ShownFolder(saved.path->parent_path(), home))) {
-    StripNews();
-  }
+  if (session_.SetNote(SavedNote(kind, saved, std::getenv("HOME")))) StripNews();
 }
 
 void WindowHost::StripNews() {
@@ -872,87 +806,16 @@ void WindowHost::ToggleFullScreen() {
   repaint_ = true;
 }
 
-void WindowHost::StepPointer(pc::Machine& machine, player::PlayerKey arrow) {
-  // From the cell the game reads under the hot spot to the middle of the
-  // next one.
-  int column =
-      std::clamp(machine.Mouse().X() / (pc::kMouseUnitsPerPixelX * kCellPitch_px), 0, kColumns - 1);
-  int row = std::clamp(machine.Mouse().Y() / kCellPitch_px, 0, kRows - 1);
-  switch (arrow) {
-    case player::PlayerKey::kUp:
-      row = std::max(0, row - 1);
-      break;
-    case player::PlayerKey::kDown:
-      row = std::min(kRows - 1, row + 1);
-      break;
-    case player::PlayerKey::kLeft:
-      column = std::max(0, column - 1);
-      break;
-    case player::PlayerKey::kRight:
-      column = std::min(kColumns - 1, column + 1);
-      break;
-    default:
-      return;
-  }
-  const player::ScreenPoint middle = player::CellMiddle({column, row});
-  trace_.PointerStepped(column, row);
-  MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
-}
-
 void WindowHost::ServeHint(pc::Machine& machine) {
-  if (game_ == nullptr || !session_.HintsWaiting()) return;
-  // The click a press makes goes where the pointer is when the game reads
-  // it: a hint waits for a press still on its way.
-  const bool pressOnItsWay =
-      buttonsDown_ != 0 || (pressUnread_ && machine.Mouse().StateGeneration() == pressGeneration_);
-  const player::HintServed served = session_.ServeHint(game_->View(), pressOnItsWay);
-  switch (served.outcome) {
-    case player::HintOutcome::kNone:
-      break;
-    case player::HintOutcome::kDropped:
-      clickAfterHint_ = false;
-      break;
-    case player::HintOutcome::kAnswered:
-      if (served.cell) {
-        trace_.HintShown(served.cell->column, served.cell->row, served.presses);
-        ShowHint(machine, *served.cell);
-      }
-      ClickAfterHint(machine);
-      break;
+  if (input_.ServeHint(machine, session_, game_, SinceStart())) {
+    repaint_ = true;
+    StripNews();
   }
-}
-
-void WindowHost::ShowHint(pc::Machine& machine, player::BoardCell cell) {
-  const player::ScreenPoint middle = player::CellMiddle({cell.column, cell.row});
-  MovePointerTo(machine, middle.x * pc::kMouseUnitsPerPixelX, middle.y);
-  hintMark_ = cell;
-  hintMarkClicks_ = game_->View().ClickCount();
-  hintMarkUntil_ = SinceStart() + kHintMarkShown;
-  repaint_ = true;
-  stripDrawn_ = false;
-  stripRefresh_ = true;
-}
-
-void WindowHost::ClickAfterHint(pc::Machine& machine) {
-  if (!clickAfterHint_) return;
-  clickAfterHint_ = false;
-  if ((buttonsDown_ & pc::kLeftButton) == 0) {
-    AwaitAnswer(machine);
-    trace_.InputHandled("button press", SDL_GetTicks(), machine.ScreenGeneration());
-    SetButton(machine, pc::kLeftButton, true);
-  }
-  // A press and release between two reads of the driver is still one click.
-  if (clickReleased_) SetButton(machine, pc::kLeftButton, false);
-  clickReleased_ = false;
-}
-
-bool WindowHost::HintMarkShown() const {
-  return hintMark_.has_value() && SinceStart() < hintMarkUntil_;
 }
 
 void WindowHost::ShowPanel(pc::Machine& machine, Panel shown) {
   const auto pausedAt = SteadyClock::now();
-  ReleaseButtons(machine);
+  input_.ReleaseButtons();
   if (shown == Panel::kStatistics && results_ != nullptr) {
     statistics_.Start(*results_, TodayForStatistics());
   }
@@ -1038,100 +901,14 @@ void WindowHost::DrawStatistics(player::Canvas& panel) const {
   }
 }
 
-void WindowHost::MovePointer(pc::Machine& machine, int windowX, int windowY) {
+void WindowHost::MovePointer(int windowX, int windowY) {
   const DriverPosition position = window_.ToDriver(windowX, windowY);
   // The driver's pointer is in the picture; the desktop's would hide it.
   if (position.insidePicture != cursorHidden_) {
     cursorHidden_ = position.insidePicture;
     SDL_ShowCursor(cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
   }
-  MovePointerTo(machine, position.x_units, position.y_units);
-}
-
-void WindowHost::MovePointerTo(pc::Machine& machine, int x_units, int y_units) {
-  pointerX_units_ = x_units;
-  pointerY_units_ = y_units;
-  player::HeldAction move;
-  move.x_units = x_units;
-  move.y_units = y_units;
-  held_.Push(move);
-  static_cast<void>(machine);
-}
-
-void WindowHost::SetButton(pc::Machine& machine, uint16_t bit, bool down) {
-  if (down) {
-    buttonsDown_ |= bit;
-    pressGeneration_ = machine.Mouse().StateGeneration();
-    pressUnread_ = true;
-  } else {
-    buttonsDown_ &= static_cast<uint16_t>(~bit);
-  }
-  player::HeldAction button;
-  button.kind = player::HeldAction::Kind::kButton;
-  button.buttonBit = bit;
-  button.down = down;
-  held_.Push(button);
-  static_cast<void>(machine);
-}
-
-void WindowHost::ReleaseButtons(pc::Machine& machine) {
-  for (const uint16_t bit : {pc::kLeftButton, pc::kRightButton, pc::kMiddleButton}) {
-    if ((buttonsDown_ & bit) != 0) SetButton(machine, bit, false);
-  }
-  buttonKey_ = SDLK_UNKNOWN;
-  clickAfterHint_ = false;
-}
-
-void WindowHost::PressKey(pc::Machine& machine, const WindowKey& key) {
-  player::HeldAction press;
-  press.kind = player::HeldAction::Kind::kKey;
-  press.stroke = key.press.stroke;
-  press.entersBuffer = key.press.entersBuffer;
-  press.scriptName = key.scriptName;
-  held_.Push(press);
-  static_cast<void>(machine);
-}
-
-player::PollFacts WindowHost::FactsAt(const pc::Machine& machine, pc::PollKind kind,
-                                      bool idle) const {
-  if (game_ == nullptr) {
-    // No game to ask: everything goes through as it comes.
-    player::PollFacts facts;
-    facts.phase = game::Phase::kEnded;
-    return facts;
-  }
-  return player::FactsAt(game_->View(), machine, kind, idle);
-}
-
-void WindowHost::DeliverHeld(pc::Machine& machine, const player::PollFacts& facts) {
-  held_.Deliver(facts, [this, &machine](const player::HeldAction& action) {
-    const uint64_t elapsed = machine.Clock().Elapsed();
-    switch (action.kind) {
-      case player::HeldAction::Kind::kKey:
-        session_.Logged(elapsed, action);
-        machine.PressKey(action.stroke, action.entersBuffer);
-        if (recorder_ != nullptr) recorder_->Key(elapsed, action.scriptName);
-        break;
-      case player::HeldAction::Kind::kMove:
-        deliveredX_units_ = action.x_units;
-        deliveredY_units_ = action.y_units;
-        session_.Logged(elapsed, action);
-        machine.MovePointer(action.x_units, action.y_units);
-        if (recorder_ != nullptr) recorder_->Move(elapsed, action.x_units, action.y_units);
-        break;
-      case player::HeldAction::Kind::kButton:
-        session_.Logged(elapsed, action);
-        machine.SetButton(action.buttonBit, action.down);
-        // The click's busy time counts from when the machine has the press,
-        // not from when it was held for the game.
-        if (action.down) trace_.ClickDelivered(machine.Clock().TickCount());
-        if (recorder_ != nullptr) {
-          recorder_->Button(elapsed, action.buttonBit, action.down, deliveredX_units_,
-                            deliveredY_units_);
-        }
-        break;
-    }
-  });
+  input_.MoveTo(position.x_units, position.y_units);
 }
 
 }  // namespace host

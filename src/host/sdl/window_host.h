@@ -29,7 +29,10 @@
 #include "game/game_view.h"
 #include "host/common/history_worker.h"
 #include "host/common/kept_game_file.h"
+#include "host/common/latency_trace.h"
 #include "host/common/par_worker.h"
+#include "host/common/pictures_folder.h"
+#include "host/common/player_input.h"
 #include "host/common/poll_policy.h"
 #include "host/common/results_file.h"
 #include "host/common/script_player.h"
@@ -38,7 +41,6 @@
 #include "host/common/statistics_worker.h"
 #include "host/common/window_times.h"
 #include "host/sdl/key_mapping.h"
-#include "host/sdl/latency_trace.h"
 #include "host/sdl/sdl_window.h"
 #include "pc/machine.h"
 #include "player/canvas.h"
@@ -150,24 +152,10 @@ class WindowHost : public pc::Host {
   // Acts on a player's key (`sym` the key-down's key, SDLK_UNKNOWN for a
   // typed character); false when it goes to the game after all.
   bool Act(pc::Machine& machine, player::PlayerKey key, bool repeat, SDL_Keycode sym);
-  void MovePointer(pc::Machine& machine, int windowX, int windowY);
-  void MovePointerTo(pc::Machine& machine, int x_units, int y_units);
-  void StepPointer(pc::Machine& machine, player::PlayerKey arrow);
+  void MovePointer(int windowX, int windowY);
   // The hint asked with H moves the pointer and marks the cell when it
-  // comes, for the position the game then waits in.
+  // comes, for the position the game then waits in (PlayerInput).
   void ServeHint(pc::Machine& machine);
-  void ShowHint(pc::Machine& machine, player::BoardCell cell);
-  // A keyboard click waits for the hint asked before it, so that H and then
-  // Space click the hinted cell.
-  void ClickAfterHint(pc::Machine& machine);
-  bool HintMarkShown() const;
-  void SetButton(pc::Machine& machine, uint16_t bit, bool down);
-  void ReleaseButtons(pc::Machine& machine);
-  void PressKey(pc::Machine& machine, const WindowKey& key);
-  // Hands the machine what the player did that the game can hear now
-  // (player/held_input.h), and records it as it goes.
-  void DeliverHeld(pc::Machine& machine, const player::PollFacts& facts);
-  player::PollFacts FactsAt(const pc::Machine& machine, pc::PollKind kind, bool idle) const;
   // The help panel, or the statistics, until a key or a button; the game's
   // clock stands still.
   enum class Panel { kHelp, kStatistics };
@@ -182,7 +170,7 @@ class WindowHost : public pc::Host {
   // while it does; the window then neither shows nor hands over anything.
   bool Rebuilding(pc::Machine& machine, pc::PollKind kind, bool idle);
   // The player asks for another game: the moment noted for the trace.
-  void PlayNext(uint32_t eventTimestamp_ms);
+  void PlayNext(uint32_t queued_ms);
   // The board's replay link, its clicks so far, to the clipboard.
   void CopyLink();
   // A daily game's share text to the clipboard.
@@ -192,6 +180,7 @@ class WindowHost : public pc::Host {
   // where.
   void SavePicture(const pc::Machine& machine);
   void SaveGif(const pc::Machine& machine);
+  void Saved(PictureKind kind, const SavedPicture& saved);
   // The strip has news: drawn afresh, in a frame of its own if need be.
   void StripNews();
   // A new machine, for a new game or the same one played again: nothing the
@@ -220,14 +209,9 @@ class WindowHost : public pc::Host {
   // What the window shows, to tell what a new frame changes.
   pc::Frame shownFrame_;
   std::array<uint8_t, 16> shownPalette_{};
-  uint16_t buttonsDown_ = 0;
-  player::HeldInput held_;
-  // Where the last move handed to the machine put the pointer.
-  int deliveredX_units_ = 0;
-  int deliveredY_units_ = 0;
-  int pointerX_units_ = pc::kVirtualWidth / 2;
-  int pointerY_units_ = pc::kVirtualHeight / 2;
   bool cursorHidden_ = false;
+  // What the player did, on its way to the machine.
+  PlayerInput input_;
 
   // The game and what the window keeps beside it.
   const game::Game* game_ = nullptr;
@@ -252,24 +236,10 @@ class WindowHost : public pc::Host {
   // The event that wakes the statistics panel when the results are read.
   Uint32 statisticsReadyEvent_ = 0;
   StatisticsWorker statistics_;
-  // A press of Space or Enter held until those presses are answered, and
-  // whether its key is already up.
-  bool clickAfterHint_ = false;
-  bool clickReleased_ = false;
-  // The read that takes the last press off the driver changes this.
-  uint64_t pressGeneration_ = 0;
-  bool pressUnread_ = false;
-  // The hinted cell is marked around the game's picture until then, or
-  // until the game takes a click.
-  std::optional<player::BoardCell> hintMark_;
-  int hintMarkClicks_ = 0;
-  std::chrono::nanoseconds hintMarkUntil_{};
   bool statisticsShown_ = false;
   bool iconSet_ = false;
   // The trace waits for the new game's first frame.
   bool newGameTraced_ = true;
-  // Space or Enter holds the button down while it is held.
-  SDL_Keycode buttonKey_ = SDLK_UNKNOWN;
   // When SDL stamped the key-down being handled.
   uint32_t keyTimestamp_ms_ = 0;
   // A key the window took types a character too: the text that follows is
