@@ -67,4 +67,8 @@ uint32_t DailyClock(int year, int month, int day) {
   return kFirstStep_cs + (50 * k + 33) / 16;
 }
 
+std::string DailyBoardNote(const Date& date) {
+  return "Daily board " + FormatDate(date) + ": 1 normal 0 hard";
+}
+
 }  // namespace player

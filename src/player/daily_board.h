@@ -43,4 +43,9 @@ int64_t DayNumber(const Date& date);
 // date's board. The date must be valid.
 uint32_t DailyClock(int year, int month, int day);
 
+// The status line's notes of the daily board: the board D asked for, and
+// none when the date is unknown.
+std::string DailyBoardNote(const Date& date);
+constexpr std::string_view kNoDailyBoardNote = "No daily board: the date is unknown";
+
 }  // namespace player

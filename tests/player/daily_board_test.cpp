@@ -52,6 +52,10 @@ Date NextDay(Date date) {
 
 // Every clock is a time of day, and no two of 65,536 days in a row share
 // one, nor, for the first years of them, a board.
+TEST(DailyBoard, TheNoteNamesTheDateAndTheModeKeys) {
+  EXPECT_EQ(player::DailyBoardNote(Date{2026, 12, 5}), "Daily board 2026-12-05: 1 normal 0 hard");
+}
+
 TEST(DailyBoard, DifferentDatesDifferInClockAndBoard) {
   std::set<uint32_t> clocks;
   std::set<solver::Board> boards;

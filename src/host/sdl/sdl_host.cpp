@@ -130,7 +130,7 @@ std::optional<ResultsFile> OpenResults(const Options& options) {
 
 // The file the game in play is kept in, and the game it holds offered to
 // the player, or the reason it cannot be continued noted in the strip.
-std::optional<KeptGameFile> OpenKeptGame(WindowHost& host) {
+std::optional<KeptGameFile> OpenKeptGame(LivePlayer& live) {
   const auto place = DefaultKeptGamePlace(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   if (!place) return std::nullopt;
   KeptGameFile file(*place);
@@ -139,7 +139,7 @@ std::optional<KeptGameFile> OpenKeptGame(WindowHost& host) {
   if (!text) {
     if (!error.empty()) {
       std::cerr << "tessaro: " << Printable(file.Path().string()) << ": " << error << "\n";
-      host.NoteForNextGame("Not continued: it cannot be read");
+      live.NoteForNextGame(player::RefusalNote("it cannot be read"));
     }
     return file;
   }
@@ -147,11 +147,11 @@ std::optional<KeptGameFile> OpenKeptGame(WindowHost& host) {
   if (auto* why = std::get_if<std::string>(&kept)) {
     std::cerr << "tessaro: " << Printable(file.Path().string())
               << ": the game kept there is not continued: " << Printable(*why) << "\n";
-    host.NoteForNextGame("Not continued: " + Printable(*why));
+    live.NoteForNextGame(player::RefusalNote(Printable(*why)));
     file.Remove();
     return file;
   }
-  host.Offer(std::get<player::KeptGame>(std::move(kept)));
+  live.Offer(std::get<player::KeptGame>(std::move(kept)));
   return file;
 }
 
@@ -198,7 +198,8 @@ int RunWindow(const Options& options) {
   std::optional<ResultsFile> results = OpenResults(options);
 
   WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
-  host.SetMachineOptions(MachineOptionsFor(options, clock_cs));
+  LivePlayer& live = host.Player();
+  live.SetMachineOptions(MachineOptionsFor(options, clock_cs));
   // The daily board's date while the games are on it: --daily, D at a mode
   // prompt, and the same board again after either.
   std::optional<player::Date> daily = player::ParseDate(options.dailyDate);
@@ -209,7 +210,7 @@ int RunWindow(const Options& options) {
     std::cerr << "tessaro: the display " << Printable(display)
               << " went away (the connection to its X server broke"
               << (cause.empty() ? "" : ": " + cause) << "); the run ends there\n";
-    if (inPlay != nullptr) host.KeepAtLostDisplay(*inPlay);
+    if (inPlay != nullptr) live.KeepAtLostDisplay(*inPlay);
     // A release that keeps an unfinished game to resume it keeps this one
     // here, beside its result.
     const int status = recording.Finish(kExitDisplayLost);
@@ -220,13 +221,13 @@ int RunWindow(const Options& options) {
     return status;
   });
   watch.Watch(window->Handle());
-  host.SetPlain(options.plain);
-  host.SetMarks(options.marks);
+  live.SetPlain(options.plain);
+  live.SetMarks(options.marks);
   // A replay plays someone else's game: nothing is kept to continue, and
   // the player's own kept game waits for another run.
   std::optional<KeptGameFile> keptGame;
-  if (!options.noResume && !replayScript) keptGame = OpenKeptGame(host);
-  if (keptGame) host.KeepGamesIn(&*keptGame);
+  if (!options.noResume && !replayScript) keptGame = OpenKeptGame(live);
+  if (keptGame) live.KeepGamesIn(&*keptGame);
   // A replay writes no shot or text: the window shows the screen instead.
   std::optional<ScriptPlayer> replay;
   if (replayScript) replay.emplace([&replayScript] { return replayScript->Next(); });
@@ -241,13 +242,13 @@ int RunWindow(const Options& options) {
     inPlay = &machine;
     game::Game game(machine);
     if (rebuild) {
-      host.Reattach(game);
+      live.Reattach(game);
     } else {
-      host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
-      host.SetDaily(daily, dailyAsked);
+      live.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
+      live.SetDaily(daily, dailyAsked);
       dailyAsked = false;
-      host.Start();
-      if (continued) host.BeginContinue(*continued);
+      live.Start();
+      if (continued) live.BeginContinue(*continued);
     }
     rebuild = false;
     continued.reset();
@@ -272,9 +273,9 @@ int RunWindow(const Options& options) {
     } catch (const Rebuild&) {
       rebuild = true;
     } catch (const ContinueKept&) {
-      continued = host.TakeOffer();
+      continued = live.TakeOffer();
     }
-    host.KeepResult();
+    live.KeepResult();
     if (!end.fault.empty()) {
       inPlay = nullptr;
       return recording.Finish(ReportEnd(machine, end));
@@ -299,10 +300,10 @@ int RunWindow(const Options& options) {
     inPlay = nullptr;
     if (rebuild || continued) {
       // A script has no undo: what it holds replays the game as it stood.
-      if (host.Recording()) {
+      if (live.Recording()) {
         std::cerr << "tessaro: the recording ends at the first undo, redo or game continued; '"
                   << Printable(options.recordPath) << "' replays the game up to it\n";
-        host.StopRecording();
+        live.StopRecording();
       }
       if (continued) {
         clock_cs = continued->clock_cs;
@@ -318,7 +319,7 @@ int RunWindow(const Options& options) {
     if (again) {
       // A recording and a replay each hold one game: the next is the
       // player's own.
-      host.StopRecording();
+      live.StopRecording();
       replay.reset();
       if (again->daily) {
         daily = again->daily;
