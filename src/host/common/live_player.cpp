@@ -149,8 +149,7 @@ void LivePlayer::Start() {
   trace_.Started();
 }
 
-std::optional<PollPlan> LivePlayer::BeginPoll(pc::Machine& machine, pc::PollKind kind,
-                                              bool idle) {
+std::optional<PollPlan> LivePlayer::BeginPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
   WatchTheGame(machine);
   if (Rebuilding(machine, kind, idle)) return std::nullopt;
   KeepTheGame(kind, idle);

@@ -113,8 +113,7 @@ class LivePlayer {
  public:
   enum class Panel { kHelp, kStatistics };
 
-  LivePlayer(PlayerScreen& screen, ScriptRecorder* recorder, bool trace,
-             PlayerServices services);
+  LivePlayer(PlayerScreen& screen, ScriptRecorder* recorder, bool trace, PlayerServices services);
 
   // A new game on a new machine: the game's view, the clock it started at,
   // and the results kept (none with --no-results). `replay` feeds the
