@@ -1,6 +1,6 @@
-// Running the game in a window: the recording (written whole), the window
-// (or the PC without graphics when there is no display), the results kept,
-// the machine and its host, the window left open on the closing notice, and
+// Running the game in a window: the window (or the PC without graphics when
+// there is no display), the files of the run (host/common/run_files.h), the
+// machine and its host, the window left open on the closing notice, and
 // another game when the player asks for one.
 #include "host/sdl/sdl_host.h"
 
@@ -21,6 +21,7 @@
 #include "host/common/printable.h"
 #include "host/common/real_time.h"
 #include "host/common/results_file.h"
+#include "host/common/run_files.h"
 #include "host/common/run_game.h"
 #include "host/common/script.h"
 #include "host/common/script_player.h"
@@ -34,55 +35,6 @@
 namespace host {
 
 namespace {
-
-// The recording, written whole when the run ends: its header goes out at
-// once, so that a file that cannot be made or written stops the run before
-// the game starts, with the reason.
-class Recording {
- public:
-  // False, with the message given, when the recording cannot be started.
-  bool Start(const std::string& path) {
-    try {
-      file_.emplace(path);
-    } catch (const HostIoError& error) {
-      std::cerr << "tessaro: " << error.what() << "\n";
-      return false;
-    }
-    recorder_.emplace(file_->Text());
-    return true;
-  }
-  ScriptRecorder* Recorder() { return recorder_ ? &*recorder_ : nullptr; }
-
-  bool WriteHeader(uint32_t clock_cs, const Options& options) {
-    if (!recorder_) return true;
-    recorder_->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
-    recorder_->StartClock(clock_cs);
-    try {
-      file_->ThrowIfTextFailed();
-    } catch (const HostIoError& error) {
-      std::cerr << "tessaro: " << error.what() << "\n";
-      return false;
-    }
-    return true;
-  }
-
-  // Gives the recording its name; otherwise says why it is lost. The closing
-  // notice, already written, stays on standard output either way.
-  int Finish(int status) {
-    if (!file_) return status;
-    try {
-      file_->Close();
-    } catch (const HostIoError& error) {
-      std::cerr << "tessaro: " << error.what() << "; the game was not recorded\n";
-      return kExitUsage;
-    }
-    return status;
-  }
-
- private:
-  std::optional<OutputFile> file_;
-  std::optional<ScriptRecorder> recorder_;
-};
 
 // With no display the program meets a PC that cannot show its graphics
 // mode, as it would have on a machine without the right adapter, and ends
@@ -99,60 +51,6 @@ int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
   }
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
   return recording.Finish(ReportEnd(machine, PlayGame(machine)));
-}
-
-// The clock a replay deals its board at: the one its header names. A script
-// whose header names none, or one that is not a clock, cannot be put on its
-// board; the player is told so, and may name the board with --clock.
-std::optional<uint32_t> ReplayClock(const std::string& path, const ScriptHeader& header) {
-  if (header.fault) {
-    std::cerr << "tessaro: " << Printable(path) << ": " << header.fault->what()
-              << "; give --clock to replay it\n";
-    return std::nullopt;
-  }
-  if (!header.clock_cs) {
-    std::cerr << "tessaro: " << Printable(path)
-              << ": the script does not say which board it plays (no line such as"
-                 " '# args: --clock HH:MM:SS.CC' before its first command); give --clock\n";
-  }
-  return header.clock_cs;
-}
-
-std::optional<ResultsFile> OpenResults(const Options& options) {
-  if (options.noResults) return std::nullopt;
-  const auto place = DefaultResultsPlace(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  if (!place) {
-    std::cerr << "tessaro: neither XDG_DATA_HOME nor HOME is set; results are not kept\n";
-    return std::nullopt;
-  }
-  return std::optional<ResultsFile>(std::in_place, place->file, std::cerr, place->base);
-}
-
-// The file the game in play is kept in, and the game it holds offered to
-// the player, or the reason it cannot be continued noted in the strip.
-std::optional<KeptGameFile> OpenKeptGame(LivePlayer& live) {
-  const auto place = DefaultKeptGamePlace(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-  if (!place) return std::nullopt;
-  KeptGameFile file(*place);
-  std::string error;
-  const auto text = file.Read(error);
-  if (!text) {
-    if (!error.empty()) {
-      std::cerr << "tessaro: " << Printable(file.Path().string()) << ": " << error << "\n";
-      live.NoteForNextGame(player::RefusalNote("it cannot be read"));
-    }
-    return file;
-  }
-  auto kept = player::ParseKeptGame(*text, KeptGameProgramVersion());
-  if (auto* why = std::get_if<std::string>(&kept)) {
-    std::cerr << "tessaro: " << Printable(file.Path().string())
-              << ": the game kept there is not continued: " << Printable(*why) << "\n";
-    live.NoteForNextGame(player::RefusalNote(Printable(*why)));
-    file.Remove();
-    return file;
-  }
-  live.Offer(std::get<player::KeptGame>(std::move(kept)));
-  return file;
 }
 
 }  // namespace
@@ -226,7 +124,13 @@ int RunWindow(const Options& options) {
   // A replay plays someone else's game: nothing is kept to continue, and
   // the player's own kept game waits for another run.
   std::optional<KeptGameFile> keptGame;
-  if (!options.noResume && !replayScript) keptGame = OpenKeptGame(live);
+  if (!options.noResume && !replayScript) {
+    OpenedKeptGame opened =
+        OpenKeptGame(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), std::cerr);
+    if (!opened.note.empty()) live.NoteForNextGame(std::move(opened.note));
+    if (opened.offer) live.Offer(std::move(*opened.offer));
+    keptGame = std::move(opened.file);
+  }
   if (keptGame) live.KeepGamesIn(&*keptGame);
   // A replay writes no shot or text: the window shows the screen instead.
   std::optional<ScriptPlayer> replay;

@@ -17,8 +17,7 @@ using Panel = LivePlayer::Panel;
 
 class FakeScreen : public PlayerScreen {
  public:
-  void Present(const pc::Frame&, const std::vector<PictureRect>&,
-               const player::Canvas*) override {
+  void Present(const pc::Frame&, const std::vector<PictureRect>&, const player::Canvas*) override {
     ++presents;
   }
   void ShowStrip(bool shown) override { stripShown = shown; }
@@ -60,7 +59,12 @@ TEST_F(LivePlayerKeys, InPlayAKeyAsksForAMachineOrAPanelOrTheScreensToggle) {
   const Case cases[] = {
       {"F2: a new board", PlayerKey::kNewBoard, false, Then::kNewBoard, {}, 0, true},
       {"F3: the same board", PlayerKey::kSameBoard, false, Then::kSameBoard, {}, 0, true},
-      {"Shift+F3: the same board", PlayerKey::kSameBoardAtPrompt, false, Then::kSameBoard, {}, 0,
+      {"Shift+F3: the same board",
+       PlayerKey::kSameBoardAtPrompt,
+       false,
+       Then::kSameBoard,
+       {},
+       0,
        true},
       {"F2 held: no second machine", PlayerKey::kNewBoard, true, Then::kTaken, {}, 0, true},
       {"F1: the help", PlayerKey::kHelp, false, Then::kTaken, Panel::kHelp, 0, true},
