@@ -1,5 +1,5 @@
-// Running the game in a window: the window (or the PC without graphics when
-// there is no display), the files of the run (host/common/run_files.h), the
+// Running the game in the SDL window: the window (or the PC without
+// graphics when there is no display), the files of the run (host/common/run_files.h), the
 // machine and its host, the window left open on the closing notice, and
 // another game when the player asks for one.
 #include "host/sdl/sdl_host.h"
@@ -210,13 +210,10 @@ int RunWindow(const Options& options) {
         live.StopRecording();
       }
       if (continued) {
-        clock_cs = continued->clock_cs;
-        // Today's daily game, continued, is still the daily game.
         std::string why;
-        const std::optional<player::Date> today = Today(why);
-        daily = today && clock_cs == player::DailyClock(today->year, today->month, today->day)
-                    ? today
-                    : std::nullopt;
+        const player::GameBoard board = player::ContinuedBoard(continued->clock_cs, Today(why));
+        clock_cs = board.clock_cs;
+        daily = board.daily;
       }
       continue;
     }
@@ -225,14 +222,11 @@ int RunWindow(const Options& options) {
       // player's own.
       live.StopRecording();
       replay.reset();
-      if (again->daily) {
-        daily = again->daily;
-        dailyAsked = true;
-        clock_cs = player::DailyClock(daily->year, daily->month, daily->day);
-      } else if (!again->sameBoard) {
-        daily.reset();
-        clock_cs = LocalTimeOfDay_cs();
-      }
+      const player::GameBoard board =
+          player::NextBoard({clock_cs, daily}, again->sameBoard, again->daily, LocalTimeOfDay_cs());
+      clock_cs = board.clock_cs;
+      daily = board.daily;
+      dailyAsked = again->daily.has_value();
       continue;
     }
     window.reset();

@@ -34,7 +34,8 @@ TEST(RunFiles, TheKeptGameIsOfferedOrRefusedWithANote) {
       {"a game kept", good, true, "", true},
       {"a damaged one", good.substr(0, good.size() / 2), false, "Not continued: it is damaged",
        false},
-      {"one that cannot be read", std::string("/"), false, "Not continued: it cannot be read", true},
+      {"one that cannot be read", std::string("/"), false, "Not continued: it cannot be read",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
