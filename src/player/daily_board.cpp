@@ -71,4 +71,21 @@ uint32_t DailyClock(int year, int month, int day) {
   return kFirstStep_cs + (50 * k + 33) / 16;
 }
 
+std::string DailyBoardNote(const Date& date) {
+  return "Daily board " + FormatDate(date) + ": 1 normal 0 hard";
+}
+
+GameBoard NextBoard(const GameBoard& now, bool sameBoard, std::optional<Date> dailyAsked,
+                    uint32_t timeOfDay_cs) {
+  if (dailyAsked)
+    return {DailyClock(dailyAsked->year, dailyAsked->month, dailyAsked->day), dailyAsked};
+  if (sameBoard) return now;
+  return {timeOfDay_cs, std::nullopt};
+}
+
+GameBoard ContinuedBoard(uint32_t clock_cs, std::optional<Date> today) {
+  const bool daily = today && clock_cs == DailyClock(today->year, today->month, today->day);
+  return {clock_cs, daily ? today : std::nullopt};
+}
+
 }  // namespace player

@@ -43,4 +43,24 @@ int64_t DayNumber(const Date& date);
 // date's board. The date must be valid.
 uint32_t DailyClock(int year, int month, int day);
 
+// The board a game is on: the clock that deals it, and the date whose
+// daily board it is (none: the board of a time of day, or of --clock).
+struct GameBoard {
+  uint32_t clock_cs = 0;
+  std::optional<Date> daily;
+};
+// The board after the player asks for another: the daily board of the
+// date D asked for, the same board again (daily or not), or else the board
+// of the time of day now.
+GameBoard NextBoard(const GameBoard& now, bool sameBoard, std::optional<Date> dailyAsked,
+                    uint32_t timeOfDay_cs);
+// The board of a game kept from the last run and continued on its own
+// clock: still the daily game when that clock deals today's daily board.
+GameBoard ContinuedBoard(uint32_t clock_cs, std::optional<Date> today);
+
+// The status line's notes of the daily board: the board D asked for, and
+// none when the date is unknown.
+std::string DailyBoardNote(const Date& date);
+constexpr std::string_view kNoDailyBoardNote = "No daily board: the date is unknown";
+
 }  // namespace player

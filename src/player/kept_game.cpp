@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "pc/clock_text.h"
+
 namespace player {
 
 namespace {
@@ -269,5 +271,13 @@ std::variant<KeptGame, std::string> ParseKeptGame(std::string_view text,
   }
   return game;
 }
+
+std::string OfferNote(const KeptGame& game) {
+  const int clicks = game.log.Clicks();
+  return "C continues " + pc::FormatClockText(game.clock_cs) + ", " + std::to_string(clicks) +
+         (clicks == 1 ? " click" : " clicks");
+}
+
+std::string RefusalNote(std::string_view why) { return "Not continued: " + std::string(why); }
 
 }  // namespace player

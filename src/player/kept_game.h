@@ -50,4 +50,9 @@ std::string FormatKeptGame(const KeptGame& game);
 std::variant<KeptGame, std::string> ParseKeptGame(std::string_view text,
                                                   std::string_view programVersion);
 
+// The status line's notes of resuming: the game offered as a run starts
+// ("C continues 09:07:20.58, 3 clicks"), and one refused, with its reason.
+std::string OfferNote(const KeptGame& game);
+std::string RefusalNote(std::string_view why);
+
 }  // namespace player

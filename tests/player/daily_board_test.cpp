@@ -52,6 +52,48 @@ Date NextDay(Date date) {
 
 // Every clock is a time of day, and no two of 65,536 days in a row share
 // one, nor, for the first years of them, a board.
+TEST(DailyBoard, TheNoteNamesTheDateAndTheModeKeys) {
+  EXPECT_EQ(player::DailyBoardNote(Date{2026, 12, 5}), "Daily board 2026-12-05: 1 normal 0 hard");
+}
+
+// Which board the next game is on: D's daily board before all, the same
+// board as it was (daily or not), or the time of day's; a game continued
+// keeps its clock, and is the daily game only on today's daily board.
+TEST(DailyBoard, TheNextBoardIsTheOneAskedFor) {
+  const Date christmas{2026, 12, 25};
+  const uint32_t christmasClock = DailyClock(2026, 12, 25);
+  const player::GameBoard plain{3284058, std::nullopt};
+  const player::GameBoard daily{DailyClock(2026, 12, 24), Date{2026, 12, 24}};
+  struct Case {
+    const char* what;
+    player::GameBoard now;
+    bool sameBoard;
+    std::optional<Date> dailyAsked;
+    player::GameBoard next;
+  };
+  const Case cases[] = {
+      {"a new board: the time of day's", plain, false, std::nullopt, {4000000, std::nullopt}},
+      {"a new board after a daily one", daily, false, std::nullopt, {4000000, std::nullopt}},
+      {"the same board", plain, true, std::nullopt, plain},
+      {"the same daily board", daily, true, std::nullopt, daily},
+      {"D: the daily board of its date", plain, false, christmas, {christmasClock, christmas}},
+      {"D at the same board's prompt", daily, true, christmas, {christmasClock, christmas}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const player::GameBoard next = player::NextBoard(c.now, c.sameBoard, c.dailyAsked, 4000000);
+    EXPECT_EQ(next.clock_cs, c.next.clock_cs);
+    EXPECT_EQ(next.daily.has_value(), c.next.daily.has_value());
+    if (next.daily && c.next.daily) {
+      EXPECT_EQ(player::FormatDate(*next.daily), player::FormatDate(*c.next.daily));
+    }
+  }
+  EXPECT_TRUE(player::ContinuedBoard(christmasClock, christmas).daily);
+  EXPECT_FALSE(player::ContinuedBoard(christmasClock, Date{2026, 12, 26}).daily);
+  EXPECT_FALSE(player::ContinuedBoard(christmasClock, std::nullopt).daily);
+  EXPECT_EQ(player::ContinuedBoard(3284058, christmas).clock_cs, 3284058u);
+}
+
 TEST(DailyBoard, DifferentDatesDifferInClockAndBoard) {
   std::set<uint32_t> clocks;
   std::set<solver::Board> boards;

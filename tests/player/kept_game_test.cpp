@@ -99,4 +99,30 @@ TEST(KeptGame, RefusesWhatIsNotWholeOrNotOurs) {
   }
 }
 
+// The status line offers the kept game by its board's clock and its clicks,
+// and says why one is refused.
+TEST(KeptGame, TheNotesNameTheBoardAndTheClicks) {
+  struct Case {
+    int clicks;
+    const char* note;
+  };
+  for (const Case& c :
+       {Case{0, "C continues 09:07:20.58, 0 clicks"}, Case{1, "C continues 09:07:20.58, 1 click"},
+        Case{3, "C continues 09:07:20.58, 3 clicks"}}) {
+    SCOPED_TRACE(c.note);
+    KeptGame game;
+    game.clock_cs = 3284058;
+    HeldAction press;
+    press.kind = HeldAction::Kind::kButton;
+    press.buttonBit = pc::kLeftButton;
+    press.down = true;
+    for (int click = 0; click < c.clicks; ++click) {
+      game.log.Add(static_cast<uint64_t>(click) * 1000, press);
+      game.log.MarkClick();
+    }
+    EXPECT_EQ(player::OfferNote(game), c.note);
+  }
+  EXPECT_EQ(player::RefusalNote("it is damaged"), "Not continued: it is damaged");
+}
+
 }  // namespace

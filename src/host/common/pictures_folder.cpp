@@ -169,4 +169,10 @@ std::string ShownFolder(const fs::path& folder, const char* home) {
   return ".../" + last;
 }
 
+std::string SavedNote(PictureKind kind, const SavedPicture& saved, const char* home) {
+  const bool png = kind == PictureKind::kPng;
+  if (!saved.path) return png ? "The picture could not be saved" : "The GIF could not be saved";
+  return (png ? "PNG saved in " : "GIF saved in ") + ShownFolder(saved.path->parent_path(), home);
+}
+
 }  // namespace host

@@ -6,6 +6,7 @@
 // temporary file that takes the name once it is all on the disk).
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -40,5 +41,10 @@ SavedPicture SavePictureBytes(const char* home, const std::string& bytes,
 // The folder as the strip names it: "~/Pictures/Tessaro", shortened to its
 // last two names when it is long.
 std::string ShownFolder(const std::filesystem::path& folder, const char* home);
+
+// What the strip says of a picture saved (or not) with F12 or Shift+F12:
+// "PNG saved in ~/Pictures/Tessaro", "The GIF could not be saved".
+enum class PictureKind : uint8_t { kPng, kGif };
+std::string SavedNote(PictureKind kind, const SavedPicture& saved, const char* home);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/common/script_recorder.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "host/common/printable.h"
 #include "host/common/screen_geometry.h"
@@ -100,6 +101,33 @@ void ScriptRecorder::Button(uint64_t elapsed_pit, uint16_t buttonBit, bool down,
 void ScriptRecorder::Key(uint64_t elapsed_pit, const std::string& scriptName) {
   Line(elapsed_pit, "key " + scriptName);
   lastLineWasMove_ = false;
+}
+
+std::string ScriptOfGame(const player::InputLog& log, uint32_t clock_cs, uint64_t until_pit) {
+  std::ostringstream script;
+  ScriptRecorder recorder(script);
+  recorder.StartClock(clock_cs);
+  // A button goes where the last move put the pointer.
+  int x_units = 0;
+  int y_units = 0;
+  for (const player::LoggedInput& input : log.Entries()) {
+    const player::HeldAction& action = input.action;
+    switch (action.kind) {
+      case player::HeldAction::Kind::kKey:
+        recorder.Key(input.elapsed_pit, action.scriptName);
+        break;
+      case player::HeldAction::Kind::kMove:
+        x_units = action.x_units;
+        y_units = action.y_units;
+        recorder.Move(input.elapsed_pit, x_units, y_units);
+        break;
+      case player::HeldAction::Kind::kButton:
+        recorder.Button(input.elapsed_pit, action.buttonBit, action.down, x_units, y_units);
+        break;
+    }
+  }
+  recorder.WaitUntil(until_pit);
+  return script.str();
 }
 
 }  // namespace host

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "host/common/options.h"
+#include "player/input_log.h"
 
 namespace host {
 
@@ -53,5 +54,10 @@ class ScriptRecorder {
   std::optional<std::pair<int, int>> lastPixel_;
   bool lastLineWasMove_ = false;
 };
+
+// The game in play, from its input as the machine got it, as a script that
+// plays it again from the clock it began at to `until_pit`: the game so far,
+// whatever undos cut from it.
+std::string ScriptOfGame(const player::InputLog& log, uint32_t clock_cs, uint64_t until_pit);
 
 }  // namespace host

@@ -15,6 +15,7 @@
 #include "host/common/png_writer.h"
 #include "host/common/printable.h"
 #include "host/common/run_game.h"
+#include "host/common/script_recorder.h"
 #include "pc/screen_text.h"
 
 namespace host {
@@ -135,6 +136,12 @@ std::string GifOfGame(ScriptReader& script, const pc::MachineOptions& machineOpt
   }
   machine.SetHost(nullptr);
   return sampler.Finish(machine);
+}
+
+std::string GifOfGameSoFar(const player::InputLog& log, uint32_t clock_cs, uint64_t until_pit,
+                           const pc::MachineOptions& machineOptions) {
+  ScriptReader script("the game so far", ScriptOfGame(log, clock_cs, until_pit));
+  return GifOfGame(script, machineOptions);
 }
 
 int RunHeadless(const Options& options) {

@@ -22,6 +22,7 @@
 #include "host/common/script.h"
 #include "host/common/script_player.h"
 #include "pc/machine.h"
+#include "player/input_log.h"
 
 namespace host {
 
@@ -45,6 +46,12 @@ class HeadlessHost : public pc::Host {
 // these options until the game or the script ends: the window's game so
 // far, from its recording.
 std::string GifOfGame(ScriptReader& script, const pc::MachineOptions& machineOptions);
+
+// The GIF of the game in play so far, from its input as the machine got it
+// (player/input_log.h), played from clock_cs to `until_pit`. Throws
+// ScriptError when the log makes no script.
+std::string GifOfGameSoFar(const player::InputLog& log, uint32_t clock_cs, uint64_t until_pit,
+                           const pc::MachineOptions& machineOptions);
 
 // The whole headless run; returns the exit status.
 int RunHeadless(const Options& options);

@@ -1,6 +1,6 @@
-// Running the game in a window: the recording (written whole), the window
-// (or the PC without graphics when there is no display), the results kept,
-// the machine and its host, the window left open on the closing notice, and
+// Running the game in the SDL window: the window (or the PC without
+// graphics when there is no display), the files of the run (host/common/run_files.h), the
+// machine and its host, the window left open on the closing notice, and
 // another game when the player asks for one.
 #include "host/sdl/sdl_host.h"
 
@@ -21,6 +21,7 @@
 #include "host/common/printable.h"
 #include "host/common/real_time.h"
 #include "host/common/results_file.h"
+#include "host/common/run_files.h"
 #include "host/common/run_game.h"
 #include "host/common/script.h"
 #include "host/common/script_player.h"
@@ -34,55 +35,6 @@
 namespace host {
 
 namespace {
-
-// The recording, written whole when the run ends: its header goes out at
-// once, so that a file that cannot be made or written stops the run before
-// the game starts, with the reason.
-class Recording {
- public:
-  // False, with the message given, when the recording cannot be started.
-  bool Start(const std::string& path) {
-    try {
-      file_.emplace(path);
-    } catch (const HostIoError& error) {
-      std::cerr << "tessaro: " << error.what() << "\n";
-      return false;
-    }
-    recorder_.emplace(file_->Text());
-    return true;
-  }
-  ScriptRecorder* Recorder() { return recorder_ ? &*recorder_ : nullptr; }
-
-  bool WriteHeader(uint32_t clock_cs, const Options& options) {
-    if (!recorder_) return true;
-    recorder_->Header(ScriptRecorder::HeaderLine(clock_cs, options, options.recordPath));
-    recorder_->StartClock(clock_cs);
-    try {
-      file_->ThrowIfTextFailed();
-    } catch (const HostIoError& error) {
-      std::cerr << "tessaro: " << error.what() << "\n";
-      return false;
-    }
-    return true;
-  }
-
-  // Gives the recording its name; otherwise says why it is lost. The closing
-  // notice, already written, stays on standard output either way.
-  int Finish(int status) {
-    if (!file_) return status;
-    try {
-      file_->Close();
-    } catch (const HostIoError& error) {
-      std::cerr << "tessaro: " << error.what() << "; the game was not recorded\n";
-      return kExitUsage;
-    }
-    return status;
-  }
-
- private:
-  std::optional<OutputFile> file_;
-  std::optional<ScriptRecorder> recorder_;
-};
 
 // With no display the program meets a PC that cannot show its graphics
 // mode, as it would have on a machine without the right adapter, and ends
@@ -99,60 +51,6 @@ int RunWithoutDisplay(Options options, uint32_t clock_cs, Recording& recording,
   }
   pc::Machine machine(MachineOptionsFor(options, clock_cs));
   return recording.Finish(ReportEnd(machine, PlayGame(machine)));
-}
-
-// The clock a replay deals its board at: the one its header names. A script
-// whose header names none, or one that is not a clock, cannot be put on its
-// board; the player is told so, and may name the board with --clock.
-std::optional<uint32_t> ReplayClock(const std::string& path, const ScriptHeader& header) {
-  if (header.fault) {
-    std::cerr << "tessaro: " << Printable(path) << ": " << header.fault->what()
-              << "; give --clock to replay it\n";
-    return std::nullopt;
-  }
-  if (!header.clock_cs) {
-    std::cerr << "tessaro: " << Printable(path)
-              << ": the script does not say which board it plays (no line such as"
-                 " '# args: --clock HH:MM:SS.CC' before its first command); give --clock\n";
-  }
-  return header.clock_cs;
-}
-
-std::optional<ResultsFile> OpenResults(const Options& options) {
-  if (options.noResults) return std::nullopt;
-  const auto place = DefaultResultsPlace(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  if (!place) {
-    std::cerr << "tessaro: neither XDG_DATA_HOME nor HOME is set; results are not kept\n";
-    return std::nullopt;
-  }
-  return std::optional<ResultsFile>(std::in_place, place->file, std::cerr, place->base);
-}
-
-// The file the game in play is kept in, and the game it holds offered to
-// the player, or the reason it cannot be continued noted in the strip.
-std::optional<KeptGameFile> OpenKeptGame(WindowHost& host) {
-  const auto place = DefaultKeptGamePlace(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-  if (!place) return std::nullopt;
-  KeptGameFile file(*place);
-  std::string error;
-  const auto text = file.Read(error);
-  if (!text) {
-    if (!error.empty()) {
-      std::cerr << "tessaro: " << Printable(file.Path().string()) << ": " << error << "\n";
-      host.NoteForNextGame("Not continued: it cannot be read");
-    }
-    return file;
-  }
-  auto kept = player::ParseKeptGame(*text, KeptGameProgramVersion());
-  if (auto* why = std::get_if<std::string>(&kept)) {
-    std::cerr << "tessaro: " << Printable(file.Path().string())
-              << ": the game kept there is not continued: " << Printable(*why) << "\n";
-    host.NoteForNextGame("Not continued: " + Printable(*why));
-    file.Remove();
-    return file;
-  }
-  host.Offer(std::get<player::KeptGame>(std::move(kept)));
-  return file;
 }
 
 }  // namespace
@@ -198,7 +96,8 @@ int RunWindow(const Options& options) {
   std::optional<ResultsFile> results = OpenResults(options);
 
   WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
-  host.SetMachineOptions(MachineOptionsFor(options, clock_cs));
+  LivePlayer& live = host.Player();
+  live.SetMachineOptions(MachineOptionsFor(options, clock_cs));
   // The daily board's date while the games are on it: --daily, D at a mode
   // prompt, and the same board again after either.
   std::optional<player::Date> daily = player::ParseDate(options.dailyDate);
@@ -209,7 +108,7 @@ int RunWindow(const Options& options) {
     std::cerr << "tessaro: the display " << Printable(display)
               << " went away (the connection to its X server broke"
               << (cause.empty() ? "" : ": " + cause) << "); the run ends there\n";
-    if (inPlay != nullptr) host.KeepAtLostDisplay(*inPlay);
+    if (inPlay != nullptr) live.KeepAtLostDisplay(*inPlay);
     // A release that keeps an unfinished game to resume it keeps this one
     // here, beside its result.
     const int status = recording.Finish(kExitDisplayLost);
@@ -220,13 +119,19 @@ int RunWindow(const Options& options) {
     return status;
   });
   watch.Watch(window->Handle());
-  host.SetPlain(options.plain);
-  host.SetMarks(options.marks);
+  live.SetPlain(options.plain);
+  live.SetMarks(options.marks);
   // A replay plays someone else's game: nothing is kept to continue, and
   // the player's own kept game waits for another run.
   std::optional<KeptGameFile> keptGame;
-  if (!options.noResume && !replayScript) keptGame = OpenKeptGame(host);
-  if (keptGame) host.KeepGamesIn(&*keptGame);
+  if (!options.noResume && !replayScript) {
+    OpenedKeptGame opened =
+        OpenKeptGame(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), std::cerr);
+    if (!opened.note.empty()) live.NoteForNextGame(std::move(opened.note));
+    if (opened.offer) live.Offer(std::move(*opened.offer));
+    keptGame = std::move(opened.file);
+  }
+  if (keptGame) live.KeepGamesIn(&*keptGame);
   // A replay writes no shot or text: the window shows the screen instead.
   std::optional<ScriptPlayer> replay;
   if (replayScript) replay.emplace([&replayScript] { return replayScript->Next(); });
@@ -241,13 +146,13 @@ int RunWindow(const Options& options) {
     inPlay = &machine;
     game::Game game(machine);
     if (rebuild) {
-      host.Reattach(game);
+      live.Reattach(game);
     } else {
-      host.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
-      host.SetDaily(daily, dailyAsked);
+      live.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
+      live.SetDaily(daily, dailyAsked);
       dailyAsked = false;
-      host.Start();
-      if (continued) host.BeginContinue(*continued);
+      live.Start();
+      if (continued) live.BeginContinue(*continued);
     }
     rebuild = false;
     continued.reset();
@@ -272,9 +177,9 @@ int RunWindow(const Options& options) {
     } catch (const Rebuild&) {
       rebuild = true;
     } catch (const ContinueKept&) {
-      continued = host.TakeOffer();
+      continued = live.TakeOffer();
     }
-    host.KeepResult();
+    live.KeepResult();
     if (!end.fault.empty()) {
       inPlay = nullptr;
       return recording.Finish(ReportEnd(machine, end));
@@ -299,35 +204,29 @@ int RunWindow(const Options& options) {
     inPlay = nullptr;
     if (rebuild || continued) {
       // A script has no undo: what it holds replays the game as it stood.
-      if (host.Recording()) {
+      if (live.Recording()) {
         std::cerr << "tessaro: the recording ends at the first undo, redo or game continued; '"
                   << Printable(options.recordPath) << "' replays the game up to it\n";
-        host.StopRecording();
+        live.StopRecording();
       }
       if (continued) {
-        clock_cs = continued->clock_cs;
-        // Today's daily game, continued, is still the daily game.
         std::string why;
-        const std::optional<player::Date> today = Today(why);
-        daily = today && clock_cs == player::DailyClock(today->year, today->month, today->day)
-                    ? today
-                    : std::nullopt;
+        const player::GameBoard board = player::ContinuedBoard(continued->clock_cs, Today(why));
+        clock_cs = board.clock_cs;
+        daily = board.daily;
       }
       continue;
     }
     if (again) {
       // A recording and a replay each hold one game: the next is the
       // player's own.
-      host.StopRecording();
+      live.StopRecording();
       replay.reset();
-      if (again->daily) {
-        daily = again->daily;
-        dailyAsked = true;
-        clock_cs = player::DailyClock(daily->year, daily->month, daily->day);
-      } else if (!again->sameBoard) {
-        daily.reset();
-        clock_cs = LocalTimeOfDay_cs();
-      }
+      const player::GameBoard board =
+          player::NextBoard({clock_cs, daily}, again->sameBoard, again->daily, LocalTimeOfDay_cs());
+      clock_cs = board.clock_cs;
+      daily = board.daily;
+      dailyAsked = again->daily.has_value();
       continue;
     }
     window.reset();

@@ -600,6 +600,8 @@ bool Window::HasWindowManager() const {
   return present;
 }
 
+bool Window::CopyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 void Window::ToggleFullScreen() {
   // With no window manager to ask, SDL's full screen only tells SDL that the
   // window is as large as the screen, which it is not: the picture would be

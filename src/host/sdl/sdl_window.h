@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/live_player.h"
 #include "host/common/options.h"
 #include "host/common/picture_geometry.h"
 #include "host/common/picture_scaler.h"
@@ -44,12 +45,12 @@ namespace host {
 // Whether an environment variable is set to something.
 bool EnvironmentSet(const char* name);
 
-class Window {
+class Window : public PlayerScreen {
  public:
   Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
-  ~Window();
+  ~Window() override;
 
   // Opens the window; false, with the reason, when there is no display to
   // open it on or it cannot be opened there.
@@ -64,30 +65,32 @@ class Window {
   // given and strips are shown (its pixels are sent again only when its
   // Version() changes); the first frame shows the window.
   void Present(const pc::Frame& frame, const std::vector<PictureRect>& changed,
-               const player::Canvas* strip = nullptr);
+               const player::Canvas* strip) override;
 
   // Whether the picture leaves room for the strip (F5 toggles it).
-  void ShowStrip(bool shown) { withStrip_ = shown; }
+  void ShowStrip(bool shown) override { withStrip_ = shown; }
   bool StripShown() const { return withStrip_; }
   // The strip's height in canvas pixels: as many as its output lines at
   // scale 1.
-  int StripHeight() const;
+  int StripHeight() const override;
 
-  void SetIcon(const player::CoinPicture& coin, const std::array<uint32_t, 16>& palette);
+  void SetIcon(const player::CoinPicture& coin, const std::array<uint32_t, 16>& palette) override;
   // The window's title bar (UTF-8).
-  void SetTitle(const std::string& title);
+  void SetTitle(const std::string& title) override;
 
   ContentLayout Layout() const;
   PictureRect Picture() const;
   DriverPosition ToDriver(int windowX, int windowY) const;
 
-  void ToggleFullScreen();
+  void ToggleFullScreen() override;
+  // The system clipboard.
+  bool CopyText(const std::string& text) override;
 
   // After a lost device the texture has to be made again.
   void ForgetTexture();
 
   // One refresh of the display.
-  std::chrono::nanoseconds FrameInterval() const { return frameInterval_; }
+  std::chrono::nanoseconds FrameInterval() const override { return frameInterval_; }
 
  private:
   PictureSize OutputSize() const;

@@ -42,6 +42,28 @@ TEST(PicturesFolder, TheStripNamesTheFolderShortly) {
   EXPECT_EQ(ShownFolder("/srv/Tessaro", nullptr), "/srv/Tessaro");
 }
 
+TEST(PicturesFolder, TheStripSaysWhereEachKindWentOrThatItDidNot) {
+  struct Case {
+    PictureKind kind;
+    SavedPicture saved;
+    const char* note;
+  };
+  const Case cases[] = {
+      {PictureKind::kPng,
+       {"/home/ann/Pictures/Tessaro/tessaro-1.png", ""},
+       "PNG saved in ~/Pictures/Tessaro"},
+      {PictureKind::kGif,
+       {"/home/ann/Pictures/Tessaro/tessaro-1.gif", ""},
+       "GIF saved in ~/Pictures/Tessaro"},
+      {PictureKind::kPng, {std::nullopt, "read-only"}, "The picture could not be saved"},
+      {PictureKind::kGif, {std::nullopt, "no picture"}, "The GIF could not be saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(SavedNote(c.kind, c.saved, "/home/ann"), c.note);
+  }
+}
+
 // The settings' pictures folder, else ~/Pictures (also when the command
 // answers the home folder, as it does when none is set); a folder that
 // cannot be made is said, and nothing is written.

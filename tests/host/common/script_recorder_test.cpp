@@ -120,5 +120,29 @@ TEST(ScriptRecorder, HeaderNamesItsClockToTheReplay) {
   std::remove(path.c_str());
 }
 
+// The game so far from its log: each button where the last move before it
+// put the pointer, the keys by their script names, and a wait to the end.
+TEST(ScriptRecorder, TheGameSoFarPlaysItsLogAgain) {
+  player::InputLog log;
+  player::HeldAction move;
+  move.x_units = 200;
+  move.y_units = 40;
+  log.Add(Pit(10'000), move);
+  player::HeldAction press;
+  press.kind = player::HeldAction::Kind::kButton;
+  press.buttonBit = pc::kLeftButton;
+  press.down = true;
+  log.Add(Pit(20'000), press);
+  press.down = false;
+  log.Add(Pit(30'000), press);
+  player::HeldAction key;
+  key.kind = player::HeldAction::Kind::kKey;
+  key.scriptName = "esc";
+  log.Add(Pit(40'000), key);
+  EXPECT_EQ(ScriptOfGame(log, 0, Pit(100'000)),
+            "wait 10\nmove 100 40\nwait 10\npress left\nwait 10\nrelease left\nwait 10\n"
+            "key esc\nwait 60\n");
+}
+
 }  // namespace
 }  // namespace host

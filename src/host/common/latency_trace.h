@@ -26,9 +26,9 @@ class LatencyTrace {
 
   // The machine starts.
   void Started();
-  // A press whose event SDL stamped at `eventTimestamp_ms` has been handed
-  // to the machine while the screen was at `generation`.
-  void InputHandled(const char* what, uint32_t eventTimestamp_ms, uint64_t generation);
+  // A press whose event waited `queued_ms` in the host's queue has been
+  // handed to the machine while the screen was at `generation`.
+  void InputHandled(const char* what, uint32_t queued_ms, uint64_t generation);
   void ClickDelivered(uint32_t tickCount);
   void Presented(uint64_t generation);
   // A poll of the machine whose screen is at `generation`; `nothingHeld`
@@ -38,9 +38,9 @@ class LatencyTrace {
   void ParKnown(int par);
   // A hint shown: its cell, and the H presses it answers.
   void HintShown(int column, int row, int presses);
-  // The player asks for another game with a key SDL stamped at
-  // `eventTimestamp_ms`.
-  void NewGameAsked(uint32_t eventTimestamp_ms);
+  // The player asks for another game with a key that waited `queued_ms`
+  // in the host's queue.
+  void NewGameAsked(uint32_t queued_ms);
   // The new game's first frame, of the board of `clock`, showing `what`.
   void NewGameShown(const std::string& clock, const char* what);
   // A frame has been shown with the status strip saying this.

@@ -1,6 +1,4 @@
-#include "host/sdl/latency_trace.h"
-
-#include <SDL.h>
+#include "host/common/latency_trace.h"
 
 #include <cstdio>
 #include <ctime>
@@ -24,12 +22,12 @@ void LatencyTrace::Started() {
   stillAwaited_ = false;
 }
 
-void LatencyTrace::InputHandled(const char* what, uint32_t eventTimestamp_ms, uint64_t generation) {
+void LatencyTrace::InputHandled(const char* what, uint32_t queued_ms, uint64_t generation) {
   if (!enabled_ || pending_) return;
   pending_ = true;
   what_ = what;
   handled_ = SteadyClock::now();
-  queued_ms_ = SDL_GetTicks() - eventTimestamp_ms;
+  queued_ms_ = queued_ms;
   generation_ = generation;
 }
 
@@ -152,10 +150,10 @@ void LatencyTrace::HintShown(int column, int row, int presses) {
   StillAfterNextPoll();
 }
 
-void LatencyTrace::NewGameAsked(uint32_t eventTimestamp_ms) {
+void LatencyTrace::NewGameAsked(uint32_t queued_ms) {
   if (!enabled_) return;
   newGameAt_ = SteadyClock::now();
-  newGameQueued_ms_ = SDL_GetTicks() - eventTimestamp_ms;
+  newGameQueued_ms_ = queued_ms;
 }
 
 void LatencyTrace::NewGameShown(const std::string& clock, const char* what) {
