@@ -340,7 +340,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int
       // The board of the page's own date.
       const std::optional<player::Date> today = player::ParseDate(storage.Today());
       if (!today) {
-        session.SetNote("No daily board: the date is unknown");
+        session.SetNote(std::string(player::kNoDailyBoardNote));
         return static_cast<int>(KeyAction::kNothing);
       }
       nextClock = player::DailyClock(today->year, today->month, today->day);
@@ -466,9 +466,7 @@ std::string OfferKeptGame() {
 
 // The board of a game continued is today's daily board when its clock is.
 std::optional<player::Date> DailyOf(uint32_t clock_cs) {
-  const std::optional<player::Date> today = player::ParseDate(storage.Today());
-  if (today && clock_cs == player::DailyClock(today->year, today->month, today->day)) return today;
-  return std::nullopt;
+  return player::ContinuedBoard(clock_cs, player::ParseDate(storage.Today())).daily;
 }
 
 }  // namespace
