@@ -15,13 +15,18 @@ chmod +x "$limited"
 TESSARO=$limited
 start_game window --square-pixels --scale 2 --record "$record"
 press_key window 1
-# Moves to 1600 different pixels: a loaded machine hands the window only
-# some of them (a quarter is already more than the limit).
+# Moves to 1600 different pixels, four times over: the window keeps one
+# place a poll, and a loaded machine (or a sanitizer's build) polls less
+# often, so a burst may come down to a few hundred moves (a quarter of one
+# burst is already more than the limit).
 moves=()
 for ((k = 0; k < 1600; k++)); do
   moves+=(mousemove --window "$WIN" $((20 + 2 * (k % 140))) $((20 + 2 * (k * 7 % 80))))
 done
-xdotool "${moves[@]}"
+for ((round = 0; round < 4; round++)); do
+  xdotool "${moves[@]}"
+  sleep 0.2
+done
 press_key window Escape
 to_notice window
 xdotool key b
