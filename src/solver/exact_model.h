@@ -124,19 +124,19 @@ struct ProofResult {
 // with at most 7 clicks at each cell but one of each direction (the spare,
 // SpareClick), which takes the rest, and the programme looks among those
 // alone (`spare`). The cuts of the relaxation (ViolatedCuts) as rows at the
-// root, round after round as in RelaxationBound (`rootCuts`), and at the
-// nodes of the search (`nodeCuts`). And one length at a time (`byLength`):
-// from the bound known up, a programme of games of exactly that length, its
-// direction counts fixed, each proven to have none raising the bound by one,
-// where a single programme of the shortest game holds every length whose
-// relaxation allows a game (the known bound's, at the root) open at once.
-// None of them changes the shortest game's length; all off leave the bare
-// model, to check them against.
+// root, round after round as in RelaxationBound (`rootCuts`). Those two are
+// what --prove uses. Tried, and slower on most of the benchmark's boards:
+// the same cuts at the nodes of the search too (`nodeCuts`, which needs
+// CBC's preprocessing off, and strong branching off with it), and one length
+// at a time (`byLength`): from the bound known up, a programme of games of
+// exactly that length, its direction counts fixed, each proven to have none
+// raising the bound by one. None of them changes the shortest game's
+// length; all off leave the bare model, to check them against.
 struct ProofOptions {
   bool spare = true;
   bool rootCuts = true;
-  bool nodeCuts = true;
-  bool byLength = true;
+  bool nodeCuts = false;
+  bool byLength = false;
 };
 
 // The spare click of direction d (1..4): the first of those that change the

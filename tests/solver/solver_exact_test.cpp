@@ -87,8 +87,8 @@ int Replay(Grid grid, const std::vector<int>& clicks, const Directions& directio
 // Small boards of random colours, solved exactly by the bare model: the
 // relaxation's bound is at most the shortest game, and that game wins in as
 // many clicks. The programme of --prove (the clusters' inequalities, the
-// spare clicks, the relaxation's cuts at the root and the nodes, one length
-// at a time or not) finds a game as short, which wins too.
+// spare clicks, the relaxation's cuts at the root, and those tried beside
+// them) finds a game as short, which wins too.
 TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
   if (!solver::exact::HaveProver()) GTEST_SKIP() << "built without COIN-OR CBC";
   std::mt19937 random(20261224);
@@ -122,14 +122,17 @@ TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
       const int bound = solver::exact::RelaxationBound(model, counts, 0);
       EXPECT_GT(bound, 0);
       EXPECT_LE(bound, exact.best);
-      // On the smaller boards: on the larger, the shortest game lies too many
-      // clicks above the bound for the strengthening to pay (CBC's
-      // preprocessing and strong branching off, which suits the full board).
+      // The strengthened programmes on the smaller boards (on the larger the
+      // shortest game lies many clicks above the bound, where CBC without
+      // its preprocessing and strong branching takes minutes).
       if (columns * rows > 15) continue;
-      for (const bool byLength : {false, true}) {
-        SCOPED_TRACE(byLength ? "one length at a time" : "the shortest game at once");
-        const solver::exact::ProofResult strong = solver::exact::Prove(
-            model, counts, {}, 0, bound, 120, 4, {}, {true, true, true, byLength});
+      const solver::exact::ProofOptions strengthened[] = {
+          {}, {true, true, true, false}, {true, true, true, true}};
+      for (const solver::exact::ProofOptions& options : strengthened) {
+        SCOPED_TRACE(std::string(options.nodeCuts ? "cuts at the nodes" : "cuts at the root") +
+                     (options.byLength ? ", one length at a time" : ""));
+        const solver::exact::ProofResult strong =
+            solver::exact::Prove(model, counts, {}, 0, bound, 120, 4, {}, options);
         ASSERT_TRUE(strong.optimal);
         EXPECT_EQ(strong.best, exact.best);
         EXPECT_EQ(Replay(grid, strong.clicks, directions), strong.best);
