@@ -4,7 +4,7 @@
 // after a fixed time on the first of them, side by side.
 //
 //   tessaro_solver_bench [--boards N] [--exact-boards N] [--exact-seconds S]
-//                        [--threads N]
+//                        [--threads N] [--exact-bare]
 //
 // The gap of a board is (par - bound) / bound. The exact model is the one of
 // `tessaro --solve --prove` (src/solver/exact_model.h): the clicks of each
@@ -12,7 +12,10 @@
 // shorter than the par has more clicks at one cell), the board's second
 // differences modulo 8, one model for the eight target colours, and the
 // direction counts of the first N directions of the sequence; started from
-// par as the game to beat. The full goals are measured by
+// par as the game to beat; with the spare clicks and the relaxation's cuts
+// at the root (exact::ProofOptions), or with --exact-bare without them, as
+// it was before them. The full goals are
+// measured by
 //   tessaro_solver_bench --boards 20 --exact-boards 20 --exact-seconds 600 --threads 8
 // (about seven hours).
 #include <algorithm>
@@ -107,25 +110,26 @@ struct ExactFigures {
 };
 
 // The exact model of a board for `seconds`, from the solver's game.
-ExactFigures Exact(int16_t gameMode, uint32_t clock_cs, double seconds, int threads) {
+ExactFigures Exact(int16_t gameMode, uint32_t clock_cs, double seconds, int threads, bool bare) {
   const solver::Deal deal = solver::DealFor(gameMode, clock_cs);
   solver::Effort effort;
   effort.threads = threads;
   const solver::Solution start = solver::Solve(deal.board, deal.directions, effort);
   const solver::Solution proof =
-      solver::Prove(deal.board, deal.directions, start, seconds, threads);
+      solver::Prove(deal.board, deal.directions, start, seconds, threads, {}, !bare);
   return {proof.Par(), proof.bound};
 }
 
 void ReportExact(const char* mode, int16_t gameMode, const std::vector<BoardFigures>& boards,
-                 int count, double seconds, int threads) {
-  std::printf("\nexact model, %g s of wall time on %d threads, %s play:\n", seconds, threads, mode);
+                 int count, double seconds, int threads, bool bare) {
+  std::printf("\nexact model%s, %g s of wall time on %d threads, %s play:\n", bare ? " (bare)" : "",
+              seconds, threads, mode);
   std::printf("  %-11s  %4s %5s %6s  %5s %5s %6s  %7s %7s\n", "clock", "par", "bound", "gap",
               "best", "bound", "gap", "par/best", "solve");
   std::vector<double> ratio, ourGap, exactGap;
   for (int k = 0; k < count; ++k) {
     const BoardFigures& ours = boards[static_cast<std::size_t>(k)];
-    const ExactFigures exact = Exact(gameMode, ours.clock_cs, seconds, threads);
+    const ExactFigures exact = Exact(gameMode, ours.clock_cs, seconds, threads, bare);
     std::printf("  %-11s  %4d %5d %5.1f%%  %5d %5d %5.1f%%  %7.3f %6.3fs\n",
                 ClockText(ours.clock_cs).c_str(), ours.par, ours.bound, 100 * ours.Gap(),
                 exact.best, exact.bound, 100 * exact.Gap(), exact.ParRatio(ours.par), ours.time_s);
@@ -144,7 +148,7 @@ void ReportExact(const char* mode, int16_t gameMode, const std::vector<BoardFigu
 
 int Usage() {
   std::cerr << "usage: tessaro_solver_bench [--boards N] [--exact-boards N] [--exact-seconds S]"
-               " [--threads N]\n";
+               " [--threads N] [--exact-bare]\n";
   return 2;
 }
 
@@ -153,8 +157,13 @@ int Usage() {
 int main(int argc, char** argv) {
   int boards = 20, exactBoards = 5, threads = 8;
   double exactSeconds = 30;
+  bool bare = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
+    if (option == "--exact-bare") {
+      bare = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
     try {
@@ -189,7 +198,7 @@ int main(int argc, char** argv) {
         "exact model: not built in (COIN-OR CBC, Debian coinor-libcbc-dev), no comparison\n");
     return 0;
   }
-  ReportExact("normal", 1, normal, exactBoards, exactSeconds, threads);
-  ReportExact("hard", 0, hard, exactBoards, exactSeconds, threads);
+  ReportExact("normal", 1, normal, exactBoards, exactSeconds, threads, bare);
+  ReportExact("hard", 0, hard, exactBoards, exactSeconds, threads, bare);
   return 0;
 }

@@ -20,7 +20,10 @@
 #include <CbcEventHandler.hpp>
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
+#include <CglCutGenerator.hpp>
 #include <OsiClpSolverInterface.hpp>
+#include <OsiCuts.hpp>
+#include <OsiRowCut.hpp>
 #endif
 
 namespace solver::exact {
@@ -276,6 +279,15 @@ std::vector<Cut> ViolatedCuts(const Model& model, const std::vector<double>& x, 
   return cuts;
 }
 
+int SpareClick(const Model& model, int d) {
+  const int perDirection = model.columns * model.rows;
+  int spare = (d - 1) * perDirection;
+  for (int j = spare; j < d * perDirection; ++j) {
+    if (model.changes[j].size() < model.changes[spare].size()) spare = j;
+  }
+  return spare;
+}
+
 #if TESSARO_HAS_CLP
 
 bool HaveRelaxation() { return true; }
@@ -441,18 +453,80 @@ class Reporter : public CbcEventHandler {
   std::shared_ptr<Shared> shared_;
 };
 
-}  // namespace
+// The relaxation's cuts at the programme's root: its linear programme solved,
+// the cuts its solution violates added as rows, and again, as RelaxationBound
+// does; they stay in the programme as rows of its own.
+void AddRootCuts(const Model& model, OsiClpSolverInterface& solver) {
+  const int clicks = model.Clicks();
+  solver.initialSolve();
+  for (int round = 0; round < kCutRounds && solver.isProvenOptimal(); ++round) {
+    const double* solution = solver.getColSolution();
+    const std::vector<Cut> cuts =
+        ViolatedCuts(model, std::vector<double>(solution, solution + clicks), kCutsPerRound);
+    if (cuts.empty()) return;
+    std::vector<CoinBigIndex> starts{0};
+    std::vector<int> columns;
+    std::vector<double> elements, lower, upper;
+    for (const Cut& cut : cuts) {
+      columns.insert(columns.end(), cut.clicks.begin(), cut.clicks.end());
+      elements.insert(elements.end(), cut.coefficients.begin(), cut.coefficients.end());
+      starts.push_back(static_cast<CoinBigIndex>(columns.size()));
+      lower.push_back(cut.least);
+      upper.push_back(COIN_DBL_MAX);
+    }
+    solver.addRows(static_cast<int>(cuts.size()), starts.data(), columns.data(), elements.data(),
+                   lower.data(), upper.data());
+    solver.resolve();
+  }
+}
 
-ProofResult Prove(const Model& model, const Counts& counts, const std::vector<int>& incumbent,
-                  int best, int least, double seconds, int threads,
-                  const std::function<void(const ProofStep&)>& step) {
+// The relaxation's cuts at the nodes of the search too: those the node's
+// solution violates most. Only on the programme itself (its columns the
+// clicks first): CBC's heuristics solve smaller programmes of their own.
+class NodeCuts : public CglCutGenerator {
+ public:
+  NodeCuts(const Model& model, int columns) : model_(&model), columns_(columns) {}
+  CglCutGenerator* clone() const override { return new NodeCuts(*this); }
+  void generateCuts(const OsiSolverInterface& solver, OsiCuts& cuts,
+                    const CglTreeInfo = CglTreeInfo()) override {
+    if (solver.getNumCols() != columns_) return;
+    const double* x = solver.getColSolution();
+    for (const Cut& cut :
+         ViolatedCuts(*model_, std::vector<double>(x, x + model_->Clicks()), kNodeCuts)) {
+      OsiRowCut row;
+      std::vector<double> elements(cut.coefficients.begin(), cut.coefficients.end());
+      row.setRow(static_cast<int>(cut.clicks.size()), cut.clicks.data(), elements.data());
+      row.setLb(cut.least);
+      row.setUb(COIN_DBL_MAX);
+      cuts.insert(row);
+    }
+  }
+
+ private:
+  static constexpr int kNodeCuts = 50;
+  const Model* model_;
+  int columns_;
+};
+
+struct Attempt {
+  ProofResult result;
+  bool none = false;  // proven: no game of that length
+};
+
+// The programme once: of games shorter than `best` when `length` is 0, or of
+// games of exactly `length` clicks (the direction counts fixed) otherwise.
+Attempt ProveOnce(const Model& model, const Counts& counts, const std::vector<int>& given, int best,
+                  int least, double seconds, int threads,
+                  const std::function<void(const ProofStep&)>& step, const ProofOptions& options,
+                  int length) {
   const auto start = WallClock::now();
   const int clicks = model.Clicks();
   const int points = model.Points();
   const int perDirection = model.columns * model.rows;
-  const bool cycle = IsCycle(counts);
+  const bool cycle = length == 0 && IsCycle(counts);
   const int longest = static_cast<int>(counts.size()) - 1;
-  const int most = best > 0 ? best : std::min(longest, least + 8 * points);
+  if (length > 0) best = 0, least = length;
+  const int most = length > 0 ? length : best > 0 ? best : std::min(longest, least + 8 * points);
   // Columns: the clicks, one k per point but point 0 (the multiple of 8 its
   // sum leaves), and for a sequence other than the cycle one z per length.
   const int firstK = clicks;
@@ -468,6 +542,23 @@ ProofResult Prove(const Model& model, const Counts& counts, const std::vector<in
     columnUpper[firstK + p - 1] = most;
   }
   for (int n = 0; n < lengths; ++n) columnUpper[firstZ + n] = 1;
+  if (length > 0) columnLower[firstZ] = 1;
+  // The spare clicks take every multiple of 8 beyond 7 at a cell, the
+  // incumbent's too.
+  std::vector<int> incumbent = given;
+  if (options.spare) {
+    std::array<int, 5> spare{};
+    for (int d = 1; d <= 4; ++d) spare[d] = SpareClick(model, d);
+    for (int j = 0; j < clicks; ++j) {
+      const int d = j / perDirection + 1;
+      if (j == spare[d]) continue;
+      columnUpper[j] = std::min(columnUpper[j], 7.0);
+      if (static_cast<int>(incumbent.size()) == clicks && incumbent[j] > 7) {
+        incumbent[spare[d]] += incumbent[j] - Mod8(incumbent[j]);
+        incumbent[j] = Mod8(incumbent[j]);
+      }
+    }
+  }
 
   CoinPackedMatrix matrix(false, 0, 0);
   matrix.setDimensions(0, columns);
@@ -541,6 +632,17 @@ ProofResult Prove(const Model& model, const Counts& counts, const std::vector<in
   for (int j = 0; j < columns; ++j) solver.setInteger(j);
   solver.messageHandler()->setLogLevel(0);
   solver.getModelPtr()->setLogLevel(0);
+  if (options.rootCuts) AddRootCuts(model, solver);
+  if (length > 0) {
+    // A length whose relaxation has no solution has no game.
+    if (!options.rootCuts) solver.initialSolve();
+    if (solver.isProvenPrimalInfeasible()) {
+      Attempt attempt;
+      attempt.none = true;
+      attempt.result.bound = length + 1;
+      return attempt;
+    }
+  }
 
   CbcModel cbc(solver);
   CbcSolverUsefulData usefulData;
@@ -562,20 +664,30 @@ ProofResult Prove(const Model& model, const Counts& counts, const std::vector<in
     if (!cycle) x[firstZ + best - least] = 1;
     cbc.setBestSolution(x.data(), columns, best, true);
   }
+  NodeCuts nodeCuts(model, columns);
+  if (options.nodeCuts) cbc.addCutGenerator(&nodeCuts, 1, "rounding");
   Reporter reporter(step, start, best);
   cbc.passInEventHandler(&reporter);
   // Through CBC's own driver, for its cuts and heuristics as its program
-  // uses them; the limit in wall time.
+  // uses them; the limit in wall time. With the cuts at the nodes, without
+  // its preprocessing, which renumbers the columns that the cuts name; and
+  // without strong branching, whose trial solves cost more nodes than they
+  // save here.
   const std::string limit = std::to_string(std::max(seconds, 0.0));
   const std::string threadCount = std::to_string(std::max(threads, 1));
-  const char* arguments[] = {"tessaro",           "-log",    "0",    "-slog",       "0",
-                             "-timeMode",         "elapsed", "-sec", limit.c_str(), "-threads",
-                             threadCount.c_str(), "-solve",  "-quit"};
+  std::vector<const char*> arguments{
+      "tessaro",          "-log",    "0",    "-slog",       "0",
+      "-timeMode",        "elapsed", "-sec", limit.c_str(), "-threads",
+      threadCount.c_str()};
+  if (options.nodeCuts) arguments.insert(arguments.end(), {"-preprocess", "off", "-strong", "0"});
+  arguments.insert(arguments.end(), {"-solve", "-quit"});
   CbcMain1(
-      static_cast<int>(std::size(arguments)), arguments, cbc, [](CbcModel*, int) { return 0; },
+      static_cast<int>(arguments.size()), arguments.data(), cbc, [](CbcModel*, int) { return 0; },
       usefulData);
 
-  ProofResult result;
+  Attempt attempt;
+  ProofResult& result = attempt.result;
+  attempt.none = cbc.isProvenInfeasible() || (cbc.isProvenOptimal() && cbc.getSolutionCount() == 0);
   result.best = best;
   const double* found = cbc.bestSolution();
   if (found && cbc.getSolutionCount() > 0) {
@@ -591,6 +703,44 @@ ProofResult Prove(const Model& model, const Counts& counts, const std::vector<in
   if (proven && result.best > 0) result.bound = result.best;
   if (result.best > 0) result.bound = std::min(result.bound, result.best);
   result.optimal = result.best > 0 && result.bound == result.best;
+  return attempt;
+}
+
+}  // namespace
+
+ProofResult Prove(const Model& model, const Counts& counts, const std::vector<int>& incumbent,
+                  int best, int least, double seconds, int threads,
+                  const std::function<void(const ProofStep&)>& step, const ProofOptions& options) {
+  if (!options.byLength) {
+    return ProveOnce(model, counts, incumbent, best, least, seconds, threads, step, options, 0)
+        .result;
+  }
+  const auto start = WallClock::now();
+  const int longest = static_cast<int>(counts.size()) - 1;
+  ProofResult result;
+  result.best = best;
+  result.bound = least;
+  for (int length = std::max(least, 1); length <= longest && (best == 0 || length < best);
+       ++length) {
+    const double left = seconds - std::chrono::duration<double>(WallClock::now() - start).count();
+    if (left <= 0) break;
+    const Attempt attempt =
+        ProveOnce(model, counts, {}, 0, length, left, threads, {}, options, length);
+    const double at = std::chrono::duration<double>(WallClock::now() - start).count();
+    if (!attempt.result.clicks.empty()) {
+      result.clicks = attempt.result.clicks;
+      result.best = result.bound = length;
+      if (step) step({result.best, static_cast<double>(result.bound), at});
+      break;
+    }
+    if (!attempt.none) break;
+    result.bound = length + 1;
+    if (step && (best == 0 || result.bound < best)) {
+      step({result.best, static_cast<double>(result.bound), at});
+    }
+  }
+  if (result.best > 0) result.bound = std::min(result.bound, result.best);
+  result.optimal = result.best > 0 && result.bound == result.best;
   return result;
 }
 
@@ -599,7 +749,7 @@ ProofResult Prove(const Model& model, const Counts& counts, const std::vector<in
 bool HaveProver() { return false; }
 
 ProofResult Prove(const Model&, const Counts&, const std::vector<int>&, int best, int least, double,
-                  int, const std::function<void(const ProofStep&)>&) {
+                  int, const std::function<void(const ProofStep&)>&, const ProofOptions&) {
   ProofResult result;
   result.best = best;
   result.bound = least;

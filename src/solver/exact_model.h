@@ -117,12 +117,39 @@ struct ProofResult {
   bool optimal = false;
 };
 
+// What the integer programme holds beyond the exact model and the clusters'
+// inequalities. Eight clicks of one direction at one cell leave the board
+// as it was, so eight of them moved to another cell of that direction change
+// neither the board nor the direction counts: every game has one as long
+// with at most 7 clicks at each cell but one of each direction (the spare,
+// SpareClick), which takes the rest, and the programme looks among those
+// alone (`spare`). The cuts of the relaxation (ViolatedCuts) as rows at the
+// root, round after round as in RelaxationBound (`rootCuts`). Those two are
+// what --prove uses. Tried, and slower on most of the benchmark's boards:
+// the same cuts at the nodes of the search too (`nodeCuts`, which needs
+// CBC's preprocessing off, and strong branching off with it), and one length
+// at a time (`byLength`): from the bound known up, a programme of games of
+// exactly that length, its direction counts fixed, each proven to have none
+// raising the bound by one. None of them changes the shortest game's
+// length; all off leave the bare model, to check them against.
+struct ProofOptions {
+  bool spare = true;
+  bool rootCuts = true;
+  bool nodeCuts = false;
+  bool byLength = false;
+};
+
+// The spare click of direction d (1..4): the first of those that change the
+// fewest points (one, at the board's far edge).
+int SpareClick(const Model& model, int d);
+
 // The integer programme, started from `incumbent` (counts per click
 // variable of a game of `best` clicks, or empty with best 0 for none), for
 // at most `seconds` of wall time on `threads` threads; `least` is a bound
 // known already. Calls `step` as the bracket narrows.
 ProofResult Prove(const Model& model, const Counts& counts, const std::vector<int>& incumbent,
                   int best, int least, double seconds, int threads,
-                  const std::function<void(const ProofStep&)>& step);
+                  const std::function<void(const ProofStep&)>& step,
+                  const ProofOptions& options = {});
 
 }  // namespace solver::exact

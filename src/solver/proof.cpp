@@ -21,7 +21,8 @@ int ClickIndex(int16_t direction, Cell cell) {
 bool CanProve() { return exact::HaveProver(); }
 
 Solution Prove(const Board& board, const Directions& directions, const Solution& start,
-               double seconds, int threads, const std::function<void(const ProofStep&)>& step) {
+               double seconds, int threads, const std::function<void(const ProofStep&)>& step,
+               bool strengthened) {
   if (start.Optimal() || !CanProve()) return start;
   exact::Counts counts(kLongestGame + 1);
   for (int k = 0; k < kLongestGame; ++k) {
@@ -33,8 +34,9 @@ Solution Prove(const Board& board, const Directions& directions, const Solution&
   for (std::size_t k = 0; k < start.clicks.size(); ++k) {
     ++incumbent[ClickIndex(directions.At(k), start.clicks[k])];
   }
-  const exact::ProofResult proof =
-      exact::Prove(model, counts, incumbent, start.Par(), start.bound, seconds, threads, step);
+  const exact::ProofResult proof = exact::Prove(
+      model, counts, incumbent, start.Par(), start.bound, seconds, threads, step,
+      strengthened ? exact::ProofOptions{} : exact::ProofOptions{false, false, false, false});
   Solution solution = start;
   if (!proof.clicks.empty()) {
     // The counts laid along the sequence, each direction's clicks in turn;

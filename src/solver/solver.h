@@ -138,9 +138,12 @@ bool CanProve();
 // (what Solve gave) as the game to beat, for at most `seconds` of wall time
 // on `threads` threads: a game no longer and a bound no lower than
 // start's. Calls `step` as the bracket narrows, one call at a time.
-// Gives `start` back where the build has no exact solver.
+// Gives `start` back where the build has no exact solver. `strengthened`
+// false leaves out what the programme holds beyond the model and the
+// clusters' inequalities (exact::ProofOptions), for the benchmark to compare.
 Solution Prove(const Board& board, const Directions& directions, const Solution& start,
-               double seconds, int threads, const std::function<void(const ProofStep&)>& step = {});
+               double seconds, int threads, const std::function<void(const ProofStep&)>& step = {},
+               bool strengthened = true);
 
 // From a position reached after clicksSoFar clicks: a winning game from
 // there, found by a quick search (< 50 ms), its clicks[k] of direction

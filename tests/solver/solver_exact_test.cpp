@@ -84,8 +84,11 @@ int Replay(Grid grid, const std::vector<int>& clicks, const Directions& directio
   }
 }
 
-// Small boards of random colours, solved exactly: the relaxation's bound is
-// at most the shortest game, and that game wins in as many clicks.
+// Small boards of random colours, solved exactly by the bare model: the
+// relaxation's bound is at most the shortest game, and that game wins in as
+// many clicks. The programme of --prove (the clusters' inequalities, the
+// spare clicks, the relaxation's cuts at the root, and those tried beside
+// them) finds a game as short, which wins too.
 TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
   if (!solver::exact::HaveProver()) GTEST_SKIP() << "built without COIN-OR CBC";
   std::mt19937 random(20261224);
@@ -112,13 +115,28 @@ TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
       solver::exact::Model plain = model;
       plain.clusters.clear();
       const solver::exact::ProofResult exact =
-          solver::exact::Prove(plain, counts, {}, 0, 0, 120, 4, {});
+          solver::exact::Prove(plain, counts, {}, 0, 0, 120, 4, {}, {false, false, false, false});
       ASSERT_TRUE(exact.optimal);
       ASSERT_FALSE(exact.clicks.empty());
       EXPECT_EQ(Replay(grid, exact.clicks, directions), exact.best);
       const int bound = solver::exact::RelaxationBound(model, counts, 0);
       EXPECT_GT(bound, 0);
       EXPECT_LE(bound, exact.best);
+      // The strengthened programmes on the smaller boards (on the larger the
+      // shortest game lies many clicks above the bound, where CBC without
+      // its preprocessing and strong branching takes minutes).
+      if (columns * rows > 15) continue;
+      const solver::exact::ProofOptions strengthened[] = {
+          {}, {true, true, true, false}, {true, true, true, true}};
+      for (const solver::exact::ProofOptions& options : strengthened) {
+        SCOPED_TRACE(std::string(options.nodeCuts ? "cuts at the nodes" : "cuts at the root") +
+                     (options.byLength ? ", one length at a time" : ""));
+        const solver::exact::ProofResult strong =
+            solver::exact::Prove(model, counts, {}, 0, bound, 120, 4, {}, options);
+        ASSERT_TRUE(strong.optimal);
+        EXPECT_EQ(strong.best, exact.best);
+        EXPECT_EQ(Replay(grid, strong.clicks, directions), strong.best);
+      }
     }
   }
 }
