@@ -288,12 +288,15 @@ test("the Help button's help is closed by a key the game never sees; a game left
   await helpIs(page, false);
   await settle(page);
   assert.equal((await state(page)).phase, 1, "the key that closed the help did not reach the game");
-  // The help's own Close button, then F1 again: the session knows it closed.
+  // The help's own Close button, then F1 again at once, before the dialog's
+  // close event: the session knows it closed.
   await page.keyboard.press("F1");
   await helpIs(page, true);
-  await page.click("#help button[type=submit]");
-  await helpIs(page, false);
-  await page.keyboard.press("F1");
+  await page.evaluate(() => {
+    document.querySelector("#help button[type=submit]").click();
+    document.activeElement.dispatchEvent(new KeyboardEvent("keydown", { key: "F1", bubbles: true,
+                                                                         cancelable: true }));
+  });
   await helpIs(page, true);
   // A key typed at once after the one that closes the help reaches the game,
   // before the browser gets round to the dialog's close event.

@@ -301,12 +301,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_par_facts() {
 extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int panelShown,
                                                   int modifier) {
   using player::KeyAction;
-  if (panelShown != 0) {
-    // Closed now, not at the dialog's close event: the key after this one
-    // may come first.
-    session.CloseHelp();
-    return static_cast<int>(KeyAction::kCloseHelp);
-  }
+  // The page's dialogs say whether the help is up: one closed by its own
+  // button, or by this key, is closed for the session now, not at the
+  // dialog's close event, which the next key may come before.
+  session.CloseHelp();
+  if (panelShown != 0) return static_cast<int>(KeyAction::kCloseHelp);
   std::optional<game::GameView> gameView;
   if (run) gameView.emplace(run->game);
   player::KeyPress press;
