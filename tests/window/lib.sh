@@ -54,8 +54,15 @@ start_game() {
   "$TESSARO" "$@" <"${GAME_INPUT:-/dev/null}" >"$WORK/$name.out" 2>"$WORK/$name.err" &
   GAME=$!
   STARTED+=("$GAME")
-  WIN=$(timeout 10 xdotool search --sync --all --pid "$GAME" --name Tessaro | head -n 1) ||
-    fail "no window for $name"
+  # A search walks every window on the display: one that a game just ended
+  # is closing can vanish under it (BadWindow), so a failed search is tried
+  # again.
+  WIN=
+  local deadline=$((SECONDS + 10))
+  while [[ -z $WIN ]] && ((SECONDS < deadline)); do
+    WIN=$(xdotool search --all --pid "$GAME" --name Tessaro 2>/dev/null | head -n 1) || true
+    [[ -n $WIN ]] || sleep 0.05
+  done
   [[ -n $WIN ]] || fail "no window for $name"
   # The first frame is the mode prompt: the program polls for the first
   # time once it is drawn.
