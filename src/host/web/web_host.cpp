@@ -40,10 +40,10 @@ player::BoardCell PointerCell(const DriverPoint& place) {
 
 }  // namespace
 
-bool WaitForRestart(bool (*remakeAsked)()) noexcept {
+bool WaitForRestart(bool (*rerunAsked)()) noexcept {
   for (;;) {
     WaitForEvent();
-    if (remakeAsked()) return false;
+    if (rerunAsked()) return false;
     for (PageEventRecord event = TakeEvent(); event.kind != PageEvent::kNone; event = TakeEvent()) {
       if (event.kind == PageEvent::kRestart) return true;
     }

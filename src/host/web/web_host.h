@@ -41,10 +41,10 @@ namespace host::web {
 struct RestartRequest {};
 
 // After a game has ended: sleeps until the player asks for another board
-// (true), or until `remakeAsked` says the game is to be played again on a
+// (true), or until `rerunAsked` says the game is to be played again on a
 // fresh machine (false, at the first wake that sees it), dropping every
 // other event.
-bool WaitForRestart(bool (*remakeAsked)()) noexcept;
+bool WaitForRestart(bool (*rerunAsked)()) noexcept;
 
 class WebHost : public pc::Host {
  public:

@@ -112,18 +112,18 @@ constexpr std::string_view kKeptGameKey = "tessaro.game";
 constexpr std::string_view kProgramVersion = TESSARO_VERSION;
 // The machine made again: for the same game with its log changed (undo,
 // redo), or for the game kept from the last visit.
-enum class Remake : uint8_t { kNone, kRebuild, kContinue };
-Remake remakeAsked = Remake::kNone;
-// Thrown from a poll once a remake is asked: it unwinds the game to the
+enum class Rerun : uint8_t { kNone, kRebuild, kContinue };
+Rerun rerunAsked = Rerun::kNone;
+// Thrown from a poll once a rerun is asked: it unwinds the game to the
 // page's main loop, which makes the machine again.
-struct RemakeRequest {};
+struct RerunRequest {};
 // The game's result is kept and what was kept of it to continue is gone.
 bool keptGameForgotten = false;
 // What the page says as the next game begins (a kept game refused).
 std::string nextNote;
 
-void AskRemake(Remake remake) {
-  remakeAsked = remake;
+void AskRerun(Rerun rerun) {
+  rerunAsked = rerun;
   host::web::WakeHost();
 }
 
@@ -144,10 +144,10 @@ void KeepTheGame(pc::PollKind kind, bool idle) {
   if (game) host::web::Store(std::string(kKeptGameKey), player::FormatKeptGame(*game));
 }
 
-// First at every poll: a remake asked for, the game played again from its
+// First at every poll: a rerun asked for, the game played again from its
 // log while the session plays it, and the game kept.
 bool AtPoll(pc::Machine& machine, pc::PollKind kind, bool idle) {
-  if (remakeAsked != Remake::kNone) throw RemakeRequest{};
+  if (rerunAsked != Rerun::kNone) throw RerunRequest{};
   if (session.Rebuilding()) {
     view.Observe(run->game, machine);
     const game::GameView gameView(run->game);
@@ -322,10 +322,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int
   switch (action) {
     case KeyAction::kUndo:
     case KeyAction::kRedo:
-      if (reply.rebuild) AskRemake(Remake::kRebuild);
+      if (reply.rebuild) AskRerun(Rerun::kRebuild);
       break;
     case KeyAction::kContinue:
-      if (reply.rebuild) AskRemake(Remake::kContinue);
+      if (reply.rebuild) AskRerun(Rerun::kContinue);
       break;
     case KeyAction::kNewBoardAtPrompt:
       nextClock.reset();
@@ -486,7 +486,7 @@ int main() {
   if (!named.replay) nextNote = OfferKeptGame();
 
   std::optional<player::Date> daily;
-  Remake remake = Remake::kNone;
+  Rerun rerun = Rerun::kNone;
   std::optional<player::KeptGame> continued;
   for (;;) {
     pc::MachineOptions options;
@@ -506,7 +506,7 @@ int main() {
     run->host.SetDeliveryLog([](uint64_t elapsed_pit, const player::HeldAction& action) {
       session.Logged(elapsed_pit, action);
     });
-    if (remake == Remake::kRebuild) {
+    if (rerun == Rerun::kRebuild) {
       // The same game, its log cut or made longer, played again unseen.
       session.BeginRebuild();
       ShowInPlay();
@@ -530,7 +530,7 @@ int main() {
       linkNote.clear();
       replayNote.clear();
     }
-    remake = Remake::kNone;
+    rerun = Rerun::kNone;
 
     host::GameEnd end;
     bool restarted = false;
@@ -538,10 +538,10 @@ int main() {
       end = host::PlayGame(run->game);
     } catch (const RestartRequest&) {
       restarted = true;
-    } catch (const RemakeRequest&) {
-      remake = std::exchange(remakeAsked, Remake::kNone);
+    } catch (const RerunRequest&) {
+      rerun = std::exchange(rerunAsked, Rerun::kNone);
     }
-    if (remake == Remake::kNone && !restarted) {
+    if (rerun == Rerun::kNone && !restarted) {
       session.KeepResult(game::GameView(run->game));
       ForgetTheGameIfOver();
       // The closing notice, or the error message, stays on the screen until
@@ -549,11 +549,11 @@ int main() {
       view.End(end.status);
       run->host.ShowFrame(run->machine);
       ShowEnd(end.status, end.fault);
-      if (!WaitForRestart([] { return remakeAsked != Remake::kNone; })) {
-        remake = std::exchange(remakeAsked, Remake::kNone);
+      if (!WaitForRestart([] { return rerunAsked != Rerun::kNone; })) {
+        rerun = std::exchange(rerunAsked, Rerun::kNone);
       }
     }
-    if (remake == Remake::kContinue) {
+    if (rerun == Rerun::kContinue) {
       continued = session.TakeOffer();
       if (continued) {
         clock_cs = continued->clock_cs;
@@ -562,7 +562,7 @@ int main() {
       StopReplay("");
       continue;
     }
-    if (remake == Remake::kRebuild) continue;
+    if (rerun == Rerun::kRebuild) continue;
     ForgetTheGameIfOver();
     // Only the first game of the page follows its address.
     StopReplay("");
