@@ -66,6 +66,20 @@ function watchProblems(page, server) {
 const cases = [];
 function test(name, body) { cases.push({ name, body }); }
 
+// A desktop page at the tests' clock, at its mode prompt or, with a mode
+// key, at that mode's board.
+async function openPage(browser, server, modeKey) {
+  const context = await browser.newContext(kDesktop);
+  const page = await context.newPage();
+  await page.goto(`${server.url}#clock=${kClock}`);
+  await settle(page);
+  if (modeKey) {
+    await page.keyboard.press(modeKey);
+    await settle(page);
+  }
+  return { context, page };
+}
+
 test("a whole game by touch alone on a phone, then a new board", async ({ browser, server }) => {
   const context = await browser.newContext(kPhone);
   const page = await context.newPage();
@@ -151,10 +165,7 @@ test("no sideways scrolling at 320 px, and landscape fits the picture beside the
 
 test("Tab leaves the picture for the buttons and comes back; a click beside it gives the keys back",
      async ({ browser, server }) => {
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
+  const { context, page } = await openPage(browser, server);
   const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
   assert.equal(await focused(), "screen", "the picture has the focus on load");
   const order = [];
@@ -203,10 +214,7 @@ test("Tab leaves the picture for the buttons and comes back; a click beside it g
 
 test("F1 shows the help with the clock stopped, any key closes it; N and R at the closing notice",
      async ({ browser, server }) => {
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
+  const { context, page } = await openPage(browser, server);
   await page.keyboard.press("F1");
   assert.equal(await page.evaluate(() => document.getElementById("help").open), true);
   // The help lists every key of the program's table that the page has, and
@@ -278,10 +286,7 @@ async function helpIs(page, open) {
 
 test("the Help button's help is closed by a key the game never sees; a game left for another board is kept as left",
      async ({ browser, server }) => {
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
+  const { context, page } = await openPage(browser, server);
   await page.click("#helpButton");
   await helpIs(page, true);
   await page.keyboard.press("1");
@@ -327,12 +332,7 @@ test("the Help button's help is closed by a key the game never sees; a game left
 });
 
 test("a hidden tab stops the emulated clock; the game goes on where it was", async ({ browser, server }) => {
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
-  await page.keyboard.press("1");
-  await settle(page);
+  const { context, page } = await openPage(browser, server, "1");
   const setHidden = (hidden) => page.evaluate((value) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
     Object.defineProperty(document, "visibilityState", { configurable: true,
@@ -396,12 +396,7 @@ test("after one visit the page loads and plays with the server gone", async ({ b
 
 test("par when the solver has it, and a hint moves the pointer without holding up the game",
      async ({ browser, server }) => {
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
-  await page.keyboard.press("1");
-  await settle(page);
+  const { context, page } = await openPage(browser, server, "1");
   // The par's search runs in its worker while the page goes on drawing.
   const framesBefore = await page.evaluate(() => Module.page.frames);
   const point = await pagePointFor(page, 112, 87);
@@ -469,12 +464,7 @@ test("a click off the par's game leaves the hint worker idle, and a hint from th
   const first = readFileSync(solution, "utf8").split("\n").find((line) => line.startsWith("click "))
     .split(" ").slice(1).map((v) => Math.floor(Number(v) / 25));
   const own = [0, 1, 2].map((column) => [column, 7]).find(([c, r]) => c !== first[0] || r !== first[1]);
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
-  await page.keyboard.press("1");
-  await settle(page);
+  const { context, page } = await openPage(browser, server, "1");
   const point = await pagePointFor(page, own[0] * 25 + 12, own[1] * 25 + 12);
   await page.mouse.click(point.x, point.y);
   await settle(page);
@@ -493,12 +483,7 @@ test("a click off the par's game leaves the hint worker idle, and a hint from th
 });
 
 test("a new board while the par is sought gets its own par, and its hints the par's game", async ({ browser, server }) => {
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
-  await page.keyboard.press("1");
-  await settle(page);
+  const { context, page } = await openPage(browser, server, "1");
   // The par's workers are still at the first board's searches.
   await page.keyboard.press("F2");
   await page.waitForFunction(() => Module.page.readState().phase === 1, null, { timeout: 20000 });
@@ -706,12 +691,7 @@ for (const [mode, name] of [[1, "normal"], [0, "hard"]]) {
 
 test("undo, redo by R, Ctrl+Y, Ctrl+Shift+Z and the button; a new click ends the redo chain",
      async ({ browser, server }) => {
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
-  await page.keyboard.press("1");
-  await settle(page);
+  const { context, page } = await openPage(browser, server, "1");
   for (const coin of kUndoCoins) await clickCoin(page, coin);
   for (let left = 2; left >= 0; left--) {
     await page.keyboard.press("u");
@@ -828,12 +808,7 @@ function withCheck(text) {
 
 test("a kept game damaged, of another version or dealing another board is refused with a note, never played",
      async ({ browser, server }) => {
-  const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.goto(`${server.url}#clock=${kClock}`);
-  await settle(page);
-  await page.keyboard.press("1");
-  await settle(page);
+  const { context, page } = await openPage(browser, server, "1");
   await clickCoin(page, kUndoCoins[0]);
   const kept = await page.evaluate(() => localStorage.getItem("tessaro.game"));
   const cases = [
