@@ -347,6 +347,9 @@ test("a hidden tab stops the emulated clock; the game goes on where it was", asy
   await page.waitForFunction(() => Module.page.readState().flips === 0 &&
                                    Module.page.readState().clicks === 1);
   await setHidden(true);
+  // A tick that fell due before the tab was hidden may still be taken by a
+  // timer already running; give it time, then count.
+  await page.waitForTimeout(200);
   const hidden = await page.evaluate(() => [Module.page.readState().ticks, Module.page.frames]);
   await page.waitForTimeout(1500);
   const after = await page.evaluate(() => [Module.page.readState().ticks, Module.page.frames,
