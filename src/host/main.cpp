@@ -13,7 +13,7 @@
 #include "host/solve/solve_host.h"
 
 #ifdef TESSARO_HAS_WINDOW
-#include "host/sdl/sdl_host.h"
+#include "host/sdl/window_host.h"
 #endif
 
 namespace {

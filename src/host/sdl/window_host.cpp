@@ -1,8 +1,13 @@
 #include "host/sdl/window_host.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
 
+#include "host/common/exit_status.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl/lost_display.h"
 
 namespace host {
 
@@ -296,6 +301,49 @@ void WindowHost::MovePointer(int windowX, int windowY) {
     SDL_ShowCursor(cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
   }
   player_.Input().MoveTo(position.x_units, position.y_units);
+}
+
+namespace {
+
+// The window of a run: SDL's window, the host of its machines, and the
+// player they hold.
+class OpenWindow final : public LiveWindow {
+ public:
+  OpenWindow(std::unique_ptr<Window> window, ScriptRecorder* recorder)
+      : window_(std::move(window)),
+        host_(*window_, recorder, EnvironmentSet("TESSARO_TRACE_LATENCY")) {}
+
+  SDL_Window* Handle() const { return window_->Handle(); }
+  pc::Host& MachineHost() override { return host_; }
+  LivePlayer& Player() override { return host_.Player(); }
+  AfterRun WaitForDismissal(pc::Machine& machine) override {
+    return host_.WaitForDismissal(machine);
+  }
+  void Close() override { window_.reset(); }
+
+ private:
+  std::unique_ptr<Window> window_;
+  WindowHost host_;
+};
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+  LiveRun run(options);
+  if (!run.Prepare()) return kExitUsage;
+  auto window = std::make_unique<Window>();
+  std::string reason;
+  if (!window->Open(options, reason)) {
+    const bool displayThere = window->DisplayThere();
+    window.reset();
+    return run.WithoutDisplay(reason, displayThere);
+  }
+  OpenWindow open(std::move(window), run.Recorder());
+  LostDisplayWatch watch([&run](const std::string& display, const std::string& cause) {
+    return run.EndAtLostDisplay(display, cause);
+  });
+  watch.Watch(open.Handle());
+  return run.Play(open);
 }
 
 }  // namespace host

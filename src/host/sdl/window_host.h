@@ -15,6 +15,8 @@
 
 #include "game/game_view.h"
 #include "host/common/live_player.h"
+#include "host/common/live_run.h"
+#include "host/common/options.h"
 #include "host/common/script_recorder.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/sdl_window.h"
@@ -22,8 +24,10 @@
 
 namespace host {
 
-// Thrown from a poll when the player closes the window: the run ends there.
-struct WindowClosed {};
+// The whole run in a window (host/common/live_run.h); returns the exit
+// status. With no display to open a window on, the program runs as on a PC
+// without the graphics mode and ends with its message on standard output.
+int RunWindow(const Options& options);
 
 class WindowHost : public pc::Host {
  public:
