@@ -381,9 +381,24 @@ awk -v tick="$tick_ms" '
       $2, $7, $8, 2 * $2, expected, $7 - expected, ($7 - expected) / tick
   }' "$WORK/table"
 
+# --- Another board: F3 (the same board) and F2 (a new one) after the clicks
+# above, from the key's event to the new board's first frame presented.
+for ((i = 0; i < 6; ++i)); do
+  before=$(trace_count play "new game ->")
+  if ((i % 2 == 0)); then xdotool key F3; else xdotool key F2; fi
+  wait_trace play "new game ->" $((before + 1))
+  sleep 0.3
+done
+grep '^trace: new game ->' "$WORK/play.err" |
+  sed 's/.*presented in \([0-9.]*\) ms (queued \([0-9]*\) ms).*/\1 \2/' |
+  awk '{ printf "%.3f\n", $1 + $2 }' >"$WORK/boards"
+echo "another board, F3 or F2 to its first frame presented: median $(median <"$WORK/boards") ms," \
+  "max $(maximum <"$WORK/boards") ms of $(wc -l <"$WORK/boards")"
+
 # --- Memory: the peak, read on the closing notice just before the exit.
+before=$(trace_count play "key press ->")
 xdotool key Escape
-wait_trace play "key press ->" 2
+wait_trace play "key press ->" $((before + 1))
 xdotool key a
 sleep 0.5
 peak_play_kb=$(peak_kb "$GAME")

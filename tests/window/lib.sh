@@ -187,8 +187,10 @@ headless_board() {
 
 # new_game WHAT KEY MODE: presses KEY for another game (of a --plain
 # --square-pixels --scale 2 window) and checks its first frame: the trace
-# names the board's clock (set in CLOCK) and the time from the key, under
-# 100 ms; the title names the clock; the window then shows what the headless
+# names the board's clock (set in CLOCK) and the time from the key, under a
+# second (a frozen window took seconds; the time itself, well under 100 ms,
+# is a figure of tools/window-bench.sh, on a quiet machine); the title names
+# the clock; the window then shows what the headless
 # run of that clock shows in mode MODE (1 or 0). WHAT says what came before,
 # for the messages.
 new_game() {
@@ -203,7 +205,7 @@ new_game() {
   CLOCK=${BASH_REMATCH[1]}
   # From the key's event: the time it waited in the queue and the time after.
   local took=$((BASH_REMATCH[2] + BASH_REMATCH[3]))
-  ((took < 100)) || fail "after $what: the board took $took ms: $line"
+  ((took < 1000)) || fail "after $what: the board took $took ms: $line"
   [[ $(xdotool getwindowname "$WIN") == "Tessaro $CLOCK" ]] ||
     fail "after $what: the title is $(xdotool getwindowname "$WIN")"
   wait_still window
