@@ -94,6 +94,9 @@ int RunWindow(const Options& options) {
   }
   if (!recording.WriteHeader(clock_cs, options)) return kExitUsage;
   std::optional<ResultsFile> results = OpenResults(options);
+  // Made before the host, to outlive it: a quit held at the closing notice
+  // is kept as the host goes, and the game kept to continue goes with it.
+  std::optional<KeptGameFile> keptGame;
 
   WindowHost host(*window, recording.Recorder(), EnvironmentSet("TESSARO_TRACE_LATENCY"));
   LivePlayer& live = host.Player();
@@ -123,7 +126,6 @@ int RunWindow(const Options& options) {
   live.SetMarks(options.marks);
   // A replay plays someone else's game: nothing is kept to continue, and
   // the player's own kept game waits for another run.
-  std::optional<KeptGameFile> keptGame;
   if (!options.noResume && !replayScript) {
     OpenedKeptGame opened =
         OpenKeptGame(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), std::cerr);
