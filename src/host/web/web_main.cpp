@@ -133,14 +133,6 @@ void ForgetTheGameIfOver() {
   host::web::Forget(std::string(kKeptGameKey));
 }
 
-// The game quit is left for good (another game, the page hidden or gone):
-// its quit, held while U could take the Escape back, is kept, and the game
-// kept to continue goes.
-void KeepTheQuit() {
-  session.KeepTheQuit();
-  ForgetTheGameIfOver();
-}
-
 // Kept once the game waits for the next click after one counted (or an
 // undo, a redo, a continue): the log then holds the whole click, its
 // release too, and a game continued from it stops where this one waits.
@@ -409,9 +401,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_offer() {
   return text.c_str();
 }
 
-// The page is hidden or goes: a tab the browser evicts unseen, as a phone
-// does, keeps the quit held at the closing notice.
-extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_hidden() { KeepTheQuit(); }
+// The page is hidden or goes: the quit held at the closing notice while U
+// could take the Escape back is kept, and the game kept to continue goes,
+// for a tab the browser may evict unseen, as a phone does.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_hidden() {
+  session.KeepTheQuit();
+  ForgetTheGameIfOver();
+}
 
 // The help closed, by a key or otherwise.
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_help_closed() { session.CloseHelp(); }
@@ -523,7 +519,13 @@ int main() {
       session.BeginRebuild();
       ShowInPlay();
     } else {
-      KeepTheQuit();
+      // The game quit before is left for good: its quit is kept, and the
+      // game kept to continue goes. (Not through a function of no
+      // arguments of ours: one that can reach a wait, called here, would be
+      // one that every call through the table of that type may reach, for
+      // the page's Asyncify list.)
+      session.KeepTheQuit();
+      ForgetTheGameIfOver();
       session.Begin(clock_cs, &results, true);
       session.SetDaily(daily);
       if (continued) {
