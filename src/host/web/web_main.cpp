@@ -497,6 +497,13 @@ int main() {
   Rerun rerun = Rerun::kNone;
   std::optional<player::KeptGame> continued;
   for (;;) {
+    // A game quit before is left for good: its quit is kept, and the game
+    // kept to continue goes, before the next game's is looked after. (Not
+    // through a function of no arguments of ours: one that can reach a
+    // wait, called here, would be one that every call through the table of
+    // that type may reach, for the page's Asyncify list.)
+    session.KeepTheQuit();
+    ForgetTheGameIfOver();
     pc::MachineOptions options;
     options.timeOfDay_cs = clock_cs;
     run = std::make_unique<Run>(options);
@@ -519,13 +526,6 @@ int main() {
       session.BeginRebuild();
       ShowInPlay();
     } else {
-      // The game quit before is left for good: its quit is kept, and the
-      // game kept to continue goes. (Not through a function of no
-      // arguments of ours: one that can reach a wait, called here, would be
-      // one that every call through the table of that type may reach, for
-      // the page's Asyncify list.)
-      session.KeepTheQuit();
-      ForgetTheGameIfOver();
       session.Begin(clock_cs, &results, true);
       session.SetDaily(daily);
       if (continued) {
