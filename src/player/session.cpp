@@ -21,6 +21,9 @@ bool IsRestart(KeyAction action) {
 }  // namespace
 
 void Session::Begin(uint32_t clock_cs, ResultStore* store, bool keep) {
+  // The game before is left for good: its quit goes where its game's
+  // results go.
+  KeepTheQuit();
   clock_cs_ = clock_cs;
   store_ = store;
   keep_ = keep;
@@ -178,9 +181,16 @@ bool Session::KeepLeftGame(const game::GameView& view) {
   return true;
 }
 
+bool Session::KeepTheQuit() {
+  if (!quitToKeep_) return false;
+  if (store_ != nullptr) store_->Keep(*quitToKeep_);
+  quitToKeep_.reset();
+  return true;
+}
+
 void Session::Keep(const game::GameView& view, Outcome outcome) {
   resultKept_ = true;
-  if (store_ == nullptr || !keep_) return;
+  if (!keep_) return;
   ResultRecord record;
   record.clock_cs = clock_cs_;
   record.gameMode = view.GameMode();
@@ -194,7 +204,13 @@ void Session::Keep(const game::GameView& view, Outcome outcome) {
     record.daily = true;
     record.date = FormatDate(*daily_);
   }
-  store_->Keep(record);
+  // Held as it stands at the Escape, with a store or without: either way
+  // the game stays kept to continue until its quit is final.
+  if (outcome == Outcome::kQuit) {
+    quitToKeep_ = record;
+    return;
+  }
+  if (store_ != nullptr) store_->Keep(record);
 }
 
 bool Session::AskHint() {
@@ -243,9 +259,15 @@ HintServed Session::ServeHint(const game::GameView& view, bool pressOnItsWay) {
 bool Session::Undo(const game::GameView& view) {
   if (!keep_ || rebuild_) return false;
   if (view.HowEnded() == game::Ending::kQuit) {
+    // A quit stored already (the page went and came back) stays.
+    if (resultKept_ && !quitToKeep_) return false;
     auto before = log_.BeforeLastEscape();
     if (!before) return false;
     log_ = std::move(*before);
+    // The Escape costs nothing: no result, and the game is to be played
+    // again, its result still to come.
+    quitToKeep_.reset();
+    resultKept_ = false;
     return true;
   }
   if (view.CurrentPhase() != game::Phase::kPlaying || view.HowEnded() != game::Ending::kNone) {
@@ -278,6 +300,7 @@ void Session::BeginRebuild() {
   clicks_.clear();
   clicksSeen_ = 0;
   resultKept_ = false;
+  quitToKeep_.reset();
   hintPresses_ = 0;
   hintAsked_.reset();
   hintAnswer_.reset();

@@ -140,8 +140,14 @@ class Session {
   void CloseHelp() { helpShown_ = false; }
 
   // The result of a game that has ended, if not kept yet. True when kept
-  // now.
+  // now. A quit is held, not stored, while the closing notice may still
+  // take its Escape back (Undo): KeepTheQuit stores it once the game is
+  // really left.
   bool KeepResult(const game::GameView& view);
+  // The quit held is stored, once: the next game begins (Begin does it
+  // too, for a front end that has nothing to do beside it), the program
+  // closes, the display or the page goes. True when there was one.
+  bool KeepTheQuit();
   // A game the player leaves while it is played (another board asked for,
   // the window gone), kept as left.
   bool KeepLeftGame(const game::GameView& view);
@@ -165,7 +171,8 @@ class Session {
   // there, and the front end shows it and goes on. Undo goes back as far as
   // the first click, redo forward to the last click taken back; a new click
   // ends what was there to redo. At the closing notice after Escape, Undo
-  // brings back the game as it was before that key. False when there is
+  // brings back the game as it was before that key, and its quit held is
+  // dropped: nothing of it is kept. False when there is
   // nothing to do (or the game is not the player's own: a replay).
   bool Undo(const game::GameView& view);
   bool Redo(const game::GameView& view);
@@ -198,8 +205,9 @@ class Session {
   // the front end writes it whole where it keeps it. None otherwise.
   std::optional<KeptGame> GameToKeep(const game::GameView& view, std::string programVersion);
   // The game is over (won, quit or left) and its result kept: what was kept
-  // of it to continue is to go.
-  bool OwnGameOver() const { return keep_ && resultKept_; }
+  // of it to continue is to go. A quit still held is not over: the Escape
+  // may yet be taken back, and the game stays kept until its quit is.
+  bool OwnGameOver() const { return keep_ && resultKept_ && !quitToKeep_; }
 
   CopiedLink LinkToCopy(const game::GameView& view) const;
   // The line a player shares after a daily game that has ended, followed by
@@ -235,7 +243,9 @@ class Session {
   bool keep_ = false;
   uint32_t clock_cs_ = 0;
   bool dealt_ = false;
+  // The result is decided (kept, or held as a quit).
   bool resultKept_ = false;
+  std::optional<ResultRecord> quitToKeep_;
   int hints_ = 0;
   // Hint presses waiting for their answer, the question asked for them,
   // and the answer come for a position the game has not settled in yet.

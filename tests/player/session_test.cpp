@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "game/game.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
@@ -215,8 +218,8 @@ TEST(Session, RestartsAnswerTheNextPromptAsAsked) {
       // The game before ended, and this one waits at its prompt.
       rig.At(Phase::kEnded, Ending::kQuit);
       rig.session.Watch(rig.game.View());
-      rig.store.kept.clear();
       rig.session.Begin(55, &rig.store, true);
+      rig.store.kept.clear();
       rig.At(Phase::kModePrompt);
       rig.session.PromptAnswer(rig.game.View(), true);
     }
@@ -260,7 +263,8 @@ TEST(Session, TheDealStartsTheParOnce) {
 }
 
 // The result is kept once, as the game ended, with the par when known and
-// the hints given; not kept when the session is told not to keep.
+// the hints given; not kept when the session is told not to keep. A quit is
+// held until the game is left, and kept as it was at its Escape.
 TEST(Session, KeepsTheResultOnce) {
   struct Case {
     const char* name;
@@ -270,13 +274,18 @@ TEST(Session, KeepsTheResultOnce) {
     size_t kept;
     Outcome outcome;
     std::optional<int> parKept;
+    // A quit is held at its closing notice until the game is left.
+    bool held;
   };
   const Case cases[] = {
-      {"a win, par known", Ending::kWin, true, ParState::kKnown, 1, Outcome::kWin, 40},
+      {"a win, par known", Ending::kWin, true, ParState::kKnown, 1, Outcome::kWin, 40, false},
       {"a quit, par computing", Ending::kQuit, true, ParState::kComputing, 1, Outcome::kQuit,
-       std::nullopt},
-      {"a trap", Ending::kTrap, true, ParState::kKnown, 0, Outcome::kWin, std::nullopt},
-      {"a replay's win", Ending::kWin, false, ParState::kKnown, 0, Outcome::kWin, std::nullopt},
+       std::nullopt, true},
+      {"a trap", Ending::kTrap, true, ParState::kKnown, 0, Outcome::kWin, std::nullopt, false},
+      {"a replay's win", Ending::kWin, false, ParState::kKnown, 0, Outcome::kWin, std::nullopt,
+       false},
+      {"a replay's quit", Ending::kQuit, false, ParState::kKnown, 0, Outcome::kQuit, std::nullopt,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,6 +300,14 @@ TEST(Session, KeepsTheResultOnce) {
     rig.session.Watch(rig.game.View());
     rig.session.Watch(rig.game.View());
     EXPECT_FALSE(rig.session.KeepLeftGame(rig.game.View()));
+    if (c.held) {
+      EXPECT_TRUE(rig.store.kept.empty());
+      // What is kept is the game at its Escape, whatever came since.
+      rig.par.state = ParState::kKnown;
+      rig.game.Progress.finalClicks = 45;
+      EXPECT_TRUE(rig.session.KeepTheQuit());
+    }
+    EXPECT_FALSE(rig.session.KeepTheQuit());
     ASSERT_EQ(rig.store.kept.size(), c.kept);
     if (c.kept == 0) continue;
     const player::ResultRecord& record = rig.store.kept[0];
@@ -298,6 +315,88 @@ TEST(Session, KeepsTheResultOnce) {
     EXPECT_EQ(record.clock_cs, 777u);
     EXPECT_EQ(record.clicks, 44);
     EXPECT_EQ(record.par, c.parKept);
+  }
+}
+
+// An Escape pressed by mistake costs nothing: U at its closing notice drops
+// the quit held there, and the game brought back keeps only its own end.
+// A quit left for good (the next game, the program closed) is kept once,
+// and only then is the game no longer kept to continue.
+TEST(Session, AQuitIsKeptOnceLeftAndNeverWhenTakenBack) {
+  const player::HeldAction escape = testing_support::KeyTyped("Escape");
+  // Escape, and the game at its closing notice.
+  const auto quit = [&escape](SessionRig& rig, uint64_t at_pit) {
+    rig.session.Logged(at_pit, escape);
+    rig.At(Phase::kEnded, Ending::kQuit);
+    rig.session.Watch(rig.game.View());
+  };
+  const auto takeBack = [](SessionRig& rig) {
+    ASSERT_TRUE(rig.Press(PlayerKey::kUndo, true).rebuild);
+    EXPECT_FALSE(rig.session.OwnGameOver()) << "the game brought back is over";
+    rig.session.BeginRebuild();
+    rig.At(Phase::kPlaying);
+    rig.session.Watch(rig.game.View());
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SessionRig&)> after;
+    std::vector<Outcome> kept;
+  };
+  const Case cases[] = {
+      {"U, then the game won",
+       [&](SessionRig& rig) {
+         takeBack(rig);
+         rig.game.Progress.finalClicks = 7;
+         rig.At(Phase::kWaitingForKey, Ending::kWin);
+         rig.session.Watch(rig.game.View());
+         EXPECT_TRUE(rig.session.OwnGameOver());
+         rig.session.Begin(99, &rig.store, true);
+       },
+       {Outcome::kWin}},
+      {"U, Escape again, then R",
+       [&](SessionRig& rig) {
+         takeBack(rig);
+         quit(rig, 900);
+         EXPECT_TRUE(rig.store.kept.empty());
+         EXPECT_EQ(rig.Press(PlayerKey::kLetterR, true).action, KeyAction::kSameBoard);
+         rig.session.KeepTheQuit();
+         EXPECT_TRUE(rig.session.OwnGameOver());
+         rig.session.Begin(123456, &rig.store, true);
+       },
+       {Outcome::kQuit}},
+      {"N",
+       [](SessionRig& rig) {
+         EXPECT_EQ(rig.Press(PlayerKey::kLetterN, true).action, KeyAction::kNewBoard);
+         rig.session.Begin(99, &rig.store, true);
+       },
+       {Outcome::kQuit}},
+      {"the program closed",
+       [](SessionRig& rig) {
+         EXPECT_TRUE(rig.session.KeepTheQuit());
+         EXPECT_TRUE(rig.session.OwnGameOver());
+         EXPECT_FALSE(rig.session.KeepTheQuit());
+         // Kept for good: U no longer takes the Escape back.
+         EXPECT_FALSE(rig.Press(PlayerKey::kUndo, true).rebuild);
+       },
+       {Outcome::kQuit}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRig rig;
+    rig.At(Phase::kPlaying);
+    rig.session.Watch(rig.game.View());
+    rig.ShowPointer();
+    rig.session.Logged(100, testing_support::LeftButton(true));
+    rig.Click(2, 3);
+    rig.session.Logged(160, testing_support::LeftButton(false));
+    rig.game.Progress.finalClicks = 1;
+    quit(rig, 500);
+    EXPECT_TRUE(rig.store.kept.empty()) << "kept at the closing notice";
+    EXPECT_FALSE(rig.session.OwnGameOver()) << "over at the closing notice";
+    c.after(rig);
+    std::vector<Outcome> kept;
+    for (const player::ResultRecord& record : rig.store.kept) kept.push_back(record.outcome);
+    EXPECT_EQ(kept, c.kept);
   }
 }
 

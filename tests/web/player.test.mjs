@@ -524,9 +524,16 @@ test("a damaged results value is replaced; a finished game is kept and its board
   await settle(page);
   await page.keyboard.press("Escape");
   await settle(page);
-  const lines = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trimEnd().split("\n");
+  // The quit waits while U may take the Escape back, and is kept as the
+  // page goes; the game then is no longer kept to continue.
+  const results = async () => (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trimEnd().split("\n");
+  assert.equal((await results()).length, 3, "kept at the closing notice");
+  await page.reload();
+  await settle(page);
+  const lines = await results();
   assert.equal(lines.length, 4);
   assert.match(lines[3], /^\d{4}-\d\d-\d\d\t12:00:00\.00\tnormal\tquit\t1\t\d+\t0\t(\d+|-)\t0\t0$/);
+  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, "a game quit is still kept");
   // A value that is not text at all for this page: the page still plays.
   await page.evaluate(() => localStorage.setItem("tessaro.results", "\ud800".repeat(3)));
   await page.reload();
@@ -773,13 +780,16 @@ test("a reload mid-game offers it; C or the button continues it as it was; U aft
     assert.equal((await state(page)).mode, 0);
     assert.equal(await page.isVisible("#resume"), false, `${how}: the offer is gone`);
   }
-  // Escape ends it: its result is kept, and nothing is left to continue;
-  // U at the closing notice takes the Escape back.
+  // Escape ends it, but U at the closing notice takes the Escape back: the
+  // game stays kept meanwhile, and the Escape costs no result, not even
+  // when the page goes after it.
+  const results = async () => (await page.evaluate(() => localStorage.getItem("tessaro.results"))) ?? "";
   await page.tap("#quit");
   await settle(page);
   await page.tap("#continue");
   await page.waitForFunction(() => Module.page.ended);
-  assert.equal(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, "a game quit is not kept");
+  assert.notEqual(await page.evaluate(() => localStorage.getItem("tessaro.game")), null,
+                  "not kept at the closing notice");
   await page.keyboard.press("u");
   await clicksAre(page, 2, "U at the closing notice");
   assert.equal(await page.evaluate(() => Module.page.ended), false);
@@ -788,6 +798,7 @@ test("a reload mid-game offers it; C or the button continues it as it was; U aft
   // Another key than C starts anew: a new game's click takes its place.
   await page.reload();
   await settle(page);
+  assert.doesNotMatch(await results(), /\tquit\t/, "the Escape taken back is kept as a result");
   await page.keyboard.press("1");
   await settle(page);
   assert.equal(await page.isVisible("#resume"), false, "any other key starts anew");

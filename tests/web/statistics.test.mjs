@@ -82,7 +82,7 @@ test("an empty history says so; any key closes it, the clock stopped meanwhile",
   await context.close();
 });
 
-test("the figures and plots of the results kept; a game just finished is counted",
+test("the figures and plots of the results kept; a game quit is counted once the next begins",
      async ({ browser, server }) => {
   const context = await browser.newContext(kDesktop);
   const page = await context.newPage();
@@ -123,7 +123,8 @@ test("the figures and plots of the results kept; a game just finished is counted
   await page.keyboard.press("Escape");
   assert.equal(await statisticsOpen(page), false);
 
-  // A game quit after a click: counted when F4 is pressed at its notice.
+  // A game quit after a click: not counted at its notice, where U may
+  // still take the Escape back; counted once the next game begins.
   await page.keyboard.press("1");
   await settle(page);
   const coin = await pagePointFor(page, 112, 87);
@@ -135,11 +136,18 @@ test("the figures and plots of the results kept; a game just finished is counted
   await page.waitForFunction(() => Module.page.ended);
   await page.keyboard.press("F4");
   assert.equal(await statisticsOpen(page), true);
-  assert.deepEqual((await tableRows(page))[0], ["Games played", "5", "1"]);
-  assert.deepEqual((await plotMarks(page, "normal")).at(-1), ["notWon", 2]);
+  assert.deepEqual((await tableRows(page))[0], ["Games played", "4", "1"], "counted at its notice");
   await page.keyboard.press("x");
   assert.equal(await statisticsOpen(page), false);
   assert.equal(await page.evaluate(() => Module.page.ended), true, "the notice stays");
+  await page.keyboard.press("n");
+  await page.waitForFunction(() => Module.page.games === 2);
+  await settle(page);
+  await page.keyboard.press("F4");
+  assert.equal(await statisticsOpen(page), true);
+  assert.deepEqual((await tableRows(page))[0], ["Games played", "5", "1"]);
+  assert.deepEqual((await plotMarks(page, "normal")).at(-1), ["notWon", 2]);
+  await page.keyboard.press("x");
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -194,6 +202,10 @@ test("Daily and D at the mode prompt deal the board of the page's date, its resu
     assert.equal((await page.evaluate(() => Module.page.readState())).phase, 1,
                  `${how}: the daily board's mode prompt is the player's`);
     await quitAfterAClick(page);
+    // Kept once the game is left: here for the same board again.
+    await page.keyboard.press("F3");
+    await page.waitForFunction(() => Module.page.games === 3);
+    await settle(page);
     const kept = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trim().split("\n");
     assert.equal(kept.length, 3, kept.join("|"));
     const fields = kept[2].split("\t");
@@ -201,10 +213,10 @@ test("Daily and D at the mode prompt deal the board of the page's date, its resu
                      [kDay, dailyClock(kDay), "normal", "quit", "1"], kept[2]);
     if (how === "key") {
       // The same board again is the daily board still.
-      await page.keyboard.press("F3");
-      await page.waitForFunction(() => Module.page.games === 3);
-      await settle(page);
       await quitAfterAClick(page);
+      await page.keyboard.press("F3");
+      await page.waitForFunction(() => Module.page.games === 4);
+      await settle(page);
       const again = (await page.evaluate(() => localStorage.getItem("tessaro.results"))).trim().split("\n");
       assert.deepEqual(again.at(-1).split("\t").slice(0, 2).concat(again.at(-1).split("\t").at(-1)),
                        [kDay, dailyClock(kDay), "1"], again.at(-1));

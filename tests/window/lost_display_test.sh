@@ -44,4 +44,19 @@ status=0
   status=$?
 ((status == 3)) || fail "the replay: exit status $status, expected 3"
 same_pixels "$WORK/replay.png" "$WORK/window.png"
+
+# A display that goes at the closing notice after Escape: the quit, held
+# there while U could still take the Escape back, is kept.
+rm -f "$WORK/displayfd"
+start_xvfb
+xvfb=${STARTED[-1]}
+start_game notice --plain --square-pixels --scale 2 --clock 12:00:00.00
+press_key notice 1
+click_pixel notice 85 65
+press_key notice Escape
+to_notice notice
+kill "$xvfb"
+wait_game
+((STATUS == 4)) || fail "at the closing notice: exit status $STATUS, expected 4"
+tail -n 1 "$results" | grep -qP '\tnormal\tquit\t1\t' || fail "at the closing notice: $(tail -n 1 "$results")"
 echo "pass"

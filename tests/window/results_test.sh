@@ -63,6 +63,34 @@ wait_game
 line=$(tail -n 1 "$results")
 [[ $line =~ $'	'quit$'	'1$'	'[0-9]+$'	'1$'	' ]] || fail "hinted game: $line"
 
+# An Escape taken back costs no line: U at its closing notice, and the
+# window closed by its close button as the game is played on. An Escape
+# left at its closing notice keeps its quit, once, as the window closes.
+lines=$(wc -l <"$results")
+escape_to_notice() {
+  start_game window --square-pixels --scale 2 --clock 12:00:00.00
+  press_key window 1
+  click_pixel window 85 65
+  press_key window Escape
+  to_notice window
+  (($(wc -l <"$results") == lines)) || fail "kept at the closing notice: $(tail -n 1 "$results")"
+}
+escape_to_notice
+before=$(trace_count window "trace: rebuilt")
+xdotool key u
+wait_trace window "trace: rebuilt" $((before + 1))
+wait_still window
+python3 "$HERE/close_window.py" "$WIN"
+wait_game
+((STATUS == 0)) || fail "closed after U: exit status $STATUS"
+(($(wc -l <"$results") == lines)) || fail "the Escape taken back was kept: $(tail -n 1 "$results")"
+escape_to_notice
+python3 "$HERE/close_window.py" "$WIN"
+wait_game
+((STATUS == 0)) || fail "closed at the closing notice: exit status $STATUS"
+(($(wc -l <"$results") == lines + 1)) || fail "closed at the closing notice: $(cat "$results")"
+tail -n 1 "$results" | grep -qP '\tnormal\tquit\t1\t' || fail "closed at the closing notice: $(tail -n 1 "$results")"
+
 # A long history (100 MB) is read in little memory: the game starts, plays
 # and keeps its result at the end, and its resident peak stays within a few
 # megabytes of a game with a short history. (A limit on address space would

@@ -2,9 +2,9 @@
 # killed with kill -9 in the middle of a game offers it at the next start
 # (the strip says so); C continues it, played again to the picture the
 # headless run of its clicks shows, and it plays on from there. Any other
-# key starts anew. A game won or quit is kept no longer; a kept game that is
-# damaged or of another version is refused with a note, never played; with
-# --no-resume nothing is kept or offered.
+# key starts anew. A game won, or quit and left, is kept no longer; a kept
+# game that is damaged or of another version is refused with a note, never
+# played; with --no-resume nothing is kept or offered.
 source "$(dirname "$0")/lib.sh"
 need import convert compare
 start_xvfb
@@ -84,20 +84,22 @@ press_key window 1
 grep -q "^clicks 3 " "$kept" || fail "a key alone replaced the kept game"
 click_coin "$A"
 wait_for grep -q "^clicks 1 " "$kept" || fail "the new game's click was not kept"
-# Quit: the game is over, and kept no longer; brought back with U, it is
-# kept again, and quit again, kept no longer.
+# Quit: at its closing notice, where U may take the Escape back, the game
+# is still kept; brought back with U, it is kept still, and quit again and
+# left (the window closed), kept no longer.
 press_key window Escape
 to_notice window
-[[ ! -e $kept ]] || fail "the game quit is still kept"
+[[ -e $kept ]] || fail "the game at its closing notice is no longer kept"
 before=$(trace_count window "trace: rebuilt")
 xdotool key u
 wait_trace window "trace: rebuilt" $((before + 1))
-wait_for test -e "$kept" || fail "the game brought back is not kept"
+wait_still window
+[[ -e $kept ]] || fail "the game brought back is not kept"
 press_key window Escape
 to_notice window
-[[ ! -e $kept ]] || fail "the game brought back and quit again is still kept"
 xdotool key b
 wait_game
+[[ ! -e $kept ]] || fail "the game quit and left is still kept"
 
 # A damaged game is refused with a note and removed; so is one of another
 # version. Neither is played.

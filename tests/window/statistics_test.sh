@@ -1,6 +1,7 @@
 # F4 shows the statistics of the results kept over the picture, any key
-# closes it, and while it is up the game's clock stands still; after a game
-# its result is counted at once. An empty history says so.
+# closes it, and while it is up the game's clock stands still; a game quit
+# is counted once it is left (at its closing notice U may still take the
+# Escape back). An empty history says so.
 source "$(dirname "$0")/lib.sh"
 need import convert
 start_xvfb
@@ -53,18 +54,32 @@ sleep 0.2
 capture_half "$WORK/after.png"
 [[ $(pixel "$WORK/after.png" "$(slot_x 2)" 83) != 55FF55 ]] || fail "the statistics stayed after a key"
 
-# The game quit is counted: at the closing notice F4 shows a fourth game,
-# not won, and the key that closes the panel leaves the notice up.
+# The game quit: at its closing notice F4 shows no fourth game yet, and the
+# key that closes the panel leaves the notice up; N leaves the game, and
+# F4 then shows it, a fourth game, not won.
 press_key window Escape
 press_key window a
 sleep 0.3
 xdotool key F4
 sleep 0.5
 capture_half "$WORK/notice.png"
-[[ $(pixel "$WORK/notice.png" "$(slot_x 3)" 119) == FF5555 ]] || fail "the game quit is not counted"
+[[ $(pixel "$WORK/notice.png" "$(slot_x 3)" 119) == 000000 ]] ||
+  fail "the game quit is counted at its closing notice"
 xdotool key a
 sleep 0.3
 kill -0 "$GAME" 2>/dev/null || fail "the key that closed the statistics closed the window"
+before=$(trace_count window "new game ->")
+xdotool key n
+wait_trace window "new game ->" $((before + 1))
+wait_still window
+xdotool key F4
+sleep 0.5
+capture_half "$WORK/next.png"
+[[ $(pixel "$WORK/next.png" "$(slot_x 3)" 119) == FF5555 ]] || fail "the game quit is not counted"
+xdotool key a
+sleep 0.3
+press_key window Escape
+to_notice window
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

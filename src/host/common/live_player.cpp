@@ -44,8 +44,11 @@ LivePlayer::LivePlayer(PlayerScreen& screen, ScriptRecorder* recorder, bool trac
       statistics_(services_.statisticsRead),
       strip_(player::kStripWidth_px, screen.StripHeight()) {}
 
+LivePlayer::~LivePlayer() { KeepTheQuit(); }
+
 void LivePlayer::Attach(const game::Game& game, uint32_t clock_cs, ResultsFile* results,
                         ScriptPlayer* replay) {
+  KeepTheQuit();
   game_ = &game;
   input_.DropHeld();
   replay_ = replay;
@@ -252,6 +255,11 @@ void LivePlayer::KeepLeftGame() {
   ForgetTheGameIfOver();
 }
 
+void LivePlayer::KeepTheQuit() {
+  session_.KeepTheQuit();
+  ForgetTheGameIfOver();
+}
+
 void LivePlayer::KeepAtLostDisplay(const pc::Machine& machine) {
   if (recorder_ != nullptr) recorder_->WaitUntil(machine.Clock().Elapsed());
   if (game_ == nullptr) return;
@@ -259,6 +267,7 @@ void LivePlayer::KeepAtLostDisplay(const pc::Machine& machine) {
   // where it stood.
   if (game_->View().HowEnded() != game::Ending::kNone) {
     KeepResult();
+    KeepTheQuit();
   } else {
     // Kept too to be continued, as it stood at its last click.
     keptGameForgotten_ = true;

@@ -114,6 +114,10 @@ class LivePlayer {
   enum class Panel { kHelp, kStatistics };
 
   LivePlayer(PlayerScreen& screen, ScriptRecorder* recorder, bool trace, PlayerServices services);
+  // The window gone: a quit still held at its closing notice is kept.
+  ~LivePlayer();
+  LivePlayer(const LivePlayer&) = delete;
+  LivePlayer& operator=(const LivePlayer&) = delete;
 
   // A new game on a new machine: the game's view, the clock it started at,
   // and the results kept (none with --no-results). `replay` feeds the
@@ -190,6 +194,10 @@ class LivePlayer {
   // The display has gone: the recording gets the time up to now, and the
   // game, dealt and not ended, is kept as it stood, as a game left there.
   void KeepAtLostDisplay(const pc::Machine& machine);
+  // The game quit is left for good (another game, the window gone): its
+  // quit, held while U could take the Escape back, is kept, and the game
+  // kept to continue goes.
+  void KeepTheQuit();
 
   // The game attached is on the daily board of `date` (player/session.h);
   // `asked` when D asked for it just now, which the strip then says.

@@ -80,7 +80,7 @@ int LiveRun::EndAtLostDisplay(const std::string& display, const std::string& cau
 
 int LiveRun::Play(LiveWindow& window) {
   if (!recording_.WriteHeader(clock_cs_, options_)) return kExitUsage;
-  std::optional<ResultsFile> results = OpenResults(options_);
+  OpenResults(options_, results_);
   window_ = &window;
   LivePlayer& live = window.Player();
   live.SetMachineOptions(MachineOptionsFor(options_, clock_cs_));
@@ -92,15 +92,14 @@ int LiveRun::Play(LiveWindow& window) {
   live.SetMarks(options_.marks);
   // A replay plays someone else's game: nothing is kept to continue, and
   // the player's own kept game waits for another run.
-  std::optional<KeptGameFile> keptGame;
   if (!options_.noResume && !replayScript_) {
     OpenedKeptGame opened =
         OpenKeptGame(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), std::cerr);
     if (!opened.note.empty()) live.NoteForNextGame(std::move(opened.note));
     if (opened.offer) live.Offer(std::move(*opened.offer));
-    keptGame = std::move(opened.file);
+    keptGame_ = std::move(opened.file);
   }
-  if (keptGame) live.KeepGamesIn(&*keptGame);
+  if (keptGame_) live.KeepGamesIn(&*keptGame_);
   // A replay writes no shot or text: the window shows the screen instead.
   std::optional<ScriptPlayer> replay;
   if (replayScript_) replay.emplace([this] { return replayScript_->Next(); });
@@ -118,7 +117,7 @@ int LiveRun::Play(LiveWindow& window) {
     if (rebuild) {
       live.Reattach(game);
     } else {
-      live.Attach(game, clock_cs, results ? &*results : nullptr, replay ? &*replay : nullptr);
+      live.Attach(game, clock_cs, results_ ? &*results_ : nullptr, replay ? &*replay : nullptr);
       live.SetDaily(daily, dailyAsked);
       dailyAsked = false;
       live.Start();

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "host/common/kept_game_file.h"
 #include "host/common/live_player.h"
 #include "host/common/options.h"
+#include "host/common/results_file.h"
 #include "host/common/run_files.h"
 #include "host/common/script.h"
 #include "pc/machine.h"
@@ -63,6 +66,11 @@ class LiveRun {
   // A replay's every line is read before anything starts.
   std::unique_ptr<ScriptReader> replayScript_;
   uint32_t clock_cs_ = 0;
+  // The run's, not a game's: they outlive the window's player, which keeps
+  // a quit held at the closing notice as it goes, and forgets the game kept
+  // to continue with it.
+  std::optional<ResultsFile> results_;
+  std::optional<KeptGameFile> keptGame_;
   LiveWindow* window_ = nullptr;
   // The machine of the game in play, for the ending of a lost display.
   const pc::Machine* inPlay_ = nullptr;

@@ -60,14 +60,14 @@ std::optional<uint32_t> ReplayClock(const std::string& path, const ScriptHeader&
   return header.clock_cs;
 }
 
-std::optional<ResultsFile> OpenResults(const Options& options) {
-  if (options.noResults) return std::nullopt;
+void OpenResults(const Options& options, std::optional<ResultsFile>& results) {
+  if (options.noResults) return;
   const auto place = DefaultResultsPlace(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!place) {
     std::cerr << "tessaro: neither XDG_DATA_HOME nor HOME is set; results are not kept\n";
-    return std::nullopt;
+    return;
   }
-  return std::optional<ResultsFile>(std::in_place, place->file, std::cerr, place->base);
+  results.emplace(place->file, std::cerr, place->base);
 }
 
 OpenedKeptGame OpenKeptGame(const char* xdgStateHome, const char* home, std::ostream& errors) {

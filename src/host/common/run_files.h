@@ -43,8 +43,9 @@ class Recording {
 // board; the player is told so, and may name the board with --clock.
 std::optional<uint32_t> ReplayClock(const std::string& path, const ScriptHeader& header);
 
-// The results file (none with --no-results, or with no place for it).
-std::optional<ResultsFile> OpenResults(const Options& options);
+// Opens the results file in `results`; none with --no-results, or with no
+// place for it.
+void OpenResults(const Options& options, std::optional<ResultsFile>& results);
 
 // The file the game in play is kept in (none when the environment gives no
 // place), the game it holds to offer, and otherwise the note for the first

@@ -287,6 +287,13 @@ Module.page = (function () {
     return { undo: HEAP32[base], redo: HEAP32[base + 1] };
   }
   page.undoFacts = undoFacts;
+  // A quit held at the closing notice (U may take it back) is kept once the
+  // page is hidden: a phone may evict the tab unseen from there.
+  function keepAtHide() {
+    if (Module["_tessaro_page_hidden"]) Module["_tessaro_page_hidden"]();
+  }
+  window.addEventListener("pagehide", keepAtHide);
+  document.addEventListener("visibilitychange", function () { if (document.hidden) keepAtHide(); });
   function offerText() {
     return Module["_tessaro_offer"] ? UTF8ToString(Module["_tessaro_offer"]()) : "";
   }

@@ -401,6 +401,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaro_offer() {
   return text.c_str();
 }
 
+// The page is hidden or goes: the quit held at the closing notice while U
+// could take the Escape back is kept, and the game kept to continue goes,
+// for a tab the browser may evict unseen, as a phone does.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_hidden() {
+  session.KeepTheQuit();
+  ForgetTheGameIfOver();
+}
+
 // The help closed, by a key or otherwise.
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_help_closed() { session.CloseHelp(); }
 
@@ -489,6 +497,13 @@ int main() {
   Rerun rerun = Rerun::kNone;
   std::optional<player::KeptGame> continued;
   for (;;) {
+    // A game quit before is left for good: its quit is kept, and the game
+    // kept to continue goes, before the next game's is looked after. (Not
+    // through a function of no arguments of ours: one that can reach a
+    // wait, called here, would be one that every call through the table of
+    // that type may reach, for the page's Asyncify list.)
+    session.KeepTheQuit();
+    ForgetTheGameIfOver();
     pc::MachineOptions options;
     options.timeOfDay_cs = clock_cs;
     run = std::make_unique<Run>(options);
