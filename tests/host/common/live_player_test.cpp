@@ -118,7 +118,7 @@ TEST_F(LivePlayerKeys, AtTheClosingNoticeAKeyAnswersOrShowsTheNoticeAgain) {
     SCOPED_TRACE(c.what);
     FakeScreen screen;
     LivePlayer player(screen, nullptr, false, {});
-    const LivePlayer::NoticeReply reply = player.NoticeKey(machine_, c.key, 0);
+    const LivePlayer::NoticeReply reply = player.NoticeKey(machine_, c.key, false, false, 0);
     EXPECT_EQ(reply.after, c.after);
     EXPECT_EQ(reply.present, c.present);
     EXPECT_EQ(player.PanelDue(), c.panel);
