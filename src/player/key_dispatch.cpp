@@ -61,7 +61,7 @@ KeyEffect KeyDispatch::Press(const KeyEvent& event, const game::GameView* view) 
   }
   switch (effect.action) {
     case KeyAction::kDailyBoard:
-      if (const std::optional<Date> today = today_ ? today_() : std::nullopt) {
+      if (const std::optional<Date> today = today_()) {
         effect.next = NextGame{false, today};
       } else {
         effect.noted = session_.SetNote(std::string(kNoDailyBoardNote));

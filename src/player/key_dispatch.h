@@ -9,9 +9,7 @@
 // screen, close.
 #pragma once
 
-#include <functional>
 #include <optional>
-#include <utility>
 
 #include "game/game_view.h"
 #include "player/daily_board.h"
@@ -64,14 +62,14 @@ class KeyDispatch {
  public:
   // `today`: the date whose daily board D asks for, none when the date is
   // not known (the front end says why where it can).
-  KeyDispatch(Session& session, std::function<std::optional<Date>()> today)
-      : session_(session), today_(std::move(today)) {}
+  using Today = std::optional<Date> (*)();
+  KeyDispatch(Session& session, Today today) : session_(session), today_(today) {}
 
   KeyEffect Press(const KeyEvent& event, const game::GameView* view);
 
  private:
   Session& session_;
-  std::function<std::optional<Date>()> today_;
+  Today today_;
 };
 
 }  // namespace player

@@ -45,7 +45,9 @@ struct Situation {
 };
 
 struct Rig {
-  explicit Rig(const Situation& at) : dateKnown(at.dateKnown) {
+  explicit Rig(const Situation& at) {
+    dateKnown = at.dateKnown;
+    todayAsked = 0;
     session.Begin(kClock_cs, nullptr, true);
     game.Progress.phase = Phase::kPlaying;
     if (at.pointer) {
@@ -84,13 +86,16 @@ struct Rig {
   game::Game game{machine};
   BusyPar par;
   player::Session session{par};
-  bool dateKnown;
-  int todayAsked = 0;
-  player::KeyDispatch keys{session, [this]() -> std::optional<player::Date> {
-                             ++todayAsked;
-                             if (!dateKnown) return std::nullopt;
-                             return kChristmas;
-                           }};
+  player::KeyDispatch keys{session, Today};
+
+  // The date the dispatch is told, and how often it asked.
+  static inline bool dateKnown = true;
+  static inline int todayAsked = 0;
+  static std::optional<player::Date> Today() {
+    ++todayAsked;
+    if (!dateKnown) return std::nullopt;
+    return kChristmas;
+  }
 };
 
 KeyEvent Key(PlayerKey key) {
