@@ -4,11 +4,6 @@ namespace player {
 
 namespace {
 
-bool IsRestart(KeyAction action) {
-  return action == KeyAction::kNewBoard || action == KeyAction::kSameBoard ||
-         action == KeyAction::kNewBoardAtPrompt || action == KeyAction::kSameBoardAtPrompt;
-}
-
 // What a held key's repeat still does: the pointer steps on, and the game
 // hears the repeats of its own keys as the BIOS buffers them. Nothing else
 // is done twice.
@@ -54,12 +49,15 @@ KeyEffect KeyDispatch::Press(const KeyEvent& event, const game::GameView* view) 
     effect.action = KeyAction::kNothing;
     return effect;
   }
-  if (IsRestart(effect.action)) {
-    effect.next = NextGame{
-        effect.action == KeyAction::kSameBoard || effect.action == KeyAction::kSameBoardAtPrompt,
-        std::nullopt};
-  }
   switch (effect.action) {
+    case KeyAction::kNewBoard:
+    case KeyAction::kNewBoardAtPrompt:
+      effect.next = NextGame{};
+      break;
+    case KeyAction::kSameBoard:
+    case KeyAction::kSameBoardAtPrompt:
+      effect.next = NextGame{true, std::nullopt};
+      break;
     case KeyAction::kDailyBoard:
       if (const std::optional<Date> today = today_()) {
         effect.next = NextGame{false, today};
