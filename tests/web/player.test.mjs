@@ -331,6 +331,54 @@ test("the Help button's help is closed by a key the game never sees; a game left
   await context.close();
 });
 
+// A keydown as the browser sends a held key's: true when the page left it
+// to the browser.
+function sendKey(page, key, repeat) {
+  return page.evaluate(([key, repeat]) => document.activeElement.dispatchEvent(
+    new KeyboardEvent("keydown", { key, repeat, bubbles: true, cancelable: true })), [key, repeat]);
+}
+
+test("the help stays up for a held key's repeats, a modifier alone and full screen; a held F3 is one board again",
+     async ({ browser, server }) => {
+  const { context, page } = await openPage(browser, server, "1");
+  await page.keyboard.press("F1");
+  await helpIs(page, true);
+  for (const [key, repeat] of [["F1", true], ["Shift", false], ["Control", false], ["x", true]]) {
+    await sendKey(page, key, repeat);
+    assert.equal(await page.evaluate(() => document.getElementById("help").open), true,
+                 `${key}${repeat ? " held" : " alone"} closed the help`);
+  }
+  // Full screen keeps the help up, over the picture.
+  const fullScreen = () => page.evaluate(() => {
+    const help = document.getElementById("help");
+    const box = help.getBoundingClientRect();
+    const top = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return [document.fullscreenElement?.id ?? null, help.open, help.contains(top)];
+  });
+  await page.keyboard.press("F11");
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.deepEqual(await fullScreen(), ["app", true, true], "F11 under the help");
+  await page.keyboard.press("F11");
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.deepEqual(await fullScreen(), [null, true, true], "F11 again under the help");
+  await page.keyboard.press("x");
+  await helpIs(page, false);
+  await settle(page);
+  assert.equal((await state(page)).phase, 2, "the key that closed the help did not reach the game");
+
+  // The first F3 asks for the board again; its repeats are the page's too
+  // (no find bar), and ask for nothing more.
+  const games = await page.evaluate(() => Module.page.games);
+  assert.equal(await sendKey(page, "F3", false), false, "F3 is the page's");
+  for (let k = 0; k < 4; k++) assert.equal(await sendKey(page, "F3", true), false, "F3 held is the page's");
+  await settle(page);
+  await page.waitForTimeout(300);
+  await settle(page);
+  assert.equal(await page.evaluate(() => Module.page.games), games + 1, "one board again");
+  assert.equal((await state(page)).phase, 1, "at its mode prompt");
+  await context.close();
+});
+
 test("a hidden tab stops the emulated clock; the game goes on where it was", async ({ browser, server }) => {
   const { context, page } = await openPage(browser, server, "1");
   const setHidden = (hidden) => page.evaluate((value) => {

@@ -41,6 +41,13 @@ LivePlayer::LivePlayer(PlayerScreen& screen, ScriptRecorder* recorder, bool trac
       workerPar_(par_),
       fileResults_(history_),
       session_(workerPar_),
+      keys_(session_,
+            [] {
+              std::string why;
+              const auto today = Today(why);
+              if (!today) std::cerr << "tessaro: no daily board: " << why << "\n";
+              return today;
+            }),
       statistics_(services_.statisticsRead),
       strip_(player::kStripWidth_px, screen.StripHeight()) {}
 
@@ -291,49 +298,40 @@ void LivePlayer::ShowNotice(pc::Machine& machine) {
 }
 
 LivePlayer::NoticeReply LivePlayer::NoticeKey(pc::Machine& machine, player::PlayerKey key,
-                                              uint32_t queued_ms) {
+                                              bool repeat, bool modifier, uint32_t queued_ms) {
   using player::KeyAction;
-  player::KeyPress press;
-  press.key = key;
-  press.afterRun = true;
-  std::optional<game::GameView> view;
-  if (game_ != nullptr) view = game_->View();
-  const player::KeyReply reply = session_.Press(press, view ? &*view : nullptr);
-  switch (reply.action) {
-    case KeyAction::kUndo:
-      if (!reply.rebuild) return {};
-      trace_.RebuildAsked();
-      return {AfterRun::kUndo};
-    case KeyAction::kToggleFullScreen:
-      ToggleFullScreen();
-      break;
-    case KeyAction::kNewBoard:
-    case KeyAction::kNewBoardAtPrompt:
-      PlayNext(queued_ms);
-      return {AfterRun::kNewBoard};
-    case KeyAction::kSameBoard:
-    case KeyAction::kSameBoardAtPrompt:
-      PlayNext(queued_ms);
-      return {AfterRun::kSameBoard};
-    case KeyAction::kCopyLink:
-      CopyLink();
-      break;
-    case KeyAction::kCopyShareText:
-      CopyShareText();
-      break;
-    case KeyAction::kSavePicture:
-      SavePicture(machine);
-      break;
-    case KeyAction::kSaveGif:
-      SaveGif(machine);
-      break;
-    case KeyAction::kShowStatistics:
-      statisticsShown_ = true;
-      break;
-    default:
-      return {AfterRun::kClose};
+  player::KeyEvent event;
+  event.key = key;
+  event.repeat = repeat;
+  event.modifier = modifier;
+  event.afterRun = true;
+  const player::KeyEffect effect = Carry(machine, event, PlayerInput::kNoKey);
+  if (effect.next) {
+    PlayNext(queued_ms);
+    return {effect.next->sameBoard ? AfterRun::kSameBoard : AfterRun::kNewBoard};
   }
+  if (effect.rebuild) {
+    trace_.RebuildAsked();
+    return {AfterRun::kUndo};
+  }
+  if (effect.action == KeyAction::kNothing) return {};
+  if (effect.action == KeyAction::kClose) return {AfterRun::kClose};
   return {std::nullopt, true};
+}
+
+bool LivePlayer::PanelKey(const pc::Machine& machine, Panel shown, player::PlayerKey key,
+                          bool repeat, bool modifier) {
+  player::KeyEvent event;
+  event.key = key;
+  event.repeat = repeat;
+  event.modifier = modifier;
+  event.panelShown = true;
+  const player::KeyEffect effect = keys_.Press(event, nullptr);
+  if (effect.action == player::KeyAction::kToggleFullScreen) {
+    screen_.ToggleFullScreen();
+    PresentPanel(machine, shown);
+  }
+  return effect.action != player::KeyAction::kCloseHelp;
 }
 
 nanoseconds LivePlayer::SinceStart() const { return times_.SinceStart(SteadyClock::now()); }
@@ -469,93 +467,70 @@ void LivePlayer::ParNews() {
 bool LivePlayer::Act(pc::Machine& machine, player::PlayerKey key, bool repeat, int32_t holdingKey,
                      uint32_t queued_ms) {
   using player::KeyAction;
-  const bool replaying = Replaying();
-  player::KeyPress press;
-  press.key = key;
-  press.repeat = repeat;
-  press.replaying = replaying;
+  player::KeyEvent event;
+  event.key = key;
+  event.repeat = repeat;
+  event.replaying = Replaying();
+  const player::KeyEffect effect = Carry(machine, event, holdingKey);
+  if (effect.next) {
+    // The game left for another is over: kept as left, not to continue.
+    ForgetTheGameIfOver();
+    input_.ReleaseButtons();
+    PlayNext(queued_ms);
+    throw PlayAgain{effect.next->sameBoard, effect.next->daily};
+  }
+  if (effect.rebuild) {
+    if (effect.action == KeyAction::kContinue) throw ContinueKept{};
+    trace_.RebuildAsked();
+    throw Rebuild{};
+  }
+  return effect.action != KeyAction::kToGame;
+}
+
+player::KeyEffect LivePlayer::Carry(pc::Machine& machine, const player::KeyEvent& event,
+                                    int32_t holdingKey) {
+  using player::KeyAction;
   std::optional<game::GameView> view;
   if (game_ != nullptr) view = game_->View();
-  const player::KeyReply reply = session_.Press(press, view ? &*view : nullptr);
-  const KeyAction action = reply.action;
-  if (reply.repaint) repaint_ = true;
-  switch (action) {
-    case KeyAction::kToGame:
-      return false;
-    case KeyAction::kShowHelp:
-      return true;
+  const player::KeyEffect effect = keys_.Press(event, view ? &*view : nullptr);
+  if (effect.repaint) repaint_ = true;
+  if (effect.noted) StripNews();
+  switch (effect.action) {
     case KeyAction::kShowStatistics:
-      if (!repeat) statisticsShown_ = true;
-      return true;
-    case KeyAction::kCloseHelp:
-      return true;
-    case KeyAction::kNewBoard:
-    case KeyAction::kSameBoard:
-    case KeyAction::kNewBoardAtPrompt:
-    case KeyAction::kSameBoardAtPrompt:
-      if (repeat) return true;
-      // The game left for another is over: kept as left, not to continue.
-      ForgetTheGameIfOver();
-      input_.ReleaseButtons();
-      PlayNext(queued_ms);
-      throw PlayAgain{action == KeyAction::kSameBoard || action == KeyAction::kSameBoardAtPrompt,
-                      std::nullopt};
+      statisticsShown_ = true;
+      break;
     case KeyAction::kCopyLink:
-      if (!repeat) CopyLink();
-      return true;
-    case KeyAction::kDailyBoard: {
-      if (repeat) return true;
-      std::string why;
-      const auto today = Today(why);
-      if (!today) {
-        std::cerr << "tessaro: no daily board: " << why << "\n";
-        if (session_.SetNote(std::string(player::kNoDailyBoardNote))) StripNews();
-        return true;
-      }
-      input_.ReleaseButtons();
-      PlayNext(queued_ms);
-      throw PlayAgain{false, *today};
-    }
+      CopyLink();
+      break;
     case KeyAction::kCopyShareText:
-      if (!repeat) CopyShareText();
-      return true;
+      CopyShareText();
+      break;
     case KeyAction::kSavePicture:
-      if (!repeat) SavePicture(machine);
-      return true;
+      SavePicture(machine);
+      break;
     case KeyAction::kSaveGif:
-      if (!repeat) SaveGif(machine);
-      return true;
-    case KeyAction::kContinue:
-      if (!reply.rebuild) return true;
-      throw ContinueKept{};
-    case KeyAction::kUndo:
-    case KeyAction::kRedo:
-      if (!reply.rebuild) return true;
-      trace_.RebuildAsked();
-      throw Rebuild{};
+      SaveGif(machine);
+      break;
     case KeyAction::kMovePointer:
-      if (!replaying) input_.StepPointer(machine, key);
-      return true;
+      input_.StepPointer(machine, event.key);
+      break;
     case KeyAction::kButton:
-      if (repeat || replaying) return true;
       input_.KeyClick(machine, session_.HintsWaiting(), holdingKey);
-      return true;
+      break;
     case KeyAction::kHint:
-      if (!repeat && !replaying) ServeHint(machine);
-      return true;
+      ServeHint(machine);
+      break;
     case KeyAction::kTogglePlain:
-      if (!repeat) screen_.ShowStrip(!session_.Plain());
-      return true;
-    case KeyAction::kToggleMarks:
-      return true;
+      screen_.ShowStrip(!session_.Plain());
+      break;
     case KeyAction::kToggleFullScreen:
-      if (!repeat) ToggleFullScreen();
-      return true;
-    case KeyAction::kClose:
-    case KeyAction::kNothing:
-      return true;
+      ToggleFullScreen();
+      break;
+    default:
+      // The session's own, or another machine's, which the caller makes.
+      break;
   }
-  return false;
+  return effect;
 }
 
 void LivePlayer::PlayNext(uint32_t queued_ms) {

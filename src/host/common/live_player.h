@@ -48,6 +48,7 @@
 #include "host/common/window_times.h"
 #include "pc/machine.h"
 #include "player/canvas.h"
+#include "player/key_dispatch.h"
 #include "player/panels.h"
 #include "player/session.h"
 
@@ -167,13 +168,18 @@ class LivePlayer {
     std::optional<AfterRun> after;
     bool present = false;  // the notice is to be shown again
   };
-  NoticeReply NoticeKey(pc::Machine& machine, player::PlayerKey key, uint32_t queued_ms);
+  // `modifier`: Shift, Ctrl or Alt alone.
+  NoticeReply NoticeKey(pc::Machine& machine, player::PlayerKey key, bool repeat, bool modifier,
+                        uint32_t queued_ms);
 
   // The help or the statistics: opened (the game's clock stands still and
   // the buttons go up), drawn on the screen as often as the front end
   // needs, and closed.
   void OpenPanel(Panel panel);
   void PresentPanel(const pc::Machine& machine, Panel panel);
+  // A key while the panel is up: false when it closes the panel.
+  bool PanelKey(const pc::Machine& machine, Panel shown, player::PlayerKey key, bool repeat,
+                bool modifier);
   void ClosePanel();
 
   void Present(pc::Machine& machine);
@@ -228,6 +234,9 @@ class LivePlayer {
   // the game waits for it.
   void AnswerModePrompt(pc::Machine& machine, pc::PollKind kind, bool idle);
   void AwaitAnswer(const pc::Machine& machine);
+  // A player's key through the dispatch, and the window's part of what it
+  // means done; another machine asked for is left to the caller.
+  player::KeyEffect Carry(pc::Machine& machine, const player::KeyEvent& event, int32_t holdingKey);
   void ServeHint(pc::Machine& machine);
   void DrawStatistics(player::Canvas& panel) const;
   void WatchTheGame(pc::Machine& machine);
@@ -300,6 +309,7 @@ class LivePlayer {
   FileResults fileResults_;
   // The run of games: keys, restarts, help, hints, results, the status.
   player::Session session_;
+  player::KeyDispatch keys_;
   StatisticsWorker statistics_;
   SteadyClock::time_point panelOpenedAt_{};
   bool statisticsShown_ = false;

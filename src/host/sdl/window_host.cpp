@@ -97,12 +97,10 @@ AfterRun WindowHost::WaitForDismissal(pc::Machine& machine) {
       case SDL_MOUSEBUTTONDOWN:
         return AfterRun::kClose;
       case SDL_KEYDOWN: {
-        // Shift, Ctrl and Alt alone are left for Alt+Enter; a held key's
-        // repeats are not a new press.
         const SDL_Keysym& key = event.key.keysym;
-        if (event.key.repeat != 0 || IsModifier(key.sym)) break;
-        const LivePlayer::NoticeReply reply = player_.NoticeKey(
-            machine, PlayerKeyFor(key.sym, key.mod), QueuedSince(event.key.timestamp));
+        const LivePlayer::NoticeReply reply =
+            player_.NoticeKey(machine, PlayerKeyFor(key.sym, key.mod), event.key.repeat != 0,
+                              IsModifier(key.sym), QueuedSince(event.key.timestamp));
         if (reply.after == AfterRun::kUndo) swallowText_ = TypesText(key.sym, key.mod);
         if (reply.after) return *reply.after;
         if (const auto panel = player_.PanelDue()) ShowPanel(machine, *panel);
@@ -221,7 +219,6 @@ void WindowHost::HandleKeyDown(pc::Machine& machine, const SDL_KeyboardEvent& ev
     if (TypesText(key.sym, key.mod)) swallowText_ = true;
     return;
   }
-  if (player_.Replaying()) return;
   // Repeats are passed on: the BIOS buffers a held key's typematic
   // repeats too.
   if (const auto windowKey = KeyForKeyDown(key.sym, key.mod)) {
@@ -240,7 +237,6 @@ void WindowHost::HandleText(pc::Machine& machine, const SDL_TextInputEvent& even
     if (player_.Act(machine, PlayerKeyForText(character), false, PlayerInput::kNoKey, 0)) {
       continue;
     }
-    if (player_.Replaying()) continue;
     if (!pressed) {
       player_.Pressed(machine, "key press", QueuedSince(event.timestamp));
       pressed = true;
@@ -259,17 +255,16 @@ void WindowHost::ShowPanel(pc::Machine& machine, LivePlayer::Panel shown) {
     switch (event.type) {
       case SDL_QUIT:
         throw WindowClosed{};
-      case SDL_KEYDOWN:
-        if (event.key.repeat != 0 || IsModifier(event.key.keysym.sym)) break;
-        if (PlayerKeyFor(event.key.keysym.sym, event.key.keysym.mod) ==
-            player::PlayerKey::kFullScreen) {
-          window_.ToggleFullScreen();
-          player_.PresentPanel(machine, shown);
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& key = event.key.keysym;
+        if (player_.PanelKey(machine, shown, PlayerKeyFor(key.sym, key.mod), event.key.repeat != 0,
+                             IsModifier(key.sym))) {
           break;
         }
         open = false;
-        swallowText_ = TypesText(event.key.keysym.sym, event.key.keysym.mod);
+        swallowText_ = TypesText(key.sym, key.mod);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
         open = false;
         break;

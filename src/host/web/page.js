@@ -477,10 +477,11 @@ Module.page = (function () {
         copyShareText();
         return true;
       case Action.nothing:
-        // The session may have a word for the player (no date, no board).
+        // Taken, and all is done (a repeat, a replay watched); the session
+        // may have a word for the player (no date, no board).
         shownKey = "";
         showState();
-        return action;
+        return true;
       case Action.hint:
         return true;
       case Action.undo:

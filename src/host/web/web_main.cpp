@@ -37,6 +37,7 @@
 #include "pc/screen_text.h"
 #include "player/daily_board.h"
 #include "player/kept_game.h"
+#include "player/key_dispatch.h"
 #include "player/player_keys.h"
 #include "player/replay_link.h"
 #include "player/session.h"
@@ -92,11 +93,12 @@ host::web::PagePar par(workers);
 BrowserStorage storage;
 host::web::PageResults results(storage);
 player::Session session(par);
+// D asks for the board of the page's own date.
+player::KeyDispatch keys(session, [] { return player::ParseDate(storage.Today()); });
 host::web::PageReplay replay;
-// The board the player asked for next: none for one at the time of day;
-// and the date whose daily board it is, if it is one.
-std::optional<uint32_t> nextClock;
-std::optional<player::Date> nextDaily;
+// The game the player asked for next: by default a new board at the time
+// of day.
+player::NextGame nextGame;
 // The board seen still (its pointer up) last, to ask the hint for the
 // position after its click while the flip is drawn.
 struct StillBoard {
@@ -292,67 +294,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_par_facts() {
   return facts.data();
 }
 
-// A player's key (player::PlayerKey) where it is pressed: the session does
-// what is its own (help, hints, the next board asked for) and the
-// player::KeyAction returned says what is left for the page to do.
-// panelShown: the help or the statistics are over the page, which any key
-// closes (the help may have been opened by its button or closed by its
-// own); modifier: Shift, Ctrl or Alt alone, which leaves a replay playing.
+// A player's key (player::PlayerKey) where it is pressed, through the
+// player's key dispatch (player/key_dispatch.h): the player::KeyAction
+// returned says what is left for the page to do. panelShown: the help or
+// the statistics are over the page (the help may have been opened by its
+// button or closed by its own); modifier: Shift, Ctrl or Alt alone, which
+// leaves a replay playing.
 extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_press(int playerKey, int repeat, int panelShown,
                                                   int modifier) {
-  using player::KeyAction;
   // The page's dialogs say whether the help is up: one closed by its own
   // button, or by this key, is closed for the session now, not at the
   // dialog's close event, which the next key may come before.
   session.CloseHelp();
-  if (panelShown != 0) return static_cast<int>(KeyAction::kCloseHelp);
   std::optional<game::GameView> gameView;
   if (run) gameView.emplace(run->game);
-  player::KeyPress press;
-  press.afterRun = view.Ended();
-  press.key = host::web::PageKey(static_cast<player::PlayerKey>(playerKey), press.afterRun);
-  press.repeat = repeat != 0;
-  press.replaying = replay.Active();
-  const player::KeyReply reply = session.Press(press, gameView ? &*gameView : nullptr);
-  const KeyAction action = reply.action;
-  if (action != KeyAction::kCloseHelp && modifier == 0) StopReplay("Replay stopped: your turn.");
-  if (press.repeat) return static_cast<int>(action);
-  // A game left for another board is over.
-  ForgetTheGameIfOver();
-  switch (action) {
-    case KeyAction::kUndo:
-    case KeyAction::kRedo:
-      if (reply.rebuild) AskRerun(Rerun::kRebuild);
-      break;
-    case KeyAction::kContinue:
-      if (reply.rebuild) AskRerun(Rerun::kContinue);
-      break;
-    case KeyAction::kNewBoardAtPrompt:
-      nextClock.reset();
-      nextDaily.reset();
-      break;
-    case KeyAction::kSameBoardAtPrompt:
-      nextClock = session.Clock();
-      nextDaily = session.Daily();
-      break;
-    case KeyAction::kDailyBoard: {
-      // The board of the page's own date.
-      const std::optional<player::Date> today = player::ParseDate(storage.Today());
-      if (!today) {
-        session.SetNote(std::string(player::kNoDailyBoardNote));
-        return static_cast<int>(KeyAction::kNothing);
-      }
-      nextClock = player::DailyClock(today->year, today->month, today->day);
-      nextDaily = today;
-      break;
-    }
-    case KeyAction::kHint:
-      ServeHint();
-      break;
-    default:
-      break;
+  player::KeyEvent event;
+  event.afterRun = view.Ended();
+  event.key = host::web::PageKey(static_cast<player::PlayerKey>(playerKey), event.afterRun);
+  event.repeat = repeat != 0;
+  event.modifier = modifier != 0;
+  event.panelShown = panelShown != 0;
+  event.replaying = replay.Active();
+  const player::KeyEffect effect = keys.Press(event, gameView ? &*gameView : nullptr);
+  if (!event.panelShown && !event.modifier) StopReplay("Replay stopped: your turn.");
+  if (effect.next) {
+    // A game left for another board is over.
+    ForgetTheGameIfOver();
+    nextGame = *effect.next;
   }
-  return static_cast<int>(action);
+  if (effect.rebuild) {
+    AskRerun(effect.action == player::KeyAction::kContinue ? Rerun::kContinue : Rerun::kRebuild);
+  }
+  if (effect.action == player::KeyAction::kHint) ServeHint();
+  return static_cast<int>(effect.action);
 }
 
 // The line to share after a daily game that has ended, its replay link
@@ -535,8 +509,7 @@ int main() {
         session.BeginContinue(*continued);
       }
       continued.reset();
-      nextClock.reset();
-      nextDaily.reset();
+      nextGame = {};
       if (!nextNote.empty()) {
         linkNote += (linkNote.empty() ? "" : " ") + std::exchange(nextNote, std::string());
       }
@@ -581,7 +554,9 @@ int main() {
     ForgetTheGameIfOver();
     // Only the first game of the page follows its address.
     StopReplay("");
-    clock_cs = nextClock.value_or(LocalTimeOfDay_cs());
-    daily = nextDaily;
+    const player::GameBoard board = player::NextBoard({clock_cs, daily}, nextGame.sameBoard,
+                                                      nextGame.daily, LocalTimeOfDay_cs());
+    clock_cs = board.clock_cs;
+    daily = board.daily;
   }
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace host {
 namespace {
@@ -118,10 +119,47 @@ TEST_F(LivePlayerKeys, AtTheClosingNoticeAKeyAnswersOrShowsTheNoticeAgain) {
     SCOPED_TRACE(c.what);
     FakeScreen screen;
     LivePlayer player(screen, nullptr, false, {});
-    const LivePlayer::NoticeReply reply = player.NoticeKey(machine_, c.key, 0);
+    const LivePlayer::NoticeReply reply = player.NoticeKey(machine_, c.key, false, false, 0);
     EXPECT_EQ(reply.after, c.after);
     EXPECT_EQ(reply.present, c.present);
     EXPECT_EQ(player.PanelDue(), c.panel);
+  }
+  // A held key's repeat and a modifier alone leave the notice as it is.
+  FakeScreen screen;
+  LivePlayer player(screen, nullptr, false, {});
+  for (const auto& [repeat, modifier] : {std::pair{true, false}, std::pair{false, true}}) {
+    const LivePlayer::NoticeReply reply =
+        player.NoticeKey(machine_, PlayerKey::kLetterN, repeat, modifier, 0);
+    EXPECT_FALSE(reply.after);
+    EXPECT_FALSE(reply.present);
+  }
+}
+
+// With a panel up, a key closes it, but full screen keeps it and draws it
+// again, and a repeat or a modifier alone does nothing.
+TEST_F(LivePlayerKeys, APanelClosesOnAKeyButFullScreen) {
+  struct Case {
+    const char* what;
+    PlayerKey key;
+    bool repeat;
+    bool modifier;
+    bool open;
+    int fullScreenToggles;
+  };
+  const Case cases[] = {
+      {"any key closes", PlayerKey::kOther, false, false, false, 0},
+      {"F2 closes", PlayerKey::kNewBoard, false, false, false, 0},
+      {"full screen", PlayerKey::kFullScreen, false, false, true, 1},
+      {"a repeat", PlayerKey::kHelp, true, false, true, 0},
+      {"Shift alone", PlayerKey::kOther, false, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeScreen screen;
+    LivePlayer player(screen, nullptr, false, {});
+    EXPECT_EQ(player.PanelKey(machine_, Panel::kHelp, c.key, c.repeat, c.modifier), c.open);
+    EXPECT_EQ(screen.fullScreenToggles, c.fullScreenToggles);
+    EXPECT_EQ(screen.presents, c.fullScreenToggles) << "the panel drawn again in full screen";
   }
 }
 
