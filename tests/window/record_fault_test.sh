@@ -18,10 +18,12 @@ press_key window 1
 # Moves to 1600 different pixels, four times over: the window keeps one
 # place a poll, and a loaded machine (or a sanitizer's build) polls less
 # often, so a burst may come down to a few hundred moves (a quarter of one
-# burst is already more than the limit).
+# burst is already more than the limit). A pause after every hundred moves
+# lets a window that is behind take up a place of each hundred at least.
 moves=()
 for ((k = 0; k < 1600; k++)); do
   moves+=(mousemove --window "$WIN" $((20 + 2 * (k % 140))) $((20 + 2 * (k * 7 % 80))))
+  ((k % 100 == 99)) && moves+=(sleep 0.05)
 done
 for ((round = 0; round < 4; round++)); do
   xdotool "${moves[@]}"
