@@ -22,8 +22,10 @@ constexpr int kStripHeight_px = 20;
 constexpr int kPanelWidth_px = 320;
 constexpr int kPanelHeight_px = 200;
 
-// What the window says under the closing notice.
+// What the window says under the closing notice; after an Escape, U takes
+// it back too.
 inline constexpr std::string_view kClosingChoice = "N new board  R same board  Other: close";
+inline constexpr std::string_view kQuitChoice = "U undo  N new  R same  Other: close";
 
 struct CoinSet {
   // The coin at rest (frame 1) of each colour, in the order a flip turns

@@ -1,6 +1,7 @@
 # The status strip under the picture: F6 at the mode prompt says that the
 # marks are on, and Ctrl+C copies the board's replay link, the clicks so far
-# included, with a note in the strip.
+# included, with a note in the strip; under the closing notice of a quit the
+# strip offers U.
 source "$(dirname "$0")/lib.sh"
 need import convert compare xclip
 start_xvfb
@@ -46,6 +47,10 @@ strip_shot "$WORK/copied.png"
 # The note goes at the next press; the game never saw the Ctrl+C.
 press_key window Escape
 to_notice window
+# Under the closing notice of a quit, the keys that follow it: U takes the
+# Escape back.
+wait_for grep -q "strip shows .*| U undo  N new  R same  Other: close" "$WORK/window.err" ||
+  fail "the strip at the closing notice: $(grep "strip shows" "$WORK/window.err" | tail -n 1)"
 xdotool key b
 wait_game
 ((STATUS == 0)) || fail "exit status $STATUS, expected 0"

@@ -362,7 +362,8 @@ const player::Canvas* LivePlayer::Strip(const pc::Machine& machine) {
       machine.Video().Mode() == pc::VideoMode::kText80x25 &&
       (view.HowEnded() == game::Ending::kQuit || view.HowEnded() == game::Ending::kWin);
   if (atNotice && view.CurrentPhase() == game::Phase::kEnded) {
-    line.second = std::string(player::kClosingChoice);
+    line.second = std::string(view.HowEnded() == game::Ending::kQuit ? player::kQuitChoice
+                                                                     : player::kClosingChoice);
   }
   if (!stripDrawn_ || line.first != stripLine_.first || line.second != stripLine_.second) {
     // The answer to a press goes out first; the strip follows a frame on.
