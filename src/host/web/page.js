@@ -421,22 +421,18 @@ Module.page = (function () {
   const PlayerKey = TessaroFacts.PlayerKey;
   const Action = TessaroFacts.KeyAction;
   function playerKeyOf(event) {
-    const byKey = { F1: "help", "?": "help", F2: "newBoard", F3: "sameBoard", n: "letterN",
-                    N: "letterN", r: "letterR", R: "letterR", ArrowUp: "up", ArrowDown: "down",
-                    ArrowLeft: "left", ArrowRight: "right", " ": "button", Enter: "button",
-                    h: "hint", H: "hint", d: "letterD", D: "letterD", s: "letterS",
-                    S: "letterS", F5: "plain", F6: "marks", F11: "fullScreen", u: "undo",
-                    U: "undo", c: "letterC", C: "letterC" };
     if (event.key === "Enter" && event.altKey) return PlayerKey.fullScreen;
     // Alt+F4 and Ctrl+F4 close the browser's window or tab.
-    if (event.key === "F4") return event.altKey || event.ctrlKey ? PlayerKey.other : PlayerKey.statistics;
+    if (event.key === "F4" && (event.altKey || event.ctrlKey)) return PlayerKey.other;
     if ((event.ctrlKey || event.metaKey) && event.key.length === 1) {
       const letter = event.key.toLowerCase();
       if (letter === "z") return event.shiftKey ? PlayerKey.redo : PlayerKey.undo;
       if (letter === "y") return PlayerKey.redo;
       return PlayerKey.other;
     }
-    return PlayerKey[byKey[event.key] || "other"];
+    // The rest by the key table's own names for the browser's keys.
+    const named = TessaroFacts.browserKeys[event.key];
+    return typeof named === "number" ? named : PlayerKey.other;
   }
   const kArrows = { [PlayerKey.up]: [0, -1], [PlayerKey.down]: [0, 1], [PlayerKey.left]: [-1, 0],
                     [PlayerKey.right]: [1, 0] };

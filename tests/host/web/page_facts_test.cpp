@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/web/page_view.h"
 #include "player/player_keys.h"
@@ -51,6 +55,63 @@ TEST(PageFacts, ListTheKeysOfTheTableThatThePageHas) {
                             std::string(key.names) + "\", what: \"" + std::string(key.what) +
                             "\", action: " + std::to_string(static_cast<int>(key.action)) + "}";
     EXPECT_EQ(script.find(row) != std::string::npos, key.onPage) << script;
+  }
+}
+
+// The page takes its keys by the browser's names from the key table: each
+// name of each player key maps to that key's number, a letter in both its
+// cases, and no name maps to two keys. A key given a browser name in the
+// table reaches the page with no other edit.
+TEST(PageFacts, MapEveryBrowserKeyOfTheTableToItsPlayerKey) {
+  const std::string script = host::web::PageFactsScript();
+  const size_t from = script.find("  browserKeys: {");
+  ASSERT_NE(from, std::string::npos) << script;
+  const std::string object = script.substr(from, script.find("},\n", from) - from);
+  int names = 0;
+  for (const player::EnumName& key : player::PlayerKeyNames()) {
+    std::string_view list = player::BrowserKeys(static_cast<player::PlayerKey>(key.value));
+    while (!list.empty()) {
+      const size_t end = std::min(list.find(' '), list.size());
+      std::string name(list.substr(0, end));
+      list.remove_prefix(std::min(end + 1, list.size()));
+      SCOPED_TRACE(std::string(key.name) + " by " + name);
+      std::vector<std::string> forms = {name == "Space" ? " " : name};
+      if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])) != 0) {
+        forms.push_back(std::string(1, static_cast<char>(std::tolower(name[0]))));
+      }
+      for (const std::string& form : forms) {
+        const std::string entry = "\"" + form + "\": ";
+        const size_t at = object.find(entry);
+        ASSERT_NE(at, std::string::npos) << object;
+        EXPECT_EQ(object.find(entry, at + 1), std::string::npos) << "named twice: " << object;
+        const std::string number = object.substr(at + entry.size());
+        EXPECT_EQ(std::stoi(number), key.value) << object;
+        ++names;
+      }
+    }
+  }
+  // Nothing in the object that the table does not name.
+  EXPECT_EQ(static_cast<int>(std::count(object.begin() + object.find('{'), object.end(), ':')),
+            names)
+      << object;
+}
+
+// How the table's names read: Space is the space bar, a letter both cases.
+TEST(PageFacts, ReadTheTablesBrowserNames) {
+  const std::string script = host::web::PageFactsScript();
+  struct Case {
+    const char* entry;
+    player::PlayerKey key;
+  };
+  for (const Case& c :
+       {Case{"\" \"", player::PlayerKey::kButton}, Case{"\"Enter\"", player::PlayerKey::kButton},
+        Case{"\"?\"", player::PlayerKey::kHelp}, Case{"\"F1\"", player::PlayerKey::kHelp},
+        Case{"\"ArrowUp\"", player::PlayerKey::kUp}, Case{"\"h\"", player::PlayerKey::kHint},
+        Case{"\"H\"", player::PlayerKey::kHint}}) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_NE(script.find(std::string(c.entry) + ": " + std::to_string(static_cast<int>(c.key))),
+              std::string::npos)
+        << script;
   }
 }
 
