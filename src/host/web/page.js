@@ -3,7 +3,8 @@
 // to do, to run the solver's workers and to reach localStorage. The page's
 // files each do one job, in this order, all before the module runs:
 // page.js shows what the module's exported functions say (the live text,
-// the buttons, the status line, the link and the end, the layout);
+// the buttons as the program sets them, the status line, the link and the
+// end) and lays the page out;
 // page_loop.js keeps the clock, the events for the game and the host's
 // waits; page_panels.js the help and the statistics; page_share.js the
 // clipboard; page_workers.js par and hints; page_storage.js localStorage
@@ -16,14 +17,14 @@
 const TessaroPage = {};
 Module.page = (function (shared) {
   "use strict";
-  // The tables shared with the program come from it, written by the build
-  // (src/host/web/page_facts.h).
   // The side panel's least width when the controls stand beside the picture.
   const kPanelWidth_px = 320;
   // A whole number of device pixels a screen pixel is sharper; it is taken
   // when it keeps at least this share of the largest picture that fits.
   const kWholeScaleShare = 0.85;
 
+  // The tables shared with the program come from it, written by the build
+  // (src/host/web/page_facts.h).
   const Phase = TessaroFacts.Phase;
   // The words of host::web::PageState, in order.
   const kStateWords = TessaroFacts.stateWords;
@@ -37,12 +38,10 @@ Module.page = (function (shared) {
   const says = $("says");
   const link = $("link");
   const note = $("note");
-  const buttons = {
-    normal: $("normal"), hard: $("hard"), hint: $("hint"), quit: $("quit"),
-    continue: $("continue"), newBoard: $("newBoard"), sameBoard: $("sameBoard"),
-    daily: $("daily"), shareText: $("shareText"),
-    undo: $("undo"), redo: $("redo"), resume: $("resume"),
-  };
+  // The buttons for the game, by their ids: those the program sets
+  // (page_buttons.h), and Same board, always there.
+  const buttons = { sameBoard: $("sameBoard") };
+  for (const id in TessaroFacts.Button) buttons[id] = $(id);
 
   const page = {
     // True while the game only waits for the player and nothing is queued.
@@ -91,8 +90,9 @@ Module.page = (function (shared) {
     if (!Module["_tessaro_state"]) return;
     const state = readState();
     page.state = state;
+    const bits = buttonBits();
     // The tick count alone changes nothing the page shows.
-    const key = JSON.stringify(Object.assign({}, state, { ticks: 0, undo: undoFacts(), offer: offerText() }));
+    const key = JSON.stringify(Object.assign({}, state, { ticks: 0, buttons: bits, offer: offerText() }));
     if (key === shownKey) return;
     shownKey = key;
     // The live text, the title and the next flip, from the program
@@ -103,15 +103,13 @@ Module.page = (function (shared) {
     if (says.textContent !== status) says.textContent = status;
     if (document.title !== title) document.title = title;
     canvas.setAttribute("aria-label", "Tessaro board. " + status);
-    buttons.normal.hidden = buttons.hard.hidden = buttons.daily.hidden = state.phase !== Phase.prompt;
-    // After a daily game, its line to share (player::Session::ShareText).
-    buttons.shareText.hidden = !page.ended || !shared.shareText();
-    buttons.quit.hidden = state.phase !== Phase.playing;
-    buttons.hint.hidden = !(state.phase === Phase.playing && page.hintAvailable());
-    buttons.hint.disabled = !state.pointerShown;
-    buttons.continue.hidden = state.phase !== Phase.waiting && state.phase !== Phase.celebrating;
-    showUndo(state);
-    buttons.newBoard.classList.toggle("main", state.phase === Phase.ended);
+    for (const id in TessaroFacts.Button) {
+      const bit = 1 << TessaroFacts.Button[id];
+      buttons[id].hidden = (bits.shown & bit) === 0;
+      buttons[id].disabled = (bits.live & bit) === 0;
+      buttons[id].classList.toggle("main", (bits.main & bit) !== 0);
+    }
+    showOffer();
     showHeld(state);
     showDirection(state, words);
     shared.followHintMark(state);
@@ -155,24 +153,16 @@ Module.page = (function (shared) {
     $("directionText").textContent = words[2];
   }
 
-  // ---- Undo, redo and the game kept to continue, the session's
-  // (player/session.h): the buttons show what it can do now.
-  function undoFacts() {
-    if (!Module["_tessaro_undo_facts"]) return { undo: 0, redo: 0 };
-    const base = Module["_tessaro_undo_facts"]() >> 2;
-    return { undo: HEAP32[base], redo: HEAP32[base + 1] };
+  // ---- The buttons for the game and the game kept to continue, as the
+  // program has them (page_buttons.h, player/session.h): which are shown,
+  // which take a press (the rest disabled) and which lead.
+  function buttonBits() {
+    const base = Module["_tessaro_buttons"](page.hintAvailable() ? 1 : 0) >> 2;
+    return { shown: HEAPU32[base], live: HEAPU32[base + 1], main: HEAPU32[base + 2] };
   }
-  page.undoFacts = undoFacts;
-  function offerText() {
-    return Module["_tessaro_offer"] ? UTF8ToString(Module["_tessaro_offer"]()) : "";
-  }
-  function showUndo(state) {
-    const facts = undoFacts();
-    buttons.undo.hidden = buttons.redo.hidden = state.phase !== Phase.playing;
-    buttons.undo.disabled = !state.pointerShown || facts.undo === 0;
-    buttons.redo.disabled = !state.pointerShown || facts.redo === 0;
+  function offerText() { return UTF8ToString(Module["_tessaro_offer"]()); }
+  function showOffer() {
     const offer = offerText();
-    buttons.resume.hidden = offer === "";
     const told = $("offer");
     told.hidden = offer === "";
     if (told.textContent !== offer) told.textContent = offer;

@@ -8,6 +8,7 @@
 
 #include "game/game_view.h"
 #include "host/web/browser.h"
+#include "host/web/page_buttons.h"
 #include "host/web/page_view.h"
 #include "pc/video_adapter.h"
 #include "player/player_keys.h"
@@ -97,6 +98,7 @@ std::string PageFactsScript() {
   out += "  KeyAction: " + Names(player::KeyActionNames()) + ",\n";
   out += "  Phase: " + Names(PagePhaseNames()) + ",\n";
   out += "  Outcome: " + Names(PageOutcomeNames()) + ",\n";
+  out += "  Button: " + Names(PageButtonNames()) + ",\n";
   out += "  Event: " + Names(kEventNames) + ",\n";
   out += "  stateWords: [";
   for (const std::string_view word : StateWordNames()) {

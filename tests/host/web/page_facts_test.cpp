@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/web/page_buttons.h"
 #include "host/web/page_view.h"
 #include "player/player_keys.h"
 
@@ -29,8 +30,8 @@ TEST(PageFacts, NameEveryNumberThePageSpeaksIn) {
   };
   for (const Case& c :
        {Case{"PlayerKey", player::PlayerKeyNames()}, Case{"KeyAction", player::KeyActionNames()},
-        Case{"Phase", host::web::PagePhaseNames()},
-        Case{"Outcome", host::web::PageOutcomeNames()}}) {
+        Case{"Phase", host::web::PagePhaseNames()}, Case{"Outcome", host::web::PageOutcomeNames()},
+        Case{"Button", host::web::PageButtonNames()}}) {
     SCOPED_TRACE(c.table);
     std::string object = std::string(c.table) + ": {";
     for (const player::EnumName& entry : c.names) {
