@@ -20,9 +20,25 @@ constexpr std::array kButtonNames = {
     player::EnumName{static_cast<int>(PageButton::kNewBoard), "newBoard"},
 };
 
+constexpr std::array kButtonKeys = {
+    ButtonKey{"hint", player::KeyAction::kHint},
+    ButtonKey{"quit", player::KeyAction::kToGame},
+    ButtonKey{"newBoard", player::KeyAction::kNewBoard},
+    ButtonKey{"sameBoard", player::KeyAction::kSameBoard},
+    ButtonKey{"helpButton", player::KeyAction::kShowHelp},
+    ButtonKey{"statisticsButton", player::KeyAction::kShowStatistics},
+    ButtonKey{"daily", player::KeyAction::kDailyBoard},
+    ButtonKey{"shareText", player::KeyAction::kCopyShareText},
+    ButtonKey{"undo", player::KeyAction::kUndo},
+    ButtonKey{"redo", player::KeyAction::kRedo},
+    ButtonKey{"resume", player::KeyAction::kContinue},
+};
+
 }  // namespace
 
 std::span<const player::EnumName> PageButtonNames() { return kButtonNames; }
+
+std::span<const ButtonKey> ButtonKeys() { return kButtonKeys; }
 
 PageButtons ButtonsFor(const PageState& state, const ButtonFacts& facts) {
   const auto phase = static_cast<PagePhase>(state.words[PageState::kPhase]);

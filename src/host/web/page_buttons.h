@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "host/web/page_view.h"
 #include "player/player_keys.h"
@@ -50,5 +51,14 @@ struct PageButtons {
 PageButtons ButtonsFor(const PageState& state, const ButtonFacts& facts);
 
 constexpr uint32_t BitOf(PageButton button) { return uint32_t{1} << static_cast<int>(button); }
+
+// A button of the page (by its id) that does what a key of the key table
+// does: its label names the first key of the table's first row of that
+// action ("Hint (H)").
+struct ButtonKey {
+  std::string_view id;
+  player::KeyAction action;
+};
+std::span<const ButtonKey> ButtonKeys();
 
 }  // namespace host::web

@@ -78,6 +78,20 @@ std::string BrowserKeyNames() {
   return out + "}";
 }
 
+// Each button's key for its label: {hint: "H", ...}.
+std::string ButtonLabelKeys() {
+  std::string out = "{";
+  for (const ButtonKey& button : ButtonKeys()) {
+    for (const player::KeyHelp& key : player::KeysHelp()) {
+      if (!key.onPage || key.action != button.action) continue;
+      out += (out.size() > 1 ? ", " : "") + std::string(button.id) + ": " +
+             Quoted(key.keys.substr(0, key.keys.find(' ')));
+      break;
+    }
+  }
+  return out + "}";
+}
+
 std::string Number(std::string_view name, int value) {
   return std::string(name) + ": " + std::to_string(value);
 }
@@ -99,6 +113,7 @@ std::string PageFactsScript() {
   out += "  Phase: " + Names(PagePhaseNames()) + ",\n";
   out += "  Outcome: " + Names(PageOutcomeNames()) + ",\n";
   out += "  Button: " + Names(PageButtonNames()) + ",\n";
+  out += "  buttonKeys: " + ButtonLabelKeys() + ",\n";
   out += "  Event: " + Names(kEventNames) + ",\n";
   out += "  stateWords: [";
   for (const std::string_view word : StateWordNames()) {

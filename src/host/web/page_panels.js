@@ -3,7 +3,6 @@
 // statistics of the results kept, a table and a plot per mode.
 (function (page, shared) {
   "use strict";
-  const Action = TessaroFacts.KeyAction;
   const $ = function (id) { return document.getElementById(id); };
   const canvas = $("screen");
   const help = $("help");
@@ -16,7 +15,7 @@
 
   // ---- Help: the game's clock stands still while it is open. The page's
   // rows of the key table stand before its own last row (Tab), and the
-  // buttons name the first key of the first row of their action.
+  // buttons name their keys (page_buttons.h).
   (function () {
     const list = $("helpKeys");
     const last = list.querySelector("dt:last-of-type");
@@ -28,14 +27,8 @@
       list.insertBefore(term, last);
       list.insertBefore(what, last);
     }
-    const labels = { hint: Action.hint, quit: Action.toGame, newBoard: Action.newBoard,
-                     sameBoard: Action.sameBoard, helpButton: Action.showHelp,
-                     statisticsButton: Action.showStatistics, daily: Action.dailyBoard,
-                     shareText: Action.copyShareText, undo: Action.undo, redo: Action.redo,
-                     resume: Action.continue };
-    for (const id in labels) {
-      const row = TessaroFacts.keys.find(function (r) { return r.action === labels[id]; });
-      if (row) $(id).textContent += " (" + row.keys.split(" ")[0] + ")";
+    for (const id in TessaroFacts.buttonKeys) {
+      $(id).textContent += " (" + TessaroFacts.buttonKeys[id] + ")";
     }
   })();
   shared.openHelp = function () {

@@ -97,6 +97,32 @@ TEST(PageFacts, MapEveryBrowserKeyOfTheTableToItsPlayerKey) {
       << object;
 }
 
+// The page's buttons name the first key of the first row of the key table
+// that does what they do, among the page's rows.
+TEST(PageFacts, LabelEachButtonByItsKey) {
+  const std::string script = host::web::PageFactsScript();
+  const size_t from = script.find("  buttonKeys: {");
+  ASSERT_NE(from, std::string::npos) << script;
+  const std::string object = script.substr(from, script.find("},\n", from) - from);
+  struct Case {
+    const char* id;
+    const char* key;
+  };
+  for (const Case& c :
+       {Case{"hint", "H"}, Case{"quit", "Esc"}, Case{"newBoard", "F2"}, Case{"sameBoard", "F3"},
+        Case{"helpButton", "F1"}, Case{"statisticsButton", "F4"}, Case{"daily", "D"},
+        Case{"shareText", "S"}, Case{"undo", "U"}, Case{"redo", "R"}, Case{"resume", "C"}}) {
+    SCOPED_TRACE(c.id);
+    const std::string entry = std::string(c.id) + ": \"" + c.key + "\"";
+    EXPECT_TRUE(object.find("{" + entry) != std::string::npos ||
+                object.find(" " + entry) != std::string::npos)
+        << object;
+  }
+  EXPECT_EQ(static_cast<size_t>(std::count(object.begin(), object.end(), '"')),
+            2 * host::web::ButtonKeys().size())
+      << object;
+}
+
 // How the table's names read: Space is the space bar, a letter both cases.
 TEST(PageFacts, ReadTheTablesBrowserNames) {
   const std::string script = host::web::PageFactsScript();
