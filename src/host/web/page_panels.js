@@ -60,10 +60,11 @@
     return element;
   }
   function overParText(value) { return value === null ? "-" : value > 0 ? "+" + value : String(value); }
-  function plotOf(title, games) {
-    const values = games.map(function (game) { return game.overPar; }).filter(function (v) { return v !== null; });
-    const high = Math.max(1, ...values);
-    const low = Math.min(0, ...values);
+  // The plot's title and scale are the panel's (player::PlotFrameOf).
+  function plotOf(frame, games) {
+    const title = frame.title;
+    const high = frame.high;
+    const low = frame.low;
     const yOf = function (v) { return Math.floor((high - v) * (kPlotHeight - 1) / (high - low)); };
     const left = 20;
     const svg = svgElement("svg", { viewBox: "0 0 " + (left + kPlotSlots * 5) + " " + (kPlotHeight + 5),
@@ -124,14 +125,10 @@
     });
     body.appendChild(table);
     for (const mode of ["normal", "hard"]) {
-      const name = mode === "normal" ? "Normal" : "Hard";
-      const games = figures[mode].last;
-      const title = name + ": " + (games.length === 0 ? "no games kept" :
-        games.length === 1 ? "last game, clicks over par" : "last " + games.length + " games, clicks over par");
       const heading = document.createElement("h3");
-      heading.textContent = title;
+      heading.textContent = figures[mode].plot.title;
       body.appendChild(heading);
-      const plot = plotOf(title, games);
+      const plot = plotOf(figures[mode].plot, figures[mode].last);
       plot.id = "plot-" + mode;
       body.appendChild(plot);
     }
