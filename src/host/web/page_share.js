@@ -8,9 +8,8 @@
   // ---- Sharing a daily game: its line to the clipboard, the session's
   // word on how it went in the live text; where the browser refuses, the
   // line beside the link, to select.
-  shared.shareText = function () { return UTF8ToString(Module["_tessaro_share_text"]()); };
   shared.copyShareText = function () {
-    const text = shared.shareText();
+    const text = UTF8ToString(Module["_tessaro_share_text"]());
     const done = function (copied) {
       Module["_tessaro_shared"](text ? 1 : 0, copied ? 1 : 0);
       if (text && !copied) $("note").textContent = "Select it to share: " + text;
