@@ -121,13 +121,16 @@ constexpr std::string_view kLastLine = "          Any key goes back";
 constexpr int kHelpColumns = kStatusColumns;
 constexpr std::string_view kBetweenKeys = "  ";
 
-#define TESSARO_PLAYER_KEY_NAME(enumerator, name) \
+#define TESSARO_PLAYER_KEY_NAME(enumerator, name, browserKeys) \
   EnumName{static_cast<int>(PlayerKey::enumerator), #name},
+#define TESSARO_BROWSER_KEYS(enumerator, name, browserKeys) std::string_view(browserKeys),
 #define TESSARO_KEY_ACTION_NAME(enumerator, name) \
   EnumName{static_cast<int>(KeyAction::enumerator), #name},
 constexpr std::array kPlayerKeyNames = {TESSARO_PLAYER_KEYS(TESSARO_PLAYER_KEY_NAME)};
 constexpr std::array kKeyActionNames = {TESSARO_KEY_ACTIONS(TESSARO_KEY_ACTION_NAME)};
+constexpr std::array kBrowserKeys = {TESSARO_PLAYER_KEYS(TESSARO_BROWSER_KEYS)};
 #undef TESSARO_PLAYER_KEY_NAME
+#undef TESSARO_BROWSER_KEYS
 #undef TESSARO_KEY_ACTION_NAME
 
 // The board in play, waiting for a click: undo and redo act only then.
@@ -252,5 +255,10 @@ std::vector<std::string> HelpLines() {
 std::span<const EnumName> PlayerKeyNames() { return kPlayerKeyNames; }
 
 std::span<const EnumName> KeyActionNames() { return kKeyActionNames; }
+
+std::string_view BrowserKeys(PlayerKey key) {
+  const auto index = static_cast<size_t>(key);
+  return index < kBrowserKeys.size() ? kBrowserKeys[index] : std::string_view();
+}
 
 }  // namespace player

@@ -20,34 +20,38 @@ namespace player {
 // Each player key and each action once, with the name the page knows it by
 // ("help" for kHelp): the two enumerations and PlayerKeyNames and
 // KeyActionNames are made from these lists. The page numbers them as they
-// stand: new ones go at the end.
-#define TESSARO_PLAYER_KEYS(KEY)                                                           \
-  KEY(kHelp, help)           /* F1, ? */                                                   \
-  KEY(kNewBoard, newBoard)   /* F2 */                                                      \
-  KEY(kSameBoard, sameBoard) /* F3 */                                                      \
-  KEY(kLetterN, letterN)     /* N, n */                                                    \
-  KEY(kLetterR, letterR)     /* R, r */                                                    \
-  KEY(kUp, up)               /* the arrow keys */                                          \
-  KEY(kDown, down)                                                                         \
-  KEY(kLeft, left)                                                                         \
-  KEY(kRight, right)                                                                       \
-  KEY(kButton, button)         /* Space, Enter */                                          \
-  KEY(kHint, hint)             /* H, h */                                                  \
-  KEY(kPlain, plain)           /* F5 */                                                    \
-  KEY(kMarks, marks)           /* F6 */                                                    \
-  KEY(kFullScreen, fullScreen) /* Alt+Enter, F11 */                                        \
-  KEY(kOther, other)                                                                       \
-  KEY(kNewBoardAtPrompt, newBoardAtPrompt)   /* Shift+F2 */                                \
-  KEY(kSameBoardAtPrompt, sameBoardAtPrompt) /* Shift+F3 */                                \
-  KEY(kCopyLink, copyLink)                   /* Ctrl+C */                                  \
-  KEY(kStatistics, statistics)               /* F4 */                                      \
-  KEY(kLetterD, letterD)                     /* D, d */                                    \
-  KEY(kLetterS, letterS)                     /* S, s */                                    \
-  KEY(kSavePicture, savePicture)             /* F12 */                                     \
-  KEY(kSaveGame, saveGame)                   /* Shift+F12 */                               \
-  KEY(kUndo, undo)                           /* U, u, Ctrl+Z */                            \
-  KEY(kRedo, redo)                           /* Ctrl+Y, Ctrl+Shift+Z (R, r is kLetterR) */ \
-  KEY(kLetterC, letterC)                     /* C, c */
+// stand: new ones go at the end. A player key's third field: the keys that
+// make it on the page, by the browser's names (KeyboardEvent.key) apart by
+// spaces, a letter for both its cases and Space for the space bar. The
+// comments name the keys with Ctrl or Alt, which the page reads itself, and
+// the window's own.
+#define TESSARO_PLAYER_KEYS(KEY)                                               \
+  KEY(kHelp, help, "F1 ?")                                                     \
+  KEY(kNewBoard, newBoard, "F2")                                               \
+  KEY(kSameBoard, sameBoard, "F3")                                             \
+  KEY(kLetterN, letterN, "N")                                                  \
+  KEY(kLetterR, letterR, "R")                                                  \
+  KEY(kUp, up, "ArrowUp")                                                      \
+  KEY(kDown, down, "ArrowDown")                                                \
+  KEY(kLeft, left, "ArrowLeft")                                                \
+  KEY(kRight, right, "ArrowRight")                                             \
+  KEY(kButton, button, "Space Enter")                                          \
+  KEY(kHint, hint, "H")                                                        \
+  KEY(kPlain, plain, "F5")                                                     \
+  KEY(kMarks, marks, "F6")                                                     \
+  KEY(kFullScreen, fullScreen, "F11") /* Alt+Enter */                          \
+  KEY(kOther, other, "")                                                       \
+  KEY(kNewBoardAtPrompt, newBoardAtPrompt, "")   /* the window's Shift+F2 */   \
+  KEY(kSameBoardAtPrompt, sameBoardAtPrompt, "") /* the window's Shift+F3 */   \
+  KEY(kCopyLink, copyLink, "")                   /* the window's Ctrl+C */     \
+  KEY(kStatistics, statistics, "F4")             /* not with Ctrl or Alt */    \
+  KEY(kLetterD, letterD, "D")                                                  \
+  KEY(kLetterS, letterS, "S")                                                  \
+  KEY(kSavePicture, savePicture, "") /* the window's F12 */                    \
+  KEY(kSaveGame, saveGame, "")       /* the window's Shift+F12 */              \
+  KEY(kUndo, undo, "U")              /* Ctrl+Z */                              \
+  KEY(kRedo, redo, "")               /* Ctrl+Y, Ctrl+Shift+Z; R is kLetterR */ \
+  KEY(kLetterC, letterC, "C")
 
 #define TESSARO_KEY_ACTIONS(ACTION)                                                     \
   /* the key goes to the game's keyboard as it is */                                    \
@@ -93,10 +97,12 @@ namespace player {
   /* The game kept from the last run played again to where it was. */                   \
   ACTION(kContinue, continue)
 
-#define TESSARO_ENUMERATOR(enumerator, name) enumerator,
-enum class PlayerKey : uint8_t { TESSARO_PLAYER_KEYS(TESSARO_ENUMERATOR) };
-enum class KeyAction : uint8_t { TESSARO_KEY_ACTIONS(TESSARO_ENUMERATOR) };
-#undef TESSARO_ENUMERATOR
+#define TESSARO_KEY_ENUMERATOR(enumerator, name, browserKeys) enumerator,
+#define TESSARO_ACTION_ENUMERATOR(enumerator, name) enumerator,
+enum class PlayerKey : uint8_t { TESSARO_PLAYER_KEYS(TESSARO_KEY_ENUMERATOR) };
+enum class KeyAction : uint8_t { TESSARO_KEY_ACTIONS(TESSARO_ACTION_ENUMERATOR) };
+#undef TESSARO_KEY_ENUMERATOR
+#undef TESSARO_ACTION_ENUMERATOR
 
 struct KeySituation {
   game::Phase phase = game::Phase::kStarting;
@@ -154,5 +160,9 @@ struct EnumName {
 };
 std::span<const EnumName> PlayerKeyNames();
 std::span<const EnumName> KeyActionNames();
+
+// The browser's names of the keys that make `key` on the page, as the table
+// above has them ("F1 ?", "Space Enter", "N"); empty for none.
+std::string_view BrowserKeys(PlayerKey key);
 
 }  // namespace player

@@ -373,11 +373,14 @@ CopiedLink Session::LinkToCopy(const game::GameView& view) const {
   return {FormatReplayLink(link), static_cast<int>(link.moves.size())};
 }
 
-std::optional<std::string> Session::ShareText(const game::GameView& view) const {
+bool Session::HasShareText(const game::GameView& view) const {
   const game::Ending ending = view.HowEnded();
-  if (!daily_ || (ending != game::Ending::kWin && ending != game::Ending::kQuit)) {
-    return std::nullopt;
-  }
+  return daily_ && (ending == game::Ending::kWin || ending == game::Ending::kQuit);
+}
+
+std::optional<std::string> Session::ShareText(const game::GameView& view) const {
+  if (!HasShareText(view)) return std::nullopt;
+  const game::Ending ending = view.HowEnded();
   const int clicks = view.PlayerClicks();
   const std::string counted = std::to_string(clicks) + (clicks == 1 ? " click" : " clicks");
   std::string text =

@@ -214,6 +214,8 @@ class Session {
   // the game's replay link: "Tessaro 2026-12-24 normal: won in 97 clicks
   // (par 95) #g=...". None for a game not daily, or not ended.
   std::optional<std::string> ShareText(const game::GameView& view) const;
+  // There is a line to share: the game is daily and has ended.
+  bool HasShareText(const game::GameView& view) const;
   // The note that says how the share went (`text` none: there was none to
   // share); true when the note changed.
   bool NoteShared(bool hadText, bool copied);

@@ -200,7 +200,14 @@ std::string StatisticsJson(const Statistics& statistics) {
       PutNumber(json, figures.last[g].overPar);
       json += '}';
     }
-    json += "]}";
+    const PlotFrame plot = PlotFrameOf(static_cast<int>(m), figures);
+    json += "],\"plot\":{\"title\":";
+    PutString(json, plot.title);
+    json += ",\"high\":";
+    PutInteger(json, plot.high);
+    json += ",\"low\":";
+    PutInteger(json, plot.low);
+    json += "}}";
   }
   json += ",\"rows\":[";
   const std::vector<FigureRow> rows = FigureRows(statistics);
@@ -238,6 +245,29 @@ std::vector<FigureRow> FigureRows(const Statistics& statistics) {
   std::vector<FigureRow> rows;
   for (size_t k = 0; k < kLabels.size(); ++k) rows.push_back({kLabels[k], normal[k], hard[k]});
   return rows;
+}
+
+std::string_view ModeName(int gameMode) { return gameMode == 0 ? "Hard" : "Normal"; }
+
+PlotFrame PlotFrameOf(int gameMode, const ModeFigures& figures) {
+  const auto& games = figures.last;
+  PlotFrame plot;
+  plot.title = ModeName(gameMode);
+  if (games.empty()) {
+    plot.title += ": no games kept";
+  } else if (games.size() == 1) {
+    plot.title += ": last game, clicks over par";
+  } else {
+    plot.title += ": last ";
+    PutInteger(plot.title, static_cast<int64_t>(games.size()));
+    plot.title += " games, clicks over par";
+  }
+  for (const PlottedGame& game : games) {
+    if (!game.overPar) continue;
+    plot.high = std::max(plot.high, *game.overPar);
+    plot.low = std::min(plot.low, *game.overPar);
+  }
+  return plot;
 }
 
 std::string OverParText(std::optional<double> overPar) {

@@ -113,10 +113,24 @@ std::vector<FigureRow> FigureRows(const Statistics& statistics);
 // result a line; lines that are no result are passed over.
 Statistics StatisticsOfText(std::string_view text, const Date& today);
 
+// A mode's plot as the panel and the page draw it: its title ("Normal: last
+// 3 games, clicks over par") and its scale, from the most clicks over par
+// of its games (1 at the least) down to the fewest (0 at the most).
+struct PlotFrame {
+  std::string title;
+  int high = 1;
+  int low = 0;
+};
+PlotFrame PlotFrameOf(int gameMode, const ModeFigures& figures);
+
+// "Normal" or "Hard", by the game's mode (0 hard).
+std::string_view ModeName(int gameMode);
+
 // The figures as JSON: {"normal": {...}, "hard": {...}, "rows": [...],
 // "note": "..."}. Each mode has played, won, best and median (null when
-// none), currentRun, longestRun and last, an array of {"outcome":
-// "win"|"quit"|"left", "overPar": number|null}; rows are FigureRows as
+// none), currentRun, longestRun, last, an array of {"outcome":
+// "win"|"quit"|"left", "overPar": number|null}, and plot, its PlotFrame as
+// {"title", "high", "low"}; rows are FigureRows as
 // [label, normal, hard]; note is kNoGamesNote for a history of no games,
 // else empty.
 std::string StatisticsJson(const Statistics& statistics);

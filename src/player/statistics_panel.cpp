@@ -47,11 +47,9 @@ void RightAligned(Canvas& panel, int end, int y, std::string_view text, uint32_t
   panel.Text((end - Length(text)) * kCell_px, y, text, rgb);
 }
 
-std::string ModeTitle(int gameMode) { return gameMode == 0 ? "Hard" : "Normal"; }
-
 void DrawFigures(Canvas& panel, const Statistics& figures) {
-  RightAligned(panel, kNormalEnd_col, kHeadingY_px, ModeTitle(1), kHeading);
-  RightAligned(panel, kHardEnd_col, kHeadingY_px, ModeTitle(0), kHeading);
+  RightAligned(panel, kNormalEnd_col, kHeadingY_px, ModeName(1), kHeading);
+  RightAligned(panel, kHardEnd_col, kHeadingY_px, ModeName(0), kHeading);
   int y = kFirstFigureY_px;
   for (const FigureRow& row : FigureRows(figures)) {
     panel.Text(0, y, row.label, kText);
@@ -63,25 +61,13 @@ void DrawFigures(Canvas& panel, const Statistics& figures) {
 
 void DrawPlot(Canvas& panel, int y, int gameMode, const ModeFigures& figures) {
   const auto& games = figures.last;
-  std::string title = ModeTitle(gameMode) + ": ";
-  if (games.empty()) {
-    title += "no games kept";
-  } else if (games.size() == 1) {
-    title += "last game, clicks over par";
-  } else {
-    title += "last " + std::to_string(games.size()) + " games, clicks over par";
-  }
-  panel.Text(0, y, title, kHeading);
+  const PlotFrame plot = PlotFrameOf(gameMode, figures);
+  panel.Text(0, y, plot.title, kHeading);
 
   const int top = y + kPlotTop_px;
   const int bottom = top + kPlotHeight_px - 1;
-  int high = 1;
-  int low = 0;
-  for (const PlottedGame& game : games) {
-    if (!game.overPar) continue;
-    high = std::max(high, *game.overPar);
-    low = std::min(low, *game.overPar);
-  }
+  const int high = plot.high;
+  const int low = plot.low;
   const auto yOf = [&](int value) {
     return top + static_cast<int>(static_cast<int64_t>(high - value) * (kPlotHeight_px - 1) /
                                   (static_cast<int64_t>(high) - low));

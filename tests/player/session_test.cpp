@@ -412,6 +412,7 @@ TEST(Session, ADailyGameIsMarkedAndShared) {
   rig.session.Watch(rig.game.View());
   rig.Click(3, 4);
   EXPECT_EQ(rig.session.ShareText(rig.game.View()), std::nullopt);
+  EXPECT_FALSE(rig.session.HasShareText(rig.game.View()));
   rig.par.state = ParState::kKnown;
   rig.par.par = 95;
   rig.game.Progress.finalClicks = 97;
@@ -423,6 +424,7 @@ TEST(Session, ADailyGameIsMarkedAndShared) {
   const std::string link = rig.session.LinkToCopy(rig.game.View()).text;
   EXPECT_EQ(rig.session.ShareText(rig.game.View()),
             "Tessaro 2026-12-24 normal: won in 97 clicks (par 95) " + link);
+  EXPECT_TRUE(rig.session.HasShareText(rig.game.View()));
   EXPECT_TRUE(link.starts_with("#g="));
 
   // A quit in hard play, with a hint and the par not yet known.
@@ -437,6 +439,7 @@ TEST(Session, ADailyGameIsMarkedAndShared) {
   rig.session.Watch(rig.game.View());
   const auto quit = rig.session.ShareText(rig.game.View());
   ASSERT_TRUE(quit.has_value());
+  EXPECT_TRUE(rig.session.HasShareText(rig.game.View()));
   EXPECT_TRUE(quit->starts_with("Tessaro 2026-12-24 hard: quit after 1 click #g=")) << *quit;
 
   // The next board is no daily one unless the front end says so.
@@ -448,6 +451,7 @@ TEST(Session, ADailyGameIsMarkedAndShared) {
   rig.At(Phase::kEnded, Ending::kWin);
   rig.session.Watch(rig.game.View());
   EXPECT_EQ(rig.session.ShareText(rig.game.View()), std::nullopt);
+  EXPECT_FALSE(rig.session.HasShareText(rig.game.View()));
   ASSERT_EQ(rig.store.kept.size(), 3u);
   EXPECT_FALSE(rig.store.kept[2].daily);
   EXPECT_EQ(rig.store.kept[2].date, "");

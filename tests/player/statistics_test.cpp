@@ -271,23 +271,67 @@ TEST(Statistics, JsonNamesEveryFigure) {
                                            Win(44, 40, kHard), Win(47, 40, kHard)})),
             "{\"normal\":{\"played\":2,\"won\":1,\"best\":3,\"median\":3,\"currentRun\":0,"
             "\"longestRun\":0,\"last\":[{\"outcome\":\"win\",\"overPar\":3},"
-            "{\"outcome\":\"left\",\"overPar\":null}]},"
+            "{\"outcome\":\"left\",\"overPar\":null}],\"plot\":{\"title\":\"Normal: last 2 "
+            "games, clicks over par\",\"high\":3,\"low\":0}},"
             "\"hard\":{\"played\":2,\"won\":2,\"best\":4,\"median\":5.5,\"currentRun\":0,"
             "\"longestRun\":0,\"last\":[{\"outcome\":\"win\",\"overPar\":4},"
-            "{\"outcome\":\"win\",\"overPar\":7}]}," +
+            "{\"outcome\":\"win\",\"overPar\":7}],\"plot\":{\"title\":\"Hard: last 2 games, "
+            "clicks over par\",\"high\":7,\"low\":0}}," +
                 rows + ",\"note\":\"\"}");
   // No games: the figures empty, and the note that says so, its line feeds
   // escaped.
   const std::string empty = player::StatisticsJson(Statistics{});
   EXPECT_EQ(empty.substr(0, empty.find(",\"rows\"")),
             "{\"normal\":{\"played\":0,\"won\":0,\"best\":null,\"median\":null,\"currentRun\":0,"
-            "\"longestRun\":0,\"last\":[]},"
+            "\"longestRun\":0,\"last\":[],\"plot\":{\"title\":\"Normal: no games kept\","
+            "\"high\":1,\"low\":0}},"
             "\"hard\":{\"played\":0,\"won\":0,\"best\":null,\"median\":null,\"currentRun\":0,"
-            "\"longestRun\":0,\"last\":[]}");
+            "\"longestRun\":0,\"last\":[],\"plot\":{\"title\":\"Hard: no games kept\","
+            "\"high\":1,\"low\":0}}");
   EXPECT_TRUE(empty.ends_with(
       "\"note\":\"No games kept yet.\\n\\nEach game finished is counted here:\\nwon, quit or "
       "left.\"}"))
       << empty;
+}
+
+// The plot's title counts the games; its scale holds every game's clicks
+// over par, and the zero line, with room above it.
+TEST(Statistics, PlotFrameTitlesAndScales) {
+  struct Case {
+    const char* what;
+    std::vector<std::optional<int>> overPar;
+    int gameMode;
+    const char* title;
+    int high;
+    int low;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, 1, "Normal: no games kept", 1, 0},
+      {"one at par", {0}, 0, "Hard: last game, clicks over par", 1, 0},
+      {"over and under par",
+       {5, -2, std::nullopt},
+       1,
+       "Normal: last 3 games, clicks over par",
+       5,
+       -2},
+      {"none with a par",
+       {std::nullopt, std::nullopt},
+       0,
+       "Hard: last 2 games, clicks over par",
+       1,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player::ModeFigures figures;
+    for (const auto& value : c.overPar) {
+      figures.last.push_back({value ? Outcome::kWin : Outcome::kQuit, value});
+    }
+    const player::PlotFrame plot = player::PlotFrameOf(c.gameMode, figures);
+    EXPECT_EQ(plot.title, c.title);
+    EXPECT_EQ(plot.high, c.high);
+    EXPECT_EQ(plot.low, c.low);
+  }
 }
 
 TEST(Statistics, OverParText) {

@@ -275,6 +275,51 @@ test("F1 shows the help with the clock stopped, any key closes it; N and R at th
   await context.close();
 });
 
+// The page's keys come from the program's key table (TessaroFacts.browserKeys):
+// each browser key it names reaches the session as its player key; the keys
+// with Ctrl or Alt the page reads itself, and the rest are the game's.
+test("each key the key table names for the browser reaches the session as its player key",
+     async ({ browser, server }) => {
+  const { context, page } = await openPage(browser, server);
+  const pressed = await page.evaluate(() => {
+    const heard = [];
+    const real = Module._tessaro_press;
+    // The session hears the key and says the page has nothing to do.
+    Module._tessaro_press = (playerKey) => {
+      heard.push(playerKey);
+      return TessaroFacts.KeyAction.togglePlain;
+    };
+    const canvas = document.getElementById("screen");
+    const keyOf = (init) => {
+      heard.length = 0;
+      canvas.dispatchEvent(new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init }));
+      return heard.length === 1 ? heard[0] : `${heard.length} presses`;
+    };
+    const named = Object.entries(TessaroFacts.browserKeys).map(([key, playerKey]) =>
+      [key, keyOf({ key }), playerKey]);
+    const K = TessaroFacts.PlayerKey;
+    const own = [
+      ["Alt+Enter", keyOf({ key: "Enter", altKey: true }), K.fullScreen],
+      ["Ctrl+Z", keyOf({ key: "z", ctrlKey: true }), K.undo],
+      ["Ctrl+Shift+Z", keyOf({ key: "Z", ctrlKey: true, shiftKey: true }), K.redo],
+      ["Ctrl+Y", keyOf({ key: "y", ctrlKey: true }), K.redo],
+      ["Ctrl+H", keyOf({ key: "h", ctrlKey: true }), K.other],
+      ["Alt+F4", keyOf({ key: "F4", altKey: true }), K.other],
+      ["Ctrl+F4", keyOf({ key: "F4", ctrlKey: true }), K.other],
+      ["x", keyOf({ key: "x" }), K.other],
+      ["F12", keyOf({ key: "F12" }), K.other],
+    ];
+    Module._tessaro_press = real;
+    return [...named, ...own];
+  });
+  assert.ok(pressed.length > 20, `the table names the page's keys: ${JSON.stringify(pressed)}`);
+  for (const [key, heard, wanted] of pressed) assert.equal(heard, wanted, `key ${JSON.stringify(key)}`);
+  for (const key of ["F1", "?", "ArrowUp", " ", "Enter", "h", "H", "u", "c", "F4"]) {
+    assert.ok(pressed.some(([name]) => name === key), `the table names ${JSON.stringify(key)}`);
+  }
+  await context.close();
+});
+
 // Waits until the help is open or closed: the page answers a key at its
 // next poll, not at once.
 async function helpIs(page, open) {

@@ -1,6 +1,7 @@
 // The page's side of the host: the few calls the C++ host makes into the
-// JavaScript of page.js. Everything the browser does (events, the canvas,
-// timers) stays there; everything the machine needs stays in C++.
+// JavaScript of page.js and its page_*.js. Everything the browser does
+// (events, the canvas, timers) stays there; everything the machine needs
+// stays in C++.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,14 @@
 #include "host/web/page_facts.h"
 
 #include <array>
+#include <cctype>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "game/game_view.h"
 #include "host/web/browser.h"
+#include "host/web/page_buttons.h"
 #include "host/web/page_view.h"
 #include "pc/video_adapter.h"
 #include "player/player_keys.h"
@@ -51,6 +54,44 @@ std::string Names(std::span<const player::EnumName> names) {
   return out + "}";
 }
 
+// The page's keys by the browser's names: {"F1": 0, "?": 0, ...}, each
+// letter in both its cases.
+std::string BrowserKeyNames() {
+  std::string out = "{";
+  for (const player::EnumName& entry : player::PlayerKeyNames()) {
+    std::string_view names = player::BrowserKeys(static_cast<player::PlayerKey>(entry.value));
+    while (!names.empty()) {
+      const size_t end = names.find(' ');
+      std::string name(names.substr(0, end));
+      names.remove_prefix(end == std::string_view::npos ? names.size() : end + 1);
+      if (name == "Space") name = " ";
+      std::vector<std::string> forms = {name};
+      if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])) != 0) {
+        forms = {std::string(1, static_cast<char>(std::tolower(name[0]))),
+                 std::string(1, static_cast<char>(std::toupper(name[0])))};
+      }
+      for (const std::string& form : forms) {
+        out += (out.size() > 1 ? ", " : "") + Quoted(form) + ": " + std::to_string(entry.value);
+      }
+    }
+  }
+  return out + "}";
+}
+
+// Each button's key for its label: {hint: "H", ...}.
+std::string ButtonLabelKeys() {
+  std::string out = "{";
+  for (const ButtonKey& button : ButtonKeys()) {
+    for (const player::KeyHelp& key : player::KeysHelp()) {
+      if (!key.onPage || key.action != button.action) continue;
+      out += (out.size() > 1 ? ", " : "") + std::string(button.id) + ": " +
+             Quoted(key.keys.substr(0, key.keys.find(' ')));
+      break;
+    }
+  }
+  return out + "}";
+}
+
 std::string Number(std::string_view name, int value) {
   return std::string(name) + ": " + std::to_string(value);
 }
@@ -67,9 +108,12 @@ std::string PageFactsScript() {
          Number("screenWidth_px", pc::kGraphicsWidth) + ", " +
          Number("screenHeight_px", pc::kGraphicsHeight) + "},\n";
   out += "  PlayerKey: " + Names(player::PlayerKeyNames()) + ",\n";
+  out += "  browserKeys: " + BrowserKeyNames() + ",\n";
   out += "  KeyAction: " + Names(player::KeyActionNames()) + ",\n";
   out += "  Phase: " + Names(PagePhaseNames()) + ",\n";
   out += "  Outcome: " + Names(PageOutcomeNames()) + ",\n";
+  out += "  Button: " + Names(PageButtonNames()) + ",\n";
+  out += "  buttonKeys: " + ButtonLabelKeys() + ",\n";
   out += "  Event: " + Names(kEventNames) + ",\n";
   out += "  stateWords: [";
   for (const std::string_view word : StateWordNames()) {

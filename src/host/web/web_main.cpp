@@ -28,6 +28,7 @@
 #include "host/common/run_game.h"
 #include "host/common/screen_geometry.h"
 #include "host/web/browser.h"
+#include "host/web/page_buttons.h"
 #include "host/web/page_replay.h"
 #include "host/web/page_services.h"
 #include "host/web/page_view.h"
@@ -352,14 +353,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_player_acted() {
   session.DropOffer();
 }
 
-// The clicks an undo can take back and a redo make again, from the
-// player's own game; none while a replay plays it.
-extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* tessaro_undo_facts() {
-  static std::array<int32_t, 2> facts{};
+// The page's buttons for the game (page_buttons.h), as bits: shown, live,
+// main; by the state the page read last (tessaro_state).
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* tessaro_buttons(int hintAvailable) {
+  static std::array<uint32_t, 3> words{};
+  host::web::ButtonFacts facts;
+  facts.ended = view.Ended();
+  facts.shareText = facts.ended && run && session.HasShareText(game::GameView(run->game));
+  // Undo and redo take the player's own clicks, none while a replay plays.
   const bool own = !replay.Active() && !session.Rebuilding();
-  facts[0] = own ? session.Log().Clicks() : 0;
-  facts[1] = own ? session.RedoLeft() : 0;
-  return facts.data();
+  facts.undo = own ? session.Log().Clicks() : 0;
+  facts.redo = own ? session.RedoLeft() : 0;
+  facts.offer = session.Offered().has_value();
+  facts.hintAvailable = hintAvailable != 0;
+  const host::web::PageButtons buttons = host::web::ButtonsFor(view.State(), facts);
+  words = {buttons.shown, buttons.live, buttons.main};
+  return words.data();
 }
 
 // The game kept from the last visit, while it is offered: its board's clock
