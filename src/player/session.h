@@ -208,6 +208,8 @@ class Session {
   // of it to continue is to go. A quit still held is not over: the Escape
   // may yet be taken back, and the game stays kept until its quit is.
   bool OwnGameOver() const { return keep_ && resultKept_ && !quitToKeep_; }
+  // A quit is held at its closing notice: Undo takes the Escape back.
+  bool QuitHeld() const { return quitToKeep_.has_value(); }
 
   CopiedLink LinkToCopy(const game::GameView& view) const;
   // The line a player shares after a daily game that has ended, followed by

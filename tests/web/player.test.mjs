@@ -842,7 +842,7 @@ test("undo, redo by R, Ctrl+Y, Ctrl+Shift+Z and the button; a new click ends the
   await context.close();
 });
 
-test("a reload mid-game offers it; C or the button continues it as it was; U after Escape brings it back",
+test("a reload mid-game offers it; C or the button continues it as it was; U or Undo after Escape brings it back",
      async ({ browser, server }) => {
   const context = await browser.newContext(kPhone);
   const page = await context.newPage();
@@ -888,6 +888,16 @@ test("a reload mid-game offers it; C or the button continues it as it was; U aft
   assert.equal(await page.evaluate(() => Module.page.ended), false);
   assert.equal(firstDifference(await canvasPixels(page), before), null, "the game back as before Escape");
   assert.notEqual(await page.evaluate(() => localStorage.getItem("tessaro.game")), null, "kept again");
+  // A finger has the Undo button there for it.
+  await page.tap("#quit");
+  await settle(page);
+  await page.tap("#continue");
+  await page.waitForFunction(() => Module.page.ended);
+  await page.waitForSelector("#undo:not([disabled])", { state: "visible" });
+  await page.tap("#undo");
+  await clicksAre(page, 2, "the Undo button at the closing notice");
+  assert.equal(await page.evaluate(() => Module.page.ended), false);
+  assert.equal(firstDifference(await canvasPixels(page), before), null, "the game back by the button");
   // Another key than C starts anew: a new game's click takes its place.
   await page.reload();
   await settle(page);

@@ -53,7 +53,8 @@ PageButtons ButtonsFor(const PageState& state, const ButtonFacts& facts) {
   show(PageButton::kHard, phase == PagePhase::kModePrompt);
   show(PageButton::kDaily, phase == PagePhase::kModePrompt);
   show(PageButton::kHint, playing && facts.hintAvailable);
-  show(PageButton::kUndo, playing);
+  const bool quitBack = phase == PagePhase::kEnded && facts.quitHeld;
+  show(PageButton::kUndo, playing || quitBack);
   show(PageButton::kRedo, playing);
   show(PageButton::kQuit, playing);
   show(PageButton::kContinue, phase == PagePhase::kWaiting || phase == PagePhase::kCelebrating);
@@ -62,7 +63,7 @@ PageButtons ButtonsFor(const PageState& state, const ButtonFacts& facts) {
   // Hints, undo and redo wait for the game's pointer, the board still.
   buttons.live = ~(BitOf(PageButton::kHint) | BitOf(PageButton::kUndo) | BitOf(PageButton::kRedo));
   if (pointing) buttons.live |= BitOf(PageButton::kHint);
-  if (pointing && facts.undo > 0) buttons.live |= BitOf(PageButton::kUndo);
+  if ((pointing && facts.undo > 0) || quitBack) buttons.live |= BitOf(PageButton::kUndo);
   if (pointing && facts.redo > 0) buttons.live |= BitOf(PageButton::kRedo);
   // The way on from where the game is: a new board once it has ended.
   buttons.main = BitOf(PageButton::kResume) | BitOf(PageButton::kNormal) |

@@ -39,6 +39,8 @@ struct ButtonFacts {
   int redo = 0;
   // A game kept from the last visit is offered.
   bool offer = false;
+  // At the closing notice of a quit, Undo may take the Escape back.
+  bool quitHeld = false;
   // The browser runs workers, which hints need.
   bool hintAvailable = false;
 };

@@ -365,6 +365,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* tessaro_buttons(int hintAvailabl
   facts.undo = own ? session.Log().Clicks() : 0;
   facts.redo = own ? session.RedoLeft() : 0;
   facts.offer = session.Offered().has_value();
+  facts.quitHeld = own && session.QuitHeld();
   facts.hintAvailable = hintAvailable != 0;
   const host::web::PageButtons buttons = host::web::ButtonsFor(view.State(), facts);
   words = {buttons.shown, buttons.live, buttons.main};

@@ -40,6 +40,11 @@ ButtonFacts Facts(bool ended, bool shareText, int undo, int redo, bool offer, bo
   return facts;
 }
 
+ButtonFacts QuitHeld(ButtonFacts facts) {
+  facts.quitHeld = true;
+  return facts;
+}
+
 TEST(PageButtons, FollowWhereTheGameIs) {
   using enum PageButton;
   const uint32_t kAlwaysLive = ~Bits({kHint, kUndo, kRedo});
@@ -77,6 +82,9 @@ TEST(PageButtons, FollowWhereTheGameIs) {
       {"the closing notice", StateOf(PagePhase::kEnded, false),
        Facts(true, false, 3, 0, false, true), Bits({kNewBoard}), kAlwaysLive,
        kLeading | Bits({kNewBoard})},
+      {"the closing notice of a quit, its Escape to take back", StateOf(PagePhase::kEnded, false),
+       QuitHeld(Facts(true, false, 3, 0, false, true)), Bits({kUndo, kNewBoard}),
+       ~Bits({kHint, kRedo}), kLeading | Bits({kNewBoard})},
       {"the closing notice of a daily game", StateOf(PagePhase::kEnded, false),
        Facts(true, true, 3, 0, false, true), Bits({kShareText, kNewBoard}), kAlwaysLive,
        kLeading | Bits({kNewBoard})},
