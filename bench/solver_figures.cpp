@@ -12,10 +12,10 @@
 // shorter than the par has more clicks at one cell), the board's second
 // differences modulo 8, one model for the eight target colours, and the
 // direction counts of the first N directions of the sequence; started from
-// par as the game to beat; with the spare clicks and the relaxation's cuts
-// at the root (exact::ProofOptions), or with --exact-bare without them, as
-// it was before them. The full goals are
-// measured by
+// par as the game to beat; with the spare clicks, the relaxation's cuts at
+// the root and the bound raised one level at a time (exact::ProofOptions),
+// or with --exact-bare without them, as it was before them. The full goals
+// are measured by
 //   tessaro_solver_bench --boards 20 --exact-boards 20 --exact-seconds 600 --threads 8
 // (about seven hours).
 #include <algorithm>

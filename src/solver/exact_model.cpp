@@ -514,11 +514,16 @@ struct Attempt {
 };
 
 // The programme once: of games shorter than `best` when `length` is 0, or of
-// games of exactly `length` clicks (the direction counts fixed) otherwise.
+// games of exactly `length` clicks (the direction counts fixed) otherwise;
+// with `below`, of games shorter than `below`, CBC's cutoff just above the
+// longest of them: the game of `best` clicks, given as CBC's start, only
+// steers its search, and the programme's own limits stay as wide as for
+// `best` (a limit at the level would hold the relaxation's objective at it
+// and leave CBC nothing to prune by).
 Attempt ProveOnce(const Model& model, const Counts& counts, const std::vector<int>& given, int best,
                   int least, double seconds, int threads,
                   const std::function<void(const ProofStep&)>& step, const ProofOptions& options,
-                  int length) {
+                  int length, int below = 0) {
   const auto start = WallClock::now();
   const int clicks = model.Clicks();
   const int points = model.Points();
@@ -680,6 +685,17 @@ Attempt ProveOnce(const Model& model, const Counts& counts, const std::vector<in
       "-timeMode",        "elapsed", "-sec", limit.c_str(), "-threads",
       threadCount.c_str()};
   if (options.nodeCuts) arguments.insert(arguments.end(), {"-preprocess", "off", "-strong", "0"});
+  // Half a click above the longest game sought: the objective is whole, so
+  // no game of that length is cut off, and every node whose relaxation
+  // needs more is.
+  const std::string cutoff = std::to_string(below - 0.5);
+  // Then CBC's own cuts and heuristics off: its cuts moved no level's root
+  // and took half the time of a level, and a game of the level is found by
+  // the branching that proves there is none.
+  if (below > 0) {
+    arguments.insert(arguments.end(),
+                     {"-cutoff", cutoff.c_str(), "-cuts", "off", "-heuristicsOnOff", "off"});
+  }
   arguments.insert(arguments.end(), {"-solve", "-quit"});
   CbcMain1(
       static_cast<int>(arguments.size()), arguments.data(), cbc, [](CbcModel*, int) { return 0; },
@@ -703,6 +719,13 @@ Attempt ProveOnce(const Model& model, const Counts& counts, const std::vector<in
   if (proven && result.best > 0) result.bound = result.best;
   if (result.best > 0) result.bound = std::min(result.bound, result.best);
   result.optimal = result.best > 0 && result.bound == result.best;
+  if (below > 0) {
+    // The search's end proves only that no game is shorter than `below`
+    // but those it found; the game given, if any, lies above the cutoff.
+    attempt.none = proven && (result.clicks.empty() || result.best >= below);
+    result.bound = least;
+    result.optimal = false;
+  }
   return attempt;
 }
 
@@ -711,15 +734,50 @@ Attempt ProveOnce(const Model& model, const Counts& counts, const std::vector<in
 ProofResult Prove(const Model& model, const Counts& counts, const std::vector<int>& incumbent,
                   int best, int least, double seconds, int threads,
                   const std::function<void(const ProofStep&)>& step, const ProofOptions& options) {
-  if (!options.byLength) {
-    return ProveOnce(model, counts, incumbent, best, least, seconds, threads, step, options, 0)
-        .result;
-  }
   const auto start = WallClock::now();
   const int longest = static_cast<int>(counts.size()) - 1;
   ProofResult result;
   result.best = best;
   result.bound = least;
+  if (options.levels && !options.byLength) {
+    // One level at a time: no game shorter than `level` is known, so a
+    // programme of the games up to `level` clicks, with CBC's cutoff just
+    // above it, either finds one of exactly that length, the shortest, or
+    // proves that there is none, raising the bound by one.
+    for (int level = std::max(least, 1);
+         level <= longest && (result.best == 0 || level < result.best); ++level) {
+      const double left = seconds - std::chrono::duration<double>(WallClock::now() - start).count();
+      if (left <= 0) break;
+      const Attempt attempt = ProveOnce(model, counts, incumbent, best, least, left, threads, {},
+                                        options, 0, level + 1);
+      const double at = std::chrono::duration<double>(WallClock::now() - start).count();
+      if (!attempt.result.clicks.empty() &&
+          (result.best == 0 || attempt.result.best < result.best)) {
+        if (attempt.result.best < level) {
+          throw std::logic_error("solver: a level's game is shorter than the bound proven");
+        }
+        result.clicks = attempt.result.clicks;
+        result.best = attempt.result.best;
+        if (result.best == level) {
+          result.bound = level;
+          if (step) step({result.best, static_cast<double>(result.bound), at});
+          break;
+        }
+      }
+      if (!attempt.none) break;
+      result.bound = level + 1;
+      if (step && (result.best == 0 || result.bound < result.best)) {
+        step({result.best, static_cast<double>(result.bound), at});
+      }
+    }
+    if (result.best > 0) result.bound = std::min(result.bound, result.best);
+    result.optimal = result.best > 0 && result.bound == result.best;
+    return result;
+  }
+  if (!options.byLength) {
+    return ProveOnce(model, counts, incumbent, best, least, seconds, threads, step, options, 0)
+        .result;
+  }
   for (int length = std::max(least, 1); length <= longest && (best == 0 || length < best);
        ++length) {
     const double left = seconds - std::chrono::duration<double>(WallClock::now() - start).count();

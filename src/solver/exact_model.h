@@ -124,8 +124,15 @@ struct ProofResult {
 // with at most 7 clicks at each cell but one of each direction (the spare,
 // SpareClick), which takes the rest, and the programme looks among those
 // alone (`spare`). The cuts of the relaxation (ViolatedCuts) as rows at the
-// root, round after round as in RelaxationBound (`rootCuts`). Those two are
-// what --prove uses. Tried, and slower on most of the benchmark's boards:
+// root, round after round as in RelaxationBound (`rootCuts`). One level at a
+// time (`levels`): from the bound known up, the programme started from the
+// game given but with CBC's cutoff just above the level, which finds a game
+// of that length, the shortest, or proves that none is that short, raising
+// the bound by one; CBC then fixes and prunes against the level, not
+// against the par, and the levels near the bound fall in seconds where the
+// single programme's bound rose by a click in minutes.
+// Those three are what --prove uses. Tried, and slower on most of the
+// benchmark's boards:
 // the same cuts at the nodes of the search too (`nodeCuts`, which needs
 // CBC's preprocessing off, and strong branching off with it), and one length
 // at a time (`byLength`): from the bound known up, a programme of games of
@@ -137,6 +144,7 @@ struct ProofOptions {
   bool rootCuts = true;
   bool nodeCuts = false;
   bool byLength = false;
+  bool levels = true;
 };
 
 // The spare click of direction d (1..4): the first of those that change the

@@ -34,9 +34,10 @@ Solution Prove(const Board& board, const Directions& directions, const Solution&
   for (std::size_t k = 0; k < start.clicks.size(); ++k) {
     ++incumbent[ClickIndex(directions.At(k), start.clicks[k])];
   }
-  const exact::ProofResult proof = exact::Prove(
-      model, counts, incumbent, start.Par(), start.bound, seconds, threads, step,
-      strengthened ? exact::ProofOptions{} : exact::ProofOptions{false, false, false, false});
+  const exact::ProofResult proof =
+      exact::Prove(model, counts, incumbent, start.Par(), start.bound, seconds, threads, step,
+                   strengthened ? exact::ProofOptions{}
+                                : exact::ProofOptions{false, false, false, false, false});
   Solution solution = start;
   if (!proof.clicks.empty()) {
     // The counts laid along the sequence, each direction's clicks in turn;

@@ -114,8 +114,8 @@ TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
       // The exact model alone, without the clusters that the bound is made of.
       solver::exact::Model plain = model;
       plain.clusters.clear();
-      const solver::exact::ProofResult exact =
-          solver::exact::Prove(plain, counts, {}, 0, 0, 120, 4, {}, {false, false, false, false});
+      const solver::exact::ProofResult exact = solver::exact::Prove(
+          plain, counts, {}, 0, 0, 120, 4, {}, {false, false, false, false, false});
       ASSERT_TRUE(exact.optimal);
       ASSERT_FALSE(exact.clicks.empty());
       EXPECT_EQ(Replay(grid, exact.clicks, directions), exact.best);
@@ -126,17 +126,31 @@ TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
       // shortest game lies many clicks above the bound, where CBC without
       // its preprocessing and strong branching takes minutes).
       if (columns * rows > 15) continue;
-      const solver::exact::ProofOptions strengthened[] = {
-          {}, {true, true, true, false}, {true, true, true, true}};
+      const solver::exact::ProofOptions strengthened[] = {{},
+                                                          {true, true, false, false, false},
+                                                          {true, true, true, false, false},
+                                                          {true, true, true, true, false}};
       for (const solver::exact::ProofOptions& options : strengthened) {
         SCOPED_TRACE(std::string(options.nodeCuts ? "cuts at the nodes" : "cuts at the root") +
-                     (options.byLength ? ", one length at a time" : ""));
+                     (options.byLength ? ", one length at a time" : "") +
+                     (options.levels ? ", one level at a time" : ""));
         const solver::exact::ProofResult strong =
             solver::exact::Prove(model, counts, {}, 0, bound, 120, 4, {}, options);
         ASSERT_TRUE(strong.optimal);
         EXPECT_EQ(strong.best, exact.best);
         EXPECT_EQ(Replay(grid, strong.clicks, directions), strong.best);
       }
+      // Started from a longer game, as --prove is from the par: eight more
+      // clicks of each direction at one cell leave the board and the
+      // normal play's counts as they were.
+      if (hard) continue;
+      std::vector<int> longer = exact.clicks;
+      for (int d = 0; d < 4; ++d) longer[static_cast<std::size_t>(d * columns * rows)] += 8;
+      const solver::exact::ProofResult fromLonger =
+          solver::exact::Prove(model, counts, longer, exact.best + 32, bound, 120, 4, {});
+      ASSERT_TRUE(fromLonger.optimal);
+      EXPECT_EQ(fromLonger.best, exact.best);
+      EXPECT_EQ(Replay(grid, fromLonger.clicks, directions), exact.best);
     }
   }
 }
