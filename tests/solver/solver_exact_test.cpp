@@ -89,6 +89,11 @@ int Replay(Grid grid, const std::vector<int>& clicks, const Directions& directio
 // many clicks. The programme of --prove (the clusters' inequalities, the
 // spare clicks, the relaxation's cuts at the root, and those tried beside
 // them) finds a game as short, which wins too.
+// A limit that only a fault reaches: each proof below takes seconds, but a
+// sanitizer's build on a busy machine takes many times longer, and a proof
+// cut short by its limit would fail the test without a fault.
+constexpr int kPatient_s = 900;
+
 TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
   if (!solver::exact::HaveProver()) GTEST_SKIP() << "built without COIN-OR CBC";
   std::mt19937 random(20261224);
@@ -115,7 +120,7 @@ TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
       solver::exact::Model plain = model;
       plain.clusters.clear();
       const solver::exact::ProofResult exact = solver::exact::Prove(
-          plain, counts, {}, 0, 0, 120, 4, {}, {false, false, false, false, false});
+          plain, counts, {}, 0, 0, kPatient_s, 4, {}, {false, false, false, false, false});
       ASSERT_TRUE(exact.optimal);
       ASSERT_FALSE(exact.clicks.empty());
       EXPECT_EQ(Replay(grid, exact.clicks, directions), exact.best);
@@ -135,7 +140,7 @@ TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
                      (options.byLength ? ", one length at a time" : "") +
                      (options.levels ? ", one level at a time" : ""));
         const solver::exact::ProofResult strong =
-            solver::exact::Prove(model, counts, {}, 0, bound, 120, 4, {}, options);
+            solver::exact::Prove(model, counts, {}, 0, bound, kPatient_s, 4, {}, options);
         ASSERT_TRUE(strong.optimal);
         EXPECT_EQ(strong.best, exact.best);
         EXPECT_EQ(Replay(grid, strong.clicks, directions), strong.best);
@@ -147,7 +152,7 @@ TEST(ExactModel, RelaxationIsUnderTheShortestGameOfSmallBoards) {
       std::vector<int> longer = exact.clicks;
       for (int d = 0; d < 4; ++d) longer[static_cast<std::size_t>(d * columns * rows)] += 8;
       const solver::exact::ProofResult fromLonger =
-          solver::exact::Prove(model, counts, longer, exact.best + 32, bound, 120, 4, {});
+          solver::exact::Prove(model, counts, longer, exact.best + 32, bound, kPatient_s, 4, {});
       ASSERT_TRUE(fromLonger.optimal);
       EXPECT_EQ(fromLonger.best, exact.best);
       EXPECT_EQ(Replay(grid, fromLonger.clicks, directions), exact.best);
