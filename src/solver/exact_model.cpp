@@ -300,29 +300,49 @@ namespace {
 constexpr int kCutRounds = 40;
 constexpr int kCutsPerRound = 400;
 
-// Adds the cuts that the programme's solution violates and solves it again,
-// until it violates none (or for kCutRounds rounds, or until it has no
-// solution).
-void AddViolatedCuts(const Model& model, ClpSimplex& lp) {
+// A round's cuts as rows, in the arrays that CLP's and CBC's solvers both
+// take.
+struct CutRows {
+  std::vector<CoinBigIndex> starts{0};
+  std::vector<int> columns;
+  std::vector<double> elements, lower, upper;
+  int Count() const { return static_cast<int>(lower.size()); }
+};
+
+// Round after round, the cuts that the programme's solution violates most,
+// given to `addAndSolve` (which adds them as rows and solves again), until
+// it violates none, for kCutRounds rounds at most, or until `solution` says
+// (nullptr) that the programme has no optimum.
+void AddCutRounds(const Model& model, const std::function<const double*()>& solution,
+                  const std::function<void(const CutRows&)>& addAndSolve) {
   const int clicks = model.Clicks();
-  for (int round = 0; round < kCutRounds && lp.isProvenOptimal(); ++round) {
-    const double* solution = lp.primalColumnSolution();
+  for (int round = 0; round < kCutRounds; ++round) {
+    const double* x = solution();
+    if (x == nullptr) return;
     const std::vector<Cut> cuts =
-        ViolatedCuts(model, std::vector<double>(solution, solution + clicks), kCutsPerRound);
+        ViolatedCuts(model, std::vector<double>(x, x + clicks), kCutsPerRound);
     if (cuts.empty()) return;
-    std::vector<int> starts{0}, columns;
-    std::vector<double> elements, lower, upper;
+    CutRows rows;
     for (const Cut& cut : cuts) {
-      columns.insert(columns.end(), cut.clicks.begin(), cut.clicks.end());
-      elements.insert(elements.end(), cut.coefficients.begin(), cut.coefficients.end());
-      starts.push_back(static_cast<int>(columns.size()));
-      lower.push_back(cut.least);
-      upper.push_back(COIN_DBL_MAX);
+      rows.columns.insert(rows.columns.end(), cut.clicks.begin(), cut.clicks.end());
+      rows.elements.insert(rows.elements.end(), cut.coefficients.begin(), cut.coefficients.end());
+      rows.starts.push_back(static_cast<CoinBigIndex>(rows.columns.size()));
+      rows.lower.push_back(cut.least);
+      rows.upper.push_back(COIN_DBL_MAX);
     }
-    lp.addRows(static_cast<int>(cuts.size()), lower.data(), upper.data(), starts.data(),
-               columns.data(), elements.data());
-    lp.dual();
+    addAndSolve(rows);
   }
+}
+
+// The same on the relaxation's own linear programme.
+void AddViolatedCuts(const Model& model, ClpSimplex& lp) {
+  AddCutRounds(
+      model, [&] { return lp.isProvenOptimal() ? lp.primalColumnSolution() : nullptr; },
+      [&](const CutRows& rows) {
+        lp.addRows(rows.Count(), rows.lower.data(), rows.upper.data(), rows.starts.data(),
+                   rows.columns.data(), rows.elements.data());
+        lp.dual();
+      });
 }
 
 }  // namespace
@@ -457,27 +477,14 @@ class Reporter : public CbcEventHandler {
 // the cuts its solution violates added as rows, and again, as RelaxationBound
 // does; they stay in the programme as rows of its own.
 void AddRootCuts(const Model& model, OsiClpSolverInterface& solver) {
-  const int clicks = model.Clicks();
   solver.initialSolve();
-  for (int round = 0; round < kCutRounds && solver.isProvenOptimal(); ++round) {
-    const double* solution = solver.getColSolution();
-    const std::vector<Cut> cuts =
-        ViolatedCuts(model, std::vector<double>(solution, solution + clicks), kCutsPerRound);
-    if (cuts.empty()) return;
-    std::vector<CoinBigIndex> starts{0};
-    std::vector<int> columns;
-    std::vector<double> elements, lower, upper;
-    for (const Cut& cut : cuts) {
-      columns.insert(columns.end(), cut.clicks.begin(), cut.clicks.end());
-      elements.insert(elements.end(), cut.coefficients.begin(), cut.coefficients.end());
-      starts.push_back(static_cast<CoinBigIndex>(columns.size()));
-      lower.push_back(cut.least);
-      upper.push_back(COIN_DBL_MAX);
-    }
-    solver.addRows(static_cast<int>(cuts.size()), starts.data(), columns.data(), elements.data(),
-                   lower.data(), upper.data());
-    solver.resolve();
-  }
+  AddCutRounds(
+      model, [&] { return solver.isProvenOptimal() ? solver.getColSolution() : nullptr; },
+      [&](const CutRows& rows) {
+        solver.addRows(rows.Count(), rows.starts.data(), rows.columns.data(), rows.elements.data(),
+                       rows.lower.data(), rows.upper.data());
+        solver.resolve();
+      });
 }
 
 // The relaxation's cuts at the nodes of the search too: those the node's
