@@ -104,6 +104,9 @@ start_game window --plain --square-pixels --scale 2 --clock "$clock" --no-result
 press_key window 1
 click_coin "$A"
 click_coin "$B"
+# The game has B's release before the undo: a window behind under load may
+# still hold it when U comes, and the recording ends with the button down.
+wait_picture "$WORK/ab-rec.png" "$WORK/window-ab-rec.png"
 before=$(trace_count window "trace: rebuilt")
 xdotool key u
 wait_trace window "trace: rebuilt" $((before + 1))
