@@ -1,7 +1,9 @@
 # A display that goes away mid-game (its X server killed) ends the run
 # cleanly: exit status 4 and a message that says so, the recording so far
 # written (it replays headless to the picture the window showed), the game
-# kept in the results as it stood, and no temporary file left.
+# kept in the results as it stood, and no temporary file left. A window that
+# another program destroys ends the run the same way, where Xlib's own error
+# handler would end the process with its message and keep nothing.
 source "$(dirname "$0")/lib.sh"
 need import convert compare
 start_xvfb
@@ -59,4 +61,18 @@ kill "$xvfb"
 wait_game
 ((STATUS == 4)) || fail "at the closing notice: exit status $STATUS, expected 4"
 tail -n 1 "$results" | grep -qP '\tnormal\tquit\t1\t' || fail "at the closing notice: $(tail -n 1 "$results")"
+
+# The window destroyed by another program, mid-game.
+rm -f "$WORK/displayfd"
+start_xvfb
+start_game destroyed --plain --square-pixels --scale 2 --clock 12:00:00.00
+press_key destroyed 1
+click_pixel destroyed 85 65
+xdotool windowclose "$WIN"
+wait_game
+((STATUS == 4)) || fail "a destroyed window: exit status $STATUS, expected 4"
+grep -q "tessaro: the window went away (the X server of the display $DISPLAY refused a request" \
+  "$WORK/destroyed.err" || fail "no message that the window went away: $(cat "$WORK/destroyed.err")"
+grep -q "X Error" "$WORK/destroyed.err" && fail "Xlib's own message at a destroyed window"
+tail -n 1 "$results" | grep -qP '\tnormal\tleft\t1\t' || fail "a destroyed window: $(tail -n 1 "$results")"
 echo "pass"

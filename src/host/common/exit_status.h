@@ -20,7 +20,8 @@ inline constexpr int kExitUsage = 2;
 // output.
 inline constexpr int kExitScriptEnded = 3;
 // The window's display went away mid-run (the X server ended, its
-// connection broke): what was recorded and the game as it stood are kept.
+// connection broke), or the window did (destroyed by another program, its
+// requests refused): what was recorded and the game as it stood are kept.
 inline constexpr int kExitDisplayLost = 4;
 // A fault of the game's own logic, or no memory left to go on with, each with
 // a message (EX_SOFTWARE).
@@ -56,7 +57,8 @@ inline constexpr ExitStatusMeaning kExitStatusList[] = {
      "output)."},
     {kExitDisplayLost,
      "The window's display went away during the run (the X server ended or the connection to "
-     "it broke). The recording made so far is written, a game in play is kept in the results "
+     "it broke), or the window did (another program destroyed it, or the X server refused its "
+     "requests). The recording made so far is written, a game in play is kept in the results "
      "as it stood (left there), and a message on standard error says so."},
     {kExitInternalFault,
      "An internal fault of the program, or no memory left to go on with (a message on standard "

@@ -63,10 +63,8 @@ int LiveRun::WithoutDisplay(const std::string& reason, bool displayThere) {
   return recording_.Finish(ReportEnd(machine, PlayGame(machine)));
 }
 
-int LiveRun::EndAtLostDisplay(const std::string& display, const std::string& cause) {
-  std::cerr << "tessaro: the display " << Printable(display)
-            << " went away (the connection to its X server broke"
-            << (cause.empty() ? "" : ": " + cause) << "); the run ends there\n";
+int LiveRun::EndAtLostDisplay(const std::string& what) {
+  std::cerr << "tessaro: " << what << "; the run ends there\n";
   if (window_ != nullptr && inPlay_ != nullptr) window_->Player().KeepAtLostDisplay(*inPlay_);
   // A release that keeps an unfinished game to resume it keeps this one
   // here, beside its result.

@@ -56,9 +56,10 @@ class LiveRun {
   // The games in the window, until the player closes it or a game ends on
   // a fault; the exit status.
   int Play(LiveWindow& window);
-  // The display went away: the game in play and what was recorded are kept
-  // as they stood; the exit status.
-  int EndAtLostDisplay(const std::string& display, const std::string& cause);
+  // The display went away, or the window with it (`what` says which, as
+  // "the display :0 went away (...)"): the game in play and what was
+  // recorded are kept as they stood; the exit status.
+  int EndAtLostDisplay(const std::string& what);
 
  private:
   const Options& options_;

@@ -1,6 +1,9 @@
 // A display that goes away mid-run (the X server ended, the connection to it
 // broke) ends the run cleanly: what was recorded and the game as it stood
 // are kept, and the program ends with kExitDisplayLost and its own message.
+// So does an X server that refuses one of the window's requests (another
+// program destroyed the window, say), where Xlib's own error handler would
+// print the error and end the process with exit(1), keeping nothing.
 //
 // Xlib finds the broken connection inside whichever call was talking to the
 // server, SDL's or ours, and after its IO error handler returns it ends the
@@ -21,14 +24,14 @@ namespace host {
 
 class LostDisplayWatch {
  public:
-  // What the run does when the display is gone, given the display's name and
-  // what the system said of the connection (empty when the server simply
-  // closed it). It returns the exit status; the process then ends with it
-  // at once, without returning to the Xlib call that found the loss.
-  using Ending = std::function<int(const std::string& display, const std::string& cause)>;
+  // What the run does when the display or the window is gone, given what
+  // happened ("the display :0 went away (the connection to its X server
+  // broke)"). It returns the exit status; the process then ends with it at
+  // once, without returning to the Xlib call that found the loss.
+  using Ending = std::function<int(const std::string& what)>;
 
   explicit LostDisplayWatch(Ending ending);
-  // Puts back the IO error handler there was before.
+  // Puts back the error handlers there were before.
   ~LostDisplayWatch();
   LostDisplayWatch(const LostDisplayWatch&) = delete;
   LostDisplayWatch& operator=(const LostDisplayWatch&) = delete;

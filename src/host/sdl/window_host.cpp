@@ -334,9 +334,7 @@ int RunWindow(const Options& options) {
     return run.WithoutDisplay(reason, displayThere);
   }
   OpenWindow open(std::move(window), run.Recorder());
-  LostDisplayWatch watch([&run](const std::string& display, const std::string& cause) {
-    return run.EndAtLostDisplay(display, cause);
-  });
+  LostDisplayWatch watch([&run](const std::string& what) { return run.EndAtLostDisplay(what); });
   watch.Watch(open.Handle());
   return run.Play(open);
 }
