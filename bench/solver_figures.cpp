@@ -4,7 +4,8 @@
 // after a fixed time on the first of them, side by side.
 //
 //   tessaro_solver_bench [--boards N] [--exact-boards N] [--exact-seconds S]
-//                        [--threads N] [--exact-jobs N] [--exact-bare]
+//                        [--threads N] [--exact-threads N] [--exact-jobs N]
+//                        [--exact-bare]
 //
 // The gap of a board is (par - bound) / bound. The exact model is the one of
 // `tessaro --solve --prove` (src/solver/exact_model.h): the clicks of each
@@ -17,9 +18,10 @@
 // or with --exact-bare without them, as it was before them. With
 // --exact-jobs N, N boards are proven at once, each by a process of its own
 // (CBC's driver keeps state of its own between calls, so one process proves
-// one board) on --threads threads. The full goals are measured by
+// one board) on --exact-threads threads (--threads, the solver's, when not
+// given). The full goals are measured by
 //   tessaro_solver_bench --boards 20 --exact-boards 20 --exact-seconds 600
-//                        --threads 3 --exact-jobs 5
+//                        --threads 8 --exact-threads 3 --exact-jobs 5
 // (about 80 minutes, on 15 cores).
 #include <spawn.h>
 #include <sys/wait.h>
@@ -243,14 +245,14 @@ void ReportExact(const char* mode, int16_t gameMode, const std::vector<BoardFigu
 
 int Usage() {
   std::cerr << "usage: tessaro_solver_bench [--boards N] [--exact-boards N] [--exact-seconds S]"
-               " [--threads N] [--exact-jobs N] [--exact-bare]\n";
+               " [--threads N] [--exact-threads N] [--exact-jobs N] [--exact-bare]\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int boards = 20, exactBoards = 5, threads = 8, jobs = 1;
+  int boards = 20, exactBoards = 5, threads = 8, exactThreads = 0, jobs = 1;
   double exactSeconds = 30;
   bool bare = false;
   // --exact-one MODE K: a process of --exact-jobs, for board K of game mode MODE.
@@ -268,6 +270,9 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage();
         oneMode = std::stoi(value);
         oneBoard = std::stoi(argv[++i]);
+      } else if (option == "--exact-threads") {
+        exactThreads = std::stoi(value);
+        if (exactThreads < 1) return Usage();
       } else if (option == "--exact-jobs") {
         jobs = std::stoi(value);
       } else if (option == "--boards") {
@@ -309,7 +314,8 @@ int main(int argc, char** argv) {
         "exact model: not built in (COIN-OR CBC, Debian coinor-libcbc-dev), no comparison\n");
     return 0;
   }
-  ReportExact("normal", 1, normal, exactBoards, exactSeconds, threads, jobs, bare);
-  ReportExact("hard", 0, hard, exactBoards, exactSeconds, threads, jobs, bare);
+  const int proofThreads = exactThreads > 0 ? exactThreads : threads;
+  ReportExact("normal", 1, normal, exactBoards, exactSeconds, proofThreads, jobs, bare);
+  ReportExact("hard", 0, hard, exactBoards, exactSeconds, proofThreads, jobs, bare);
   return 0;
 }
