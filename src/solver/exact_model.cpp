@@ -741,66 +741,44 @@ Attempt ProveOnce(const Model& model, const Counts& counts, const std::vector<in
 ProofResult Prove(const Model& model, const Counts& counts, const std::vector<int>& incumbent,
                   int best, int least, double seconds, int threads,
                   const std::function<void(const ProofStep&)>& step, const ProofOptions& options) {
+  if (!options.levels && !options.byLength) {
+    return ProveOnce(model, counts, incumbent, best, least, seconds, threads, step, options, 0)
+        .result;
+  }
   const auto start = WallClock::now();
   const int longest = static_cast<int>(counts.size()) - 1;
   ProofResult result;
   result.best = best;
   result.bound = least;
-  if (options.levels && !options.byLength) {
-    // One level at a time: no game shorter than `level` is known, so a
-    // programme of the games up to `level` clicks, with CBC's cutoff just
-    // above it, either finds one of exactly that length, the shortest, or
-    // proves that there is none, raising the bound by one.
-    for (int level = std::max(least, 1);
-         level <= longest && (result.best == 0 || level < result.best); ++level) {
-      const double left = seconds - std::chrono::duration<double>(WallClock::now() - start).count();
-      if (left <= 0) break;
-      const Attempt attempt = ProveOnce(model, counts, incumbent, best, least, left, threads, {},
-                                        options, 0, level + 1);
-      const double at = std::chrono::duration<double>(WallClock::now() - start).count();
-      if (!attempt.result.clicks.empty() &&
-          (result.best == 0 || attempt.result.best < result.best)) {
-        if (attempt.result.best < level) {
-          throw std::logic_error("solver: a level's game is shorter than the bound proven");
-        }
-        result.clicks = attempt.result.clicks;
-        result.best = attempt.result.best;
-        if (result.best == level) {
-          result.bound = level;
-          if (step) step({result.best, static_cast<double>(result.bound), at});
-          break;
-        }
-      }
-      if (!attempt.none) break;
-      result.bound = level + 1;
-      if (step && (result.best == 0 || result.bound < result.best)) {
-        step({result.best, static_cast<double>(result.bound), at});
-      }
-    }
-    if (result.best > 0) result.bound = std::min(result.bound, result.best);
-    result.optimal = result.best > 0 && result.bound == result.best;
-    return result;
-  }
-  if (!options.byLength) {
-    return ProveOnce(model, counts, incumbent, best, least, seconds, threads, step, options, 0)
-        .result;
-  }
-  for (int length = std::max(least, 1); length <= longest && (best == 0 || length < best);
-       ++length) {
+  // From the bound known up, a programme for each level: it either finds a
+  // game of exactly that length, the shortest, or proves that there is
+  // none, raising the bound by one. One level at a time: the games up to
+  // `level` clicks, CBC's cutoff just above it, from the game given; one
+  // length at a time: the games of exactly that length, from none.
+  for (int level = std::max(least, 1);
+       level <= longest && (result.best == 0 || level < result.best); ++level) {
     const double left = seconds - std::chrono::duration<double>(WallClock::now() - start).count();
     if (left <= 0) break;
     const Attempt attempt =
-        ProveOnce(model, counts, {}, 0, length, left, threads, {}, options, length);
+        options.byLength ? ProveOnce(model, counts, {}, 0, level, left, threads, {}, options, level)
+                         : ProveOnce(model, counts, incumbent, best, least, left, threads, {},
+                                     options, 0, level + 1);
     const double at = std::chrono::duration<double>(WallClock::now() - start).count();
-    if (!attempt.result.clicks.empty()) {
+    if (!attempt.result.clicks.empty() && (result.best == 0 || attempt.result.best < result.best)) {
+      if (attempt.result.best < level) {
+        throw std::logic_error("solver: a level's game is shorter than the bound proven");
+      }
       result.clicks = attempt.result.clicks;
-      result.best = result.bound = length;
-      if (step) step({result.best, static_cast<double>(result.bound), at});
-      break;
+      result.best = attempt.result.best;
+      if (result.best == level) {
+        result.bound = level;
+        if (step) step({result.best, static_cast<double>(result.bound), at});
+        break;
+      }
     }
     if (!attempt.none) break;
-    result.bound = length + 1;
-    if (step && (best == 0 || result.bound < best)) {
+    result.bound = level + 1;
+    if (step && (result.best == 0 || result.bound < result.best)) {
       step({result.best, static_cast<double>(result.bound), at});
     }
   }
